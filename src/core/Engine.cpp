@@ -1,0 +1,209 @@
+#include "core/Engine.h"
+
+#include "core/Clock.h"
+#include "core/GameRandom.h"
+#include "core/ModeHandlers.h"
+#include "resources/DisplayManager.h"
+
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_primitives.h>
+#include <allegro5/allegro_ttf.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+constexpr double kTickSeconds = 0.01666;
+
+// Installs Allegro and the event objects; prints the failing facility.
+int InstallAllegro(EngineGlobals& g) {
+    if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
+        std::fprintf(stderr, "Allegro failed to initialize\n");
+        return -1;
+    }
+    al_init_font_addon();
+    al_init_image_addon();
+    al_init_ttf_addon();
+    al_init_primitives_addon();
+
+    if (!al_install_keyboard()) {
+        std::fprintf(stderr, "Allegro could not install the keyboard\n");
+        return -1;
+    }
+    if (!al_install_mouse()) {
+        std::fprintf(stderr, "Allegro could not install the mouse\n");
+        return -1;
+    }
+    g.eventQueue.reset(al_create_event_queue());
+    if (!g.eventQueue) {
+        std::fprintf(stderr, "Allegro could not create an Event Queue\n");
+        return -1;
+    }
+    g.frameRate = 60.0f;
+    g.timer.reset(al_create_timer(1.0 / g.frameRate));
+    if (!g.timer) {
+        std::fprintf(stderr, "Allegro could not create a timer of FPS %i\n", static_cast<int>(g.frameRate));
+        return -1;
+    }
+    return 0;
+}
+
+// One step of the start-up after Allegro: a manager created and stored in its
+// field, or a start-up script run. This table is the one place that says the
+// order; each subsystem adds its line where the order puts it.
+struct InitStep {
+    const char* name;
+    void (*run)(EngineGlobals& g);
+};
+
+void NotYetBuilt(EngineGlobals&) {}
+
+void CreateDisplayManager(EngineGlobals& g) {
+    // Second after the script host: the sound layer finds the window by title.
+    g.displayManager = g.Own(std::make_unique<DisplayManager>(g.screenWidth, g.screenHeight));
+}
+
+void RegisterSources(EngineGlobals& g) { RegisterEventSources(g.eventQueue.get()); }
+
+const std::array<InitStep, 33> kInitSteps = {{
+    {"LuaManager", NotYetBuilt},
+    {"RegisterScriptBindings", NotYetBuilt},
+    {"DisplayManager", CreateDisplayManager},
+    {"DataLibrary", NotYetBuilt},
+    {"EntityManager", NotYetBuilt},
+    {"SoundManager", NotYetBuilt},
+    {"PathManager", NotYetBuilt},
+    {"Paths.lua", NotYetBuilt},
+    {"ExternalImageManager", NotYetBuilt},
+    {"PropertyManager", NotYetBuilt},
+    {"ScriptVariableList", NotYetBuilt},
+    {"CameraManager", NotYetBuilt},
+    {"NetworkManager", NotYetBuilt},
+    {"AIManager", NotYetBuilt},
+    {"KeyboardManager", NotYetBuilt},
+    {"PlayerTrobin", NotYetBuilt},
+    {"Configuration.lua", NotYetBuilt},
+    {"ChatManager", NotYetBuilt},
+    {"BackgroundManager", NotYetBuilt},
+    {"TimerManager", NotYetBuilt},
+    {"ShooterMinigameManager", NotYetBuilt},
+    {"GUIManager", NotYetBuilt},
+    {"MapManager", NotYetBuilt},
+    {"CombatSystem", NotYetBuilt},
+    {"RegisterEventSources", RegisterSources},
+    {"Data/Scripts/System/Loading/Routing.lua", NotYetBuilt},
+    {"Data/Scripts/System/GlobalVariables.lua", NotYetBuilt},
+    {"Data/Scripts/System/ScriptExecution.lua", NotYetBuilt},
+    {"GameWindows", NotYetBuilt},
+    {"EnemyLibrary", NotYetBuilt},
+    {"Shadows", NotYetBuilt},
+    {"HookedNPC", NotYetBuilt},
+    {"DeferredTaskQueue", NotYetBuilt},
+}};
+
+void EnterFirstMode(EngineGlobals& g) {
+    if (!g.skipTitle) {
+        // The title screen is built here; its handlers are the mode.
+        g.eventHandler = TitleEventHandler;
+        g.frameHandler = TitleFrameHandler;
+    }
+    // With "-skiptitle" the map manager loads its map at once and the null
+    // handlers mean world mode.
+}
+
+}  // namespace
+
+void RegisterEventSources(ALLEGRO_EVENT_QUEUE* queue) {
+    if (queue == nullptr) return;
+    EngineGlobals& g = *EngineGlobals::Instance();
+    if (g.display) al_register_event_source(queue, al_get_display_event_source(g.display.get()));
+    if (g.timer) al_register_event_source(queue, al_get_timer_event_source(g.timer.get()));
+    if (al_is_keyboard_installed()) al_register_event_source(queue, al_get_keyboard_event_source());
+    if (al_is_mouse_installed()) al_register_event_source(queue, al_get_mouse_event_source());
+}
+
+int InitializeEngine() {
+    EngineGlobals& g = *EngineGlobals::Instance();
+    GameSrand(static_cast<uint32_t>(std::time(nullptr)));
+    std::fprintf(stderr, "== Begin Init ==\n");
+    g.eventHandler = nullptr;
+    g.frameHandler = nullptr;
+    g.display.reset();
+    g.displayManager = nullptr;
+    g.eventQueue.reset();
+    g.quit = false;
+    g.paletteIndex = 0;
+    g.transitionRequested = false;
+    g.transition = nullptr;
+    g.paused = false;
+
+    if (InstallAllegro(g) != 0) return -1;
+
+    const float startTime = static_cast<float>(al_get_time());
+    for (const InitStep& step : kInitSteps) step.run(g);
+
+    std::fprintf(stderr, "Initialization Sequence completed!  Took %f seconds.\n",
+                 static_cast<double>(static_cast<float>(al_get_time()) - startTime));
+    EnterFirstMode(g);
+    return 0;
+}
+
+void DispatchEvent(EngineGlobals& g, LoopRecord& loop) {
+    if (g.eventHandler == nullptr) g.eventHandler = DefaultEventHandler;
+    g.eventHandler(g.currentEvent, &loop);
+
+    if (g.currentEvent.type == ALLEGRO_EVENT_TIMER) {
+        loop.tickTime = MonotonicMilliseconds();
+        loop.spareTime = kTickSeconds - (loop.tickTime - loop.passStart) / 1000.0;
+        // The deferred task queue gets the spare time (not forced) and the
+        // network client polls its packets here, in every mode.
+    }
+
+    if (g.frameHandler == nullptr) g.frameHandler = DefaultFrameHandler;
+    g.frameHandler(g.eventQueue.get(), &loop);
+
+    if (g.transitionRequested) StartRequestedTransition(g);
+}
+
+void RunMainLoop(EngineGlobals& g, LoopRecord& loop) {
+    while (!g.quit) {
+        loop.passStart = MonotonicMilliseconds();
+        al_wait_for_event(g.eventQueue.get(), &g.currentEvent);
+        DispatchEvent(g, loop);
+    }
+}
+
+void ApplyOpenGLProjection(const EngineGlobals& g) {
+    if (!g.display) return;
+    // Allegro resets raw GL matrices whenever the target changes, so the
+    // projection is set through its own transforms. It keeps Allegro's
+    // y-down screen axes so everything draws the right way up, and opens the
+    // depth range to -1280..1280 for the isometric view.
+    ALLEGRO_TRANSFORM projection;
+    al_identity_transform(&projection);
+    al_orthographic_transform(&projection, 0.0f, 0.0f, -1280.0f, static_cast<float>(g.screenWidth),
+                              static_cast<float>(g.screenHeight), 1280.0f);
+    al_set_target_backbuffer(g.display.get());
+    al_use_projection_transform(&projection);
+}
+
+void CleanUp() {
+    EngineGlobals& g = *EngineGlobals::Instance();
+    std::fprintf(stderr, "Cleaning memory - ");
+    // The map manager goes first, then the network manager (which
+    // disconnects); the rest of the managers follow, newest first, while
+    // Allegro still runs, so none of them outlives the display.
+    g.Destroy(g.mapManager);
+    g.mapManager = nullptr;
+    g.Destroy(g.networkManager);
+    g.networkManager = nullptr;
+    g.ReleaseOwned();
+    g.eventQueue.reset();
+    g.timer.reset();
+    g.display.reset();
+    std::fprintf(stderr, "Done\n");
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Start-up, the main loop and shut-down of the engine.
+
+#include "core/EngineGlobals.h"
+
+// Installs Allegro, creates every manager in its fixed order and runs the
+// start-up scripts. Returns 0, or -1 when an Allegro facility cannot be set up.
+int InitializeEngine();
+
+// Display, timer, keyboard and mouse, in this order (each only when present).
+void RegisterEventSources(ALLEGRO_EVENT_QUEUE* queue);
+
+// The second half of one pass of the main loop, for the event already in
+// g.currentEvent: the mode's event handler, the per-tick services on a timer
+// event, the mode's frame handler, and a requested transition.
+void DispatchEvent(EngineGlobals& g, LoopRecord& loop);
+
+// Turns the main loop until the quit flag is set.
+void RunMainLoop(EngineGlobals& g, LoopRecord& loop);
+
+// With "-ogl": the projection covering the screen with the deep z range the
+// isometric view uses.
+void ApplyOpenGLProjection(const EngineGlobals& g);
+
+// Destroys the managers and the Allegro objects that exist.
+void CleanUp();
+
+// The working file the chunked maps inflate into.
+inline constexpr const char* kActiveChunksFile = "ActiveChunks.pcf";

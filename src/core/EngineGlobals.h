@@ -1,0 +1,145 @@
+#pragma once
+// The one engine-wide record. It is plain data that start-up fills and every
+// subsystem reads and writes; it is reached only through EngineGlobals::Instance.
+
+#include "core/AllegroHandles.h"
+
+#include <allegro5/allegro.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class AIManager;
+class BackgroundManager;
+class BitmapWrapper;
+class CameraManager;
+class ChatManager;
+class DataLibrary;
+class DeferredTaskQueue;
+class DisplayManager;
+class EntityManager;
+class ExternalImageManager;
+class GUIManager;
+class KeyboardManager;
+class LuaManager;
+class MapManager;
+class NetworkManager;
+class PathManager;
+class PlayerTrobin;
+class PropertyManager;
+class ScriptVariableList;
+class ShooterMinigameManager;
+class SoundManager;
+class TimerManager;
+class Transition;
+
+// The record the main loop hands to every mode handler.
+struct LoopRecord {
+    bool redraw = false;
+    ALLEGRO_KEYBOARD_STATE keyboardState{};
+    double passStart = 0.0;  // milliseconds, monotonic clock, at the start of the pass
+    double tickTime = 0.0;   // the same clock once a timer event has been handled
+    double spareTime = 0.0;  // seconds of the 1/60 s tick left after the pass
+};
+
+using EventHandler = void (*)(ALLEGRO_EVENT, LoopRecord*);
+using FrameHandler = void (*)(ALLEGRO_EVENT_QUEUE*, LoopRecord*);
+
+// The record's fields, kept apart so that a reset is one assignment.
+struct EngineData {
+    // Allegro objects, owned by the record; CleanUp destroys them.
+    AllegroDisplayPtr display;
+    AllegroEventQueuePtr eventQueue;
+    ALLEGRO_EVENT currentEvent{};
+    AllegroTimerPtr timer;
+
+    // Managers: borrowed views of objects the record owns through Own().
+    DeferredTaskQueue* taskQueue = nullptr;
+    EntityManager* entityManager = nullptr;
+    PlayerTrobin* player = nullptr;
+    LuaManager* luaManager = nullptr;
+    ExternalImageManager* imageManager = nullptr;
+    NetworkManager* networkManager = nullptr;
+    SoundManager* soundManager = nullptr;
+    MapManager* mapManager = nullptr;
+    GUIManager* guiManager = nullptr;
+    DataLibrary* dataLibrary = nullptr;
+    ScriptVariableList* globalVariables = nullptr;
+
+    bool paused = false;
+    bool transitionRequested = false;
+    Transition* transition = nullptr;
+
+    int32_t screenWidth = 800;
+    int32_t screenHeight = 600;
+    bool openGLMode = false;
+    bool direct3DMode = false;
+    int32_t paletteIndex = 0;
+    bool quit = false;
+    float frameRate = 60.0f;
+    bool memoryBitmaps = false;
+    std::optional<std::string> outgoingName;
+    bool noNetwork = false;
+    bool skipTitle = false;
+    bool noMusic = false;
+    bool guiTrace = false;
+    std::string localPath;
+    std::string serverHost = "127.0.0.1";
+    std::array<BitmapWrapper*, 4> shadows{};
+
+    EventHandler eventHandler = nullptr;
+    FrameHandler frameHandler = nullptr;
+
+    AIManager* aiManager = nullptr;
+    BackgroundManager* backgroundManager = nullptr;
+    CameraManager* cameraManager = nullptr;
+    ChatManager* chatManager = nullptr;
+    DisplayManager* displayManager = nullptr;
+    KeyboardManager* keyboardManager = nullptr;
+    PathManager* pathManager = nullptr;
+    PropertyManager* propertyManager = nullptr;
+    ShooterMinigameManager* shooterManager = nullptr;
+    TimerManager* timerManager = nullptr;
+};
+
+struct EngineGlobals : EngineData {
+    static EngineGlobals* Instance() noexcept;
+
+    // Takes ownership of a manager and returns the borrowed pointer the field
+    // keeps. Owned objects are destroyed in reverse order of adoption.
+    template <class T>
+    T* Own(std::unique_ptr<T> object) {
+        T* raw = object.release();
+        owned_.push_back({raw, [](void* p) { delete static_cast<T*>(p); }});
+        return raw;
+    }
+
+    // Destroys one owned object now (no effect for null or unknown pointers).
+    void Destroy(const void* object);
+
+    // Destroys every owned object, last adopted first.
+    void ReleaseOwned();
+
+    // Back to the state of a fresh process: owned objects destroyed, Allegro
+    // objects destroyed, every field at its default. Used by shut-down and tests.
+    void Reset();
+
+    EngineGlobals() = default;
+    EngineGlobals(const EngineGlobals&) = delete;
+    EngineGlobals& operator=(const EngineGlobals&) = delete;
+    ~EngineGlobals();
+
+private:
+    struct OwnedObject {
+        void* object;
+        void (*destroy)(void*);
+    };
+    std::vector<OwnedObject> owned_;
+};
+
+// The process-wide object-id counter; the first id handed out is 1.
+uint32_t NextUniqueId() noexcept;

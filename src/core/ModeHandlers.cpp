@@ -1,0 +1,189 @@
+#include "core/ModeHandlers.h"
+
+#include "resources/DisplayManager.h"
+
+#include <array>
+
+namespace {
+
+TickObserver g_tickObserver = nullptr;
+
+void RunSteps(std::span<const TickStep> steps, EngineGlobals& g, LoopRecord& loop) {
+    for (const TickStep& step : steps) {
+        if (g_tickObserver != nullptr) g_tickObserver(step.name);
+        step.run(g, loop);
+    }
+}
+
+// A step whose manager has not been created does nothing.
+void NotYetBuilt(EngineGlobals&, LoopRecord&) {}
+
+void ReadKeyboardState(LoopRecord& loop) {
+    if (al_is_keyboard_installed()) al_get_keyboard_state(&loop.keyboardState);
+}
+
+void UpdateDisplayFade(EngineGlobals& g, LoopRecord&) {
+    if (g.displayManager != nullptr) g.displayManager->UpdateFade();
+}
+
+void SetRedraw(EngineGlobals&, LoopRecord& loop) { loop.redraw = true; }
+
+void ClearPaused(EngineGlobals& g, LoopRecord&) { g.paused = false; }
+
+void ReadKeyboard(EngineGlobals&, LoopRecord& loop) { ReadKeyboardState(loop); }
+
+const std::array<TickStep, 15> kWorldTick = {{
+    {"KeyboardManager::UpdateActions", NotYetBuilt},
+    {"GUIManager::HandleMenuKeys", NotYetBuilt},
+    {"KeyboardManager::UpdateKeys", NotYetBuilt},
+    {"TimerManager::Update", NotYetBuilt},
+    {"BackgroundManager::Update", NotYetBuilt},
+    {"ShooterMinigameManager::Update", NotYetBuilt},
+    {"PlayerTrobin::Update", NotYetBuilt},
+    {"EntityManager::Update", NotYetBuilt},
+    {"AIManager::Update", NotYetBuilt},
+    {"GUIManager::HandleInput", NotYetBuilt},
+    {"ChatManager::Update", NotYetBuilt},
+    {"MapManager::HandleTransition", NotYetBuilt},
+    {"SoundManager::Update", NotYetBuilt},
+    {"DisplayManager::UpdateFade", UpdateDisplayFade},
+    {"Redraw", SetRedraw},
+}};
+
+// The title screen has no entity, map, timer, background or chat updates.
+const std::array<TickStep, 7> kTitleTick = {{
+    {"KeyboardManager::UpdateActions", NotYetBuilt},
+    {"GUIManager::HandleMenuKeys", NotYetBuilt},
+    {"GUIManager::HandleInput", NotYetBuilt},
+    {"SoundManager::Update", NotYetBuilt},
+    {"DisplayManager::UpdateFade", UpdateDisplayFade},
+    {"Redraw", SetRedraw},
+    {"ClearPaused", ClearPaused},
+}};
+
+// The actions are updated twice so that nothing pressed during the
+// transition reads as a fresh press afterwards.
+const std::array<TickStep, 6> kTransitionTick = {{
+    {"ReadKeyboardState", ReadKeyboard},
+    {"KeyboardManager::UpdateActions", NotYetBuilt},
+    {"KeyboardManager::UpdateActions", NotYetBuilt},
+    {"Transition::Update", NotYetBuilt},
+    {"SoundManager::Update", NotYetBuilt},
+    {"Redraw", SetRedraw},
+}};
+
+void HandleKey(EngineGlobals&, LoopRecord& loop, int /*guiCode*/) {
+    ReadKeyboardState(loop);
+    // The keyboard manager's named keys are updated here, and the GUI's
+    // focused input object gets the key event (GUI code 2 or 3) at (0, 0).
+}
+
+void HandleMouseMove(EngineGlobals&, const ALLEGRO_EVENT& /*event*/) {
+    // The GUI manager takes the pointer position (event x and y as floats).
+}
+
+void HandleMouseButton(EngineGlobals&, int /*code*/) {
+    // The entity manager's mouse state becomes 0 (down) or 1 (up); the GUI is
+    // offered the input code, and only a click it does not take reaches the
+    // map at the GUI's pointer position.
+}
+
+bool IsWorldInputEvent(unsigned type) {
+    return type == ALLEGRO_EVENT_KEY_DOWN || type == ALLEGRO_EVENT_KEY_UP || type == ALLEGRO_EVENT_MOUSE_AXES ||
+           type == ALLEGRO_EVENT_MOUSE_ENTER_DISPLAY || type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN ||
+           type == ALLEGRO_EVENT_MOUSE_BUTTON_UP;
+}
+
+// The input events shared by the world and the title screen.
+void HandleWorldInput(EngineGlobals& g, const ALLEGRO_EVENT& event, LoopRecord& loop) {
+    switch (event.type) {
+        case ALLEGRO_EVENT_KEY_DOWN: HandleKey(g, loop, 2); break;
+        case ALLEGRO_EVENT_KEY_UP: HandleKey(g, loop, 3); break;
+        case ALLEGRO_EVENT_MOUSE_AXES:
+        case ALLEGRO_EVENT_MOUSE_ENTER_DISPLAY: HandleMouseMove(g, event); break;
+        case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN: HandleMouseButton(g, 0); break;
+        case ALLEGRO_EVENT_MOUSE_BUTTON_UP: HandleMouseButton(g, 1); break;
+        default: break;
+    }
+}
+
+void DrawWhenDue(ALLEGRO_EVENT_QUEUE* queue, LoopRecord* loop, void (*draw)(EngineGlobals&)) {
+    if (loop == nullptr || !loop->redraw) return;
+    // Draws are dropped while events wait; updates never are.
+    if (queue != nullptr && !al_is_event_queue_empty(queue)) return;
+    loop->redraw = false;
+    draw(*EngineGlobals::Instance());
+}
+
+void DrawDisplayFrame(EngineGlobals& g) {
+    if (g.displayManager != nullptr) g.displayManager->DrawFrame();
+}
+
+void DrawTransition(EngineGlobals&) {
+    // The running transition draws the fading capture itself.
+}
+
+}  // namespace
+
+std::span<const TickStep> WorldTickSteps() { return kWorldTick; }
+std::span<const TickStep> TitleTickSteps() { return kTitleTick; }
+std::span<const TickStep> TransitionTickSteps() { return kTransitionTick; }
+
+void SetTickObserver(TickObserver observer) { g_tickObserver = observer; }
+
+void DefaultEventHandler(ALLEGRO_EVENT event, LoopRecord* loop) {
+    if (loop == nullptr) return;
+    EngineGlobals& g = *EngineGlobals::Instance();
+    if (event.type == ALLEGRO_EVENT_TIMER) {
+        RunSteps(kWorldTick, g, *loop);
+    } else if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
+        g.quit = true;
+    } else if (IsWorldInputEvent(event.type)) {
+        HandleWorldInput(g, event, *loop);
+    }
+}
+
+void DefaultFrameHandler(ALLEGRO_EVENT_QUEUE* queue, LoopRecord* loop) { DrawWhenDue(queue, loop, DrawDisplayFrame); }
+
+void TitleEventHandler(ALLEGRO_EVENT event, LoopRecord* loop) {
+    if (loop == nullptr) return;
+    EngineGlobals& g = *EngineGlobals::Instance();
+    if (event.type == ALLEGRO_EVENT_TIMER) {
+        RunSteps(kTitleTick, g, *loop);
+    } else if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
+        g.quit = true;
+    } else if (IsWorldInputEvent(event.type)) {
+        HandleWorldInput(g, event, *loop);
+        // Any press on the title screen, on a button or not, also starts the
+        // game: the transition from the title into the first map is requested
+        // here once transitions exist.
+    }
+}
+
+void TitleFrameHandler(ALLEGRO_EVENT_QUEUE* queue, LoopRecord* loop) { DrawWhenDue(queue, loop, DrawDisplayFrame); }
+
+void TransitionEventHandler(ALLEGRO_EVENT event, LoopRecord* loop) {
+    if (loop == nullptr) return;
+    EngineGlobals& g = *EngineGlobals::Instance();
+    if (g.transition == nullptr && g.transitionRequested) StartRequestedTransition(g);
+    switch (event.type) {
+        case ALLEGRO_EVENT_TIMER: RunSteps(kTransitionTick, g, *loop); break;
+        case ALLEGRO_EVENT_DISPLAY_CLOSE: g.quit = true; break;
+        case ALLEGRO_EVENT_KEY_DOWN:
+        case ALLEGRO_EVENT_KEY_UP:
+            // Keys only refresh the keyboard state and the named keys; nothing
+            // reaches the GUI during a transition.
+            ReadKeyboardState(*loop);
+            break;
+        default: break;  // mouse events are ignored
+    }
+}
+
+void TransitionFrameHandler(ALLEGRO_EVENT_QUEUE* queue, LoopRecord* loop) { DrawWhenDue(queue, loop, DrawTransition); }
+
+void StartRequestedTransition(EngineGlobals& g) {
+    // The transition object takes the record's OpenGL flag as its
+    // target-held flag and clears the record's field when it finishes; until
+    // transitions exist a request only clears the flag.
+    g.transitionRequested = false;
+}

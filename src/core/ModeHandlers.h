@@ -1,0 +1,36 @@
+#pragma once
+// The handler pairs of the engine core. The pair stored in the engine record
+// is the mode: null fields mean world mode. Each event handler turns a timer
+// event into exactly one update of its subsystems and a redraw request; each
+// frame handler draws only when the redraw is due and no event is waiting.
+
+#include "core/EngineGlobals.h"
+
+#include <span>
+
+void DefaultEventHandler(ALLEGRO_EVENT event, LoopRecord* loop);
+void DefaultFrameHandler(ALLEGRO_EVENT_QUEUE* queue, LoopRecord* loop);
+void TitleEventHandler(ALLEGRO_EVENT event, LoopRecord* loop);
+void TitleFrameHandler(ALLEGRO_EVENT_QUEUE* queue, LoopRecord* loop);
+void TransitionEventHandler(ALLEGRO_EVENT event, LoopRecord* loop);
+void TransitionFrameHandler(ALLEGRO_EVENT_QUEUE* queue, LoopRecord* loop);
+
+// Creates the requested transition, installs the transition handlers and
+// clears the request (the main loop does this after the frame handler).
+void StartRequestedTransition(EngineGlobals& g);
+
+// One named step of a mode's tick. The tables below are the one place that
+// says what a tick does and in which order.
+struct TickStep {
+    const char* name;
+    void (*run)(EngineGlobals& g, LoopRecord& loop);
+};
+
+std::span<const TickStep> WorldTickSteps();
+std::span<const TickStep> TitleTickSteps();
+std::span<const TickStep> TransitionTickSteps();
+
+// Called with each step's name just before the step runs; null for none.
+// Lets a trace or a test see the order of a tick.
+using TickObserver = void (*)(const char* stepName);
+void SetTickObserver(TickObserver observer);

@@ -1,0 +1,118 @@
+#include "resources/DisplayManager.h"
+
+#include "core/EngineGlobals.h"
+
+#include <allegro5/allegro_opengl.h>
+
+#include <cstdio>
+
+DisplayManager::DisplayManager(int width, int height) : width_(width), height_(height) {
+    EngineGlobals& g = *EngineGlobals::Instance();
+
+    int displayFlags = ALLEGRO_WINDOWED;
+    if (g.openGLMode) displayFlags |= ALLEGRO_OPENGL;
+    // There is no Direct3D on this platform: "-d3d" only sets its flag.
+    al_set_new_display_flags(displayFlags);
+    if (g.memoryBitmaps) al_set_new_bitmap_flags(al_get_new_bitmap_flags() | ALLEGRO_MEMORY_BITMAP);
+
+    ALLEGRO_DISPLAY* display = width > 0 && height > 0 ? al_create_display(width, height) : nullptr;
+    if (display == nullptr) {
+        std::fprintf(stderr, "Display of size %i by %i failed to create.\n", width, height);
+        std::fprintf(stderr, "With no display, the program will now exit\n");
+        std::fprintf(stderr, " Done\n");
+        g.quit = true;
+        return;
+    }
+    g.display.reset(display);
+
+    al_set_target_backbuffer(display);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    captureImage_ = BitmapWrapper::Create(width, height, &g.openGLMode);
+    al_set_window_title(display, "Vantrel-Online");
+
+    if (g.openGLMode && (al_get_display_flags(display) & ALLEGRO_OPENGL) != 0) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClearDepth(1.0);
+    }
+}
+
+DisplayManager::~DisplayManager() = default;
+
+void DisplayManager::DrawGuiInto(const BitmapWrapper& target) {
+    // The GUI manager draws all top-level windows, last to first, here.
+    target.SetAsTarget();
+}
+
+void DisplayManager::DrawFrame() {
+    EngineGlobals& g = *EngineGlobals::Instance();
+    if (!g.display) return;
+    if (!backBuffer_) backBuffer_ = BitmapWrapper::Wrap(al_get_backbuffer(g.display.get()), &g.openGLMode);
+    // A transition owns the screen while the engine is paused: no draw, no
+    // flip, so the last shown frame stays.
+    if (g.paused) return;
+
+    const BitmapWrapper& target = fading_ && fadeImage_ ? *fadeImage_ : *backBuffer_;
+    DrawGuiInto(target);
+
+    if (captureRequested_) CaptureScreen();
+
+    if (fading_ && fadeImage_) {
+        backBuffer_->ClearToBlack();
+        SetBlender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ONE);
+        fadeImage_->DrawTinted(al_map_rgba_f(fadeAlpha_, fadeAlpha_, fadeAlpha_, 1.0f), 0, 0, 0);
+        ResetBlender();
+    }
+    al_flip_display();
+}
+
+void DisplayManager::RequestCapture() noexcept {
+    captureRequested_ = true;
+    captureTaken_ = false;
+}
+
+void DisplayManager::CaptureScreen() {
+    EngineGlobals& g = *EngineGlobals::Instance();
+    captureRequested_ = false;
+    captureTaken_ = true;
+    if (!captureImage_) captureImage_ = BitmapWrapper::Create(kFixedWidth, kFixedHeight, &g.openGLMode);
+    if (pendingImage_ != nullptr) {
+        // The capture keeps whatever it held outside the pending image.
+        captureImage_->SetAsTarget();
+        pendingImage_->Draw(0, 0, 0);
+        pendingImage_ = nullptr;
+    } else {
+        DrawGuiInto(*captureImage_);
+    }
+}
+
+void DisplayManager::SetPendingImage(BitmapWrapper* image) noexcept {
+    if (image != nullptr) pendingImage_ = image;
+}
+
+void DisplayManager::ClearCapture() {
+    captureImage_.reset();
+    captureRequested_ = false;
+    captureTaken_ = false;
+}
+
+void DisplayManager::BeginFade(int startLevel, int step) {
+    EngineGlobals& g = *EngineGlobals::Instance();
+    fading_ = true;
+    fadeLevel_ = startLevel;
+    fadeStep_ = step;
+    fadeAlpha_ = static_cast<float>(fadeLevel_) / 256.0f;
+    // A fade begun while another runs replaces its image; the old one goes.
+    fadeImage_ = BitmapWrapper::Create(kFixedWidth, kFixedHeight, &g.openGLMode);
+    fadeImage_->ClearToBlack();
+}
+
+void DisplayManager::UpdateFade() {
+    if (!fading_) return;
+    fadeLevel_ += fadeStep_;
+    fadeAlpha_ = static_cast<float>(fadeLevel_) / 256.0f;
+    if (fadeLevel_ > 0 && fadeLevel_ < 256) return;
+    fading_ = false;
+    fadeLevel_ = 0;
+    fadeAlpha_ = 1.0f;
+    fadeImage_.reset();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The game window: creates the display, ends each world and title frame (GUI
+// draw, pending capture, fade overlay, flip), runs the brightness fade after a
+// transition and takes the screen capture a transition fades out.
+
+#include "resources/BitmapWrapper.h"
+
+#include <memory>
+
+class DisplayManager {
+public:
+    // Creates the window; on failure prints the three lines and sets quit.
+    DisplayManager(int width, int height);
+    virtual ~DisplayManager();
+    DisplayManager(const DisplayManager&) = delete;
+    DisplayManager& operator=(const DisplayManager&) = delete;
+
+    void DrawFrame();
+
+    void RequestCapture() noexcept;
+    bool IsCaptureTaken() const noexcept { return captureTaken_; }
+    bool IsCaptureRequested() const noexcept { return captureRequested_; }
+    void CaptureScreen();
+    BitmapWrapper* GetCaptureImage() const noexcept { return captureImage_.get(); }
+    // Combat hands over its own screen image this way; null is ignored.
+    void SetPendingImage(BitmapWrapper* image) noexcept;
+    void ClearCapture();
+
+    void BeginFade(int startLevel, int step);
+    void UpdateFade();
+
+    bool IsFading() const noexcept { return fading_; }
+    int GetFadeLevel() const noexcept { return fadeLevel_; }
+    float GetFadeAlpha() const noexcept { return fadeAlpha_; }
+    BitmapWrapper* GetFadeImage() const noexcept { return fadeImage_.get(); }
+    int GetWidth() const noexcept { return width_; }
+    int GetHeight() const noexcept { return height_; }
+
+    // The fade and capture images are 800 by 600 whatever the screen size.
+    static constexpr int kFixedWidth = 800;
+    static constexpr int kFixedHeight = 600;
+
+private:
+    // Lets the GUI draw every top-level window into the image.
+    void DrawGuiInto(const BitmapWrapper& target);
+
+    bool captureRequested_ = false;
+    bool captureTaken_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    std::unique_ptr<BitmapWrapper> backBuffer_;
+    std::unique_ptr<BitmapWrapper> captureImage_;
+    BitmapWrapper* pendingImage_ = nullptr;
+    std::unique_ptr<BitmapWrapper> fadeImage_;
+    bool fading_ = false;
+    int fadeLevel_ = 0;
+    int fadeStep_ = 0;
+    float fadeAlpha_ = 1.0f;
+};

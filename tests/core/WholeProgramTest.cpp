@@ -1,0 +1,67 @@
+// The real program, started from a temporary game folder under the test's X
+// display (xvfb-run), read through its standard error.
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// True when `expected` appears in `lines` in this order (other lines may
+// stand between them: later subsystems add their own).
+::testing::AssertionResult ContainsInOrder(const std::vector<std::string>& lines,
+                                           const std::vector<std::string>& expected) {
+    size_t next = 0;
+    for (const std::string& line : lines) {
+        if (next < expected.size() && line.rfind(expected[next], 0) == 0) ++next;
+    }
+    if (next == expected.size()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "missing in order: \"" << expected[next] << "\"";
+}
+
+void CloseGameWindow() {
+    // Waits up to ten seconds for the window, then sends the close request.
+    const int status = std::system(VANTREL_XCLOSE " Vantrel-Online 10");
+    EXPECT_EQ(status, 0) << "the game window did not appear";
+}
+
+class WholeProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testsupport::HasXDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    }
+    testsupport::TempDir folder;
+};
+
+TEST_F(WholeProgramTest, FailedDisplayEndsCleanlyWithStatusZero) {
+    const auto result = testsupport::RunProcess({VANTREL_BINARY, "-w", "0", "-nonetwork"}, folder.path(), 30.0);
+    ASSERT_FALSE(result.timedOut) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(ContainsInOrder(testsupport::Lines(result.err),
+                                {"Received the following command line arguments:", "Width set to:0",
+                                 "Set Local Path to ", "== Begin Init ==", "Display of size 0 by 600 failed to create.",
+                                 "With no display, the program will now exit", " Done",
+                                 "Initialization Sequence completed!  Took ", "test", "Begin primary game loop",
+                                 "Begin destruction sequence", "Cleaning memory - Done"}))
+        << result.err;
+}
+
+TEST_F(WholeProgramTest, WindowCloseEndsTheProgramAndRemovesTheWorkingFile) {
+    folder.Write("ActiveChunks.pcf", "left over from an earlier run");
+    const auto result = testsupport::RunProcess({VANTREL_BINARY, "-nonetwork"}, folder.path(), 60.0, CloseGameWindow);
+    ASSERT_FALSE(result.timedOut) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(ContainsInOrder(testsupport::Lines(result.err),
+                                {"== Begin Init ==", "Initialization Sequence completed!  Took ",
+                                 "Begin primary game loop", "Begin destruction sequence", "Cleaning memory - Done"}))
+        << result.err;
+    EXPECT_EQ(result.err.find("failed to create"), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "ActiveChunks.pcf"));
+}
+
+}  // namespace

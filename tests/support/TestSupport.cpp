@@ -1,0 +1,161 @@
+#include "support/TestSupport.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+namespace testsupport {
+
+OutputCapture::OutputCapture() {
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+}
+
+OutputCapture::~OutputCapture() { Finish(); }
+
+void OutputCapture::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    out_ = ::testing::internal::GetCapturedStdout();
+    err_ = ::testing::internal::GetCapturedStderr();
+}
+
+std::string OutputCapture::Stderr() {
+    Finish();
+    return err_;
+}
+
+std::string OutputCapture::Stdout() {
+    Finish();
+    return out_;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+bool EnsureAllegro() {
+    static const bool installed = al_install_system(ALLEGRO_VERSION_INT, atexit);
+    return installed;
+}
+
+bool HasXDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
+void EngineTest::SetUp() { EngineGlobals::Instance()->Reset(); }
+
+void EngineTest::TearDown() { EngineGlobals::Instance()->Reset(); }
+
+ALLEGRO_EVENT MakeEvent(unsigned type) {
+    ALLEGRO_EVENT event{};
+    event.type = type;
+    return event;
+}
+
+ALLEGRO_EVENT MakeTimerEvent() {
+    ALLEGRO_EVENT event = MakeEvent(ALLEGRO_EVENT_TIMER);
+    event.timer.count = 1;
+    return event;
+}
+
+ALLEGRO_EVENT MakeMouseEvent(unsigned type, int x, int y, unsigned button) {
+    ALLEGRO_EVENT event = MakeEvent(type);
+    event.mouse.x = x;
+    event.mouse.y = y;
+    event.mouse.button = button;
+    return event;
+}
+
+ALLEGRO_EVENT MakeKeyEvent(unsigned type, int keycode) {
+    ALLEGRO_EVENT event = MakeEvent(type);
+    event.keyboard.keycode = keycode;
+    return event;
+}
+
+TempDir::TempDir() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() / ("vantrel-test-" + std::to_string(rd()) + "-" +
+                                                      std::to_string(::getpid()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::Write(const std::string& relative, const std::string& content) const {
+    const std::filesystem::path file = path_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << content;
+}
+
+namespace {
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
+                         double timeoutSeconds, void (*during)()) {
+    ProcessResult result;
+    TempDir outputs;
+    const auto outFile = outputs.path() / "stdout";
+    const auto errFile = outputs.path() / "stderr";
+
+    const pid_t pid = ::fork();
+    if (pid < 0) return result;
+    if (pid == 0) {
+        if (::chdir(workDir.c_str()) != 0) ::_exit(127);
+        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+
+    if (during != nullptr) during();
+
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            result.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!result.timedOut && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    result.out = ReadAll(outFile);
+    result.err = ReadAll(errFile);
+    return result;
+}
+
+}  // namespace testsupport

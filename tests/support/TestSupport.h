@@ -1,0 +1,87 @@
+#pragma once
+// Shared test harness: output capture, a clean engine record per test,
+// Allegro set up once per process, synthetic events and temporary folders.
+
+#include "core/EngineGlobals.h"
+
+#include <allegro5/allegro.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Captures what the code under test writes to standard error (and standard
+// output) at the file-descriptor level, so fprintf and std::cerr are both seen.
+class OutputCapture {
+public:
+    OutputCapture();
+    ~OutputCapture();
+    OutputCapture(const OutputCapture&) = delete;
+    OutputCapture& operator=(const OutputCapture&) = delete;
+    // Stops capturing (once) and returns what was written to standard error.
+    std::string Stderr();
+    std::string Stdout();
+
+private:
+    void Finish();
+    bool finished_ = false;
+    std::string err_;
+    std::string out_;
+};
+
+// Splits text into lines (without the newline characters).
+std::vector<std::string> Lines(const std::string& text);
+
+// Installs the Allegro system (no display needed) once per process; returns
+// false when it cannot be installed.
+bool EnsureAllegro();
+
+// True when an X display is reachable (tests run under xvfb-run).
+bool HasXDisplay();
+
+// A fixture whose tests start from a fresh engine record and leave one.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    EngineGlobals& g() { return *EngineGlobals::Instance(); }
+};
+
+// Synthetic Allegro events for driving handlers without a real source.
+ALLEGRO_EVENT MakeEvent(unsigned type);
+ALLEGRO_EVENT MakeTimerEvent();
+ALLEGRO_EVENT MakeMouseEvent(unsigned type, int x, int y, unsigned button = 1);
+ALLEGRO_EVENT MakeKeyEvent(unsigned type, int keycode);
+
+// A fresh temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    // Writes a file (folders created as needed) relative to the folder.
+    void Write(const std::string& relative, const std::string& content) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// The result of running a program to its end.
+struct ProcessResult {
+    int exitCode = -1;  // -1 when killed or not run
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with arguments in a working folder; kills it after the
+// timeout. While it runs, `during` (if given) is called once after start.
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
+                         double timeoutSeconds, void (*during)() = nullptr);
+
+}  // namespace testsupport

@@ -1,0 +1,81 @@
+/* Sends WM_DELETE_WINDOW to the first window with the given title, the way a
+ * window manager's close button does, so the program gets its real
+ * display-close event. Waits up to the given number of seconds for the
+ * window to appear. Usage: xclose_window TITLE [SECONDS]
+ * Exit status: 0 sent, 1 no such window, 2 no X display. */
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+/* Allegro may set only the EWMH title (_NET_WM_NAME, UTF-8), so both the
+ * old and the new title property are compared. */
+static int has_title(Display *dpy, Window w, const char *title) {
+    char *name = NULL;
+    int match = 0;
+    if (XFetchName(dpy, w, &name) && name) {
+        match = strcmp(name, title) == 0;
+        XFree(name);
+    }
+    if (match) return 1;
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char *data = NULL;
+    Atom net_name = XInternAtom(dpy, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    if (XGetWindowProperty(dpy, w, net_name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
+            Success &&
+        data) {
+        match = strlen(title) == items && memcmp(data, title, items) == 0;
+        XFree(data);
+    }
+    return match;
+}
+
+static Window find_window(Display *dpy, Window root, const char *title) {
+    Window parent, *children = NULL;
+    unsigned int count = 0;
+    Window found = 0;
+    if (has_title(dpy, root, title)) return root;
+    if (!XQueryTree(dpy, root, &root, &parent, &children, &count)) return 0;
+    for (unsigned int i = 0; i < count && !found; ++i) found = find_window(dpy, children[i], title);
+    if (children) XFree(children);
+    return found;
+}
+
+int main(int argc, char **argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: %s TITLE [SECONDS]\n", argv[0]);
+        return 2;
+    }
+    double seconds = argc > 2 ? atof(argv[2]) : 0.0;
+    Display *dpy = XOpenDisplay(NULL);
+    if (!dpy) return 2;
+    Window w = 0;
+    for (double waited = 0.0;; waited += 0.05) {
+        w = find_window(dpy, DefaultRootWindow(dpy), argv[1]);
+        if (w || waited >= seconds) break;
+        usleep(50000);
+    }
+    if (!w) {
+        XCloseDisplay(dpy);
+        return 1;
+    }
+    XEvent ev;
+    memset(&ev, 0, sizeof ev);
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = (long)XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, w, False, NoEventMask, &ev);
+    XFlush(dpy);
+    XCloseDisplay(dpy);
+    return 0;
+}
