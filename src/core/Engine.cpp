@@ -1,8 +1,16 @@
 #include "core/Engine.h"
 
 #include "core/Clock.h"
+#include "core/DeferredTaskQueue.h"
 #include "core/GameRandom.h"
+#include "core/KeyboardManager.h"
+#include "core/LuaManager.h"
 #include "core/ModeHandlers.h"
+#include "core/PathManager.h"
+#include "core/PropertyManager.h"
+#include "core/ScriptRegistry.h"
+#include "core/ScriptVariableList.h"
+#include "core/TimerManager.h"
 #include "resources/DisplayManager.h"
 
 #include <allegro5/allegro_font.h>
@@ -62,6 +70,44 @@ struct InitStep {
 
 void NotYetBuilt(EngineGlobals&) {}
 
+lua_State* ScriptState(const EngineGlobals& g) { return g.luaManager != nullptr ? g.luaManager->GetState() : nullptr; }
+
+void CreateLuaManager(EngineGlobals& g) { g.luaManager = g.Own(std::make_unique<LuaManager>()); }
+
+void RegisterBindings(EngineGlobals& g) {
+    RegisterScriptBindings(ScriptState(g));
+    // The combat families' registrar follows here.
+}
+
+// Start-up scripts run with code -1; the host's base path starts unset, so
+// their names are relative to the working directory (the game folder).
+template <const char* File>
+void RunStartupScript(EngineGlobals& g) {
+    if (g.luaManager != nullptr) g.luaManager->ExecuteScript(File, -1);
+}
+
+constexpr char kPathsScript[] = "Paths.lua";
+constexpr char kConfigurationScript[] = "Configuration.lua";
+constexpr char kRoutingScript[] = "Data/Scripts/System/Loading/Routing.lua";
+constexpr char kGlobalVariablesScript[] = "Data/Scripts/System/GlobalVariables.lua";
+constexpr char kScriptExecutionScript[] = "Data/Scripts/System/ScriptExecution.lua";
+
+void CreatePathManager(EngineGlobals& g) { g.pathManager = g.Own(std::make_unique<PathManager>(ScriptState(g))); }
+
+void CreatePropertyManager(EngineGlobals& g) { g.propertyManager = g.Own(std::make_unique<PropertyManager>()); }
+
+void CreateGlobalVariables(EngineGlobals& g) { g.globalVariables = g.Own(std::make_unique<ScriptVariableList>()); }
+
+void CreateKeyboardManager(EngineGlobals& g) {
+    g.keyboardManager = g.Own(std::make_unique<KeyboardManager>());
+    // Registered here, before "Configuration.lua" binds the keys.
+    if (lua_State* state = ScriptState(g)) RegisterKeyboardBindings(state);
+}
+
+void CreateTimerManager(EngineGlobals& g) { g.timerManager = g.Own(std::make_unique<TimerManager>(ScriptState(g))); }
+
+void CreateTaskQueue(EngineGlobals& g) { g.taskQueue = g.Own(std::make_unique<DeferredTaskQueue>()); }
+
 void CreateDisplayManager(EngineGlobals& g) {
     // Second after the script host: the sound layer finds the window by title.
     g.displayManager = g.Own(std::make_unique<DisplayManager>(g.screenWidth, g.screenHeight));
@@ -70,39 +116,39 @@ void CreateDisplayManager(EngineGlobals& g) {
 void RegisterSources(EngineGlobals& g) { RegisterEventSources(g.eventQueue.get()); }
 
 const std::array<InitStep, 33> kInitSteps = {{
-    {"LuaManager", NotYetBuilt},
-    {"RegisterScriptBindings", NotYetBuilt},
+    {"LuaManager", CreateLuaManager},
+    {"RegisterScriptBindings", RegisterBindings},
     {"DisplayManager", CreateDisplayManager},
     {"DataLibrary", NotYetBuilt},
     {"EntityManager", NotYetBuilt},
     {"SoundManager", NotYetBuilt},
-    {"PathManager", NotYetBuilt},
-    {"Paths.lua", NotYetBuilt},
+    {"PathManager", CreatePathManager},
+    {"Paths.lua", RunStartupScript<kPathsScript>},
     {"ExternalImageManager", NotYetBuilt},
-    {"PropertyManager", NotYetBuilt},
-    {"ScriptVariableList", NotYetBuilt},
+    {"PropertyManager", CreatePropertyManager},
+    {"ScriptVariableList", CreateGlobalVariables},
     {"CameraManager", NotYetBuilt},
     {"NetworkManager", NotYetBuilt},
     {"AIManager", NotYetBuilt},
-    {"KeyboardManager", NotYetBuilt},
+    {"KeyboardManager", CreateKeyboardManager},
     {"PlayerTrobin", NotYetBuilt},
-    {"Configuration.lua", NotYetBuilt},
+    {"Configuration.lua", RunStartupScript<kConfigurationScript>},
     {"ChatManager", NotYetBuilt},
     {"BackgroundManager", NotYetBuilt},
-    {"TimerManager", NotYetBuilt},
+    {"TimerManager", CreateTimerManager},
     {"ShooterMinigameManager", NotYetBuilt},
     {"GUIManager", NotYetBuilt},
     {"MapManager", NotYetBuilt},
     {"CombatSystem", NotYetBuilt},
     {"RegisterEventSources", RegisterSources},
-    {"Data/Scripts/System/Loading/Routing.lua", NotYetBuilt},
-    {"Data/Scripts/System/GlobalVariables.lua", NotYetBuilt},
-    {"Data/Scripts/System/ScriptExecution.lua", NotYetBuilt},
+    {"Data/Scripts/System/Loading/Routing.lua", RunStartupScript<kRoutingScript>},
+    {"Data/Scripts/System/GlobalVariables.lua", RunStartupScript<kGlobalVariablesScript>},
+    {"Data/Scripts/System/ScriptExecution.lua", RunStartupScript<kScriptExecutionScript>},
     {"GameWindows", NotYetBuilt},
     {"EnemyLibrary", NotYetBuilt},
     {"Shadows", NotYetBuilt},
     {"HookedNPC", NotYetBuilt},
-    {"DeferredTaskQueue", NotYetBuilt},
+    {"DeferredTaskQueue", CreateTaskQueue},
 }};
 
 void EnterFirstMode(EngineGlobals& g) {
@@ -159,8 +205,10 @@ void DispatchEvent(EngineGlobals& g, LoopRecord& loop) {
     if (g.currentEvent.type == ALLEGRO_EVENT_TIMER) {
         loop.tickTime = MonotonicMilliseconds();
         loop.spareTime = kTickSeconds - (loop.tickTime - loop.passStart) / 1000.0;
-        // The deferred task queue gets the spare time (not forced) and the
-        // network client polls its packets here, in every mode.
+        // The spare time never reaches the queue's threshold, so as the
+        // loop stands no task runs from here; the chunk loader loads its
+        // chunks at once anyway. The network client polls here too.
+        if (g.taskQueue != nullptr) g.taskQueue->RunWithBudget(loop.spareTime, false);
     }
 
     if (g.frameHandler == nullptr) g.frameHandler = DefaultFrameHandler;

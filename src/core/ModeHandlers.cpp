@@ -1,5 +1,7 @@
 #include "core/ModeHandlers.h"
 
+#include "core/KeyboardManager.h"
+#include "core/TimerManager.h"
 #include "resources/DisplayManager.h"
 
 #include <array>
@@ -22,6 +24,18 @@ void ReadKeyboardState(LoopRecord& loop) {
     if (al_is_keyboard_installed()) al_get_keyboard_state(&loop.keyboardState);
 }
 
+void UpdateActions(EngineGlobals& g, LoopRecord& loop) {
+    if (g.keyboardManager != nullptr) g.keyboardManager->UpdateActions(loop.keyboardState);
+}
+
+void UpdateKeys(EngineGlobals& g, LoopRecord& loop) {
+    if (g.keyboardManager != nullptr) g.keyboardManager->UpdateKeys(loop.keyboardState);
+}
+
+void TickScriptTimers(EngineGlobals& g, LoopRecord&) {
+    if (g.timerManager != nullptr) g.timerManager->TickAll();
+}
+
 void UpdateDisplayFade(EngineGlobals& g, LoopRecord&) {
     if (g.displayManager != nullptr) g.displayManager->UpdateFade();
 }
@@ -33,10 +47,10 @@ void ClearPaused(EngineGlobals& g, LoopRecord&) { g.paused = false; }
 void ReadKeyboard(EngineGlobals&, LoopRecord& loop) { ReadKeyboardState(loop); }
 
 const std::array<TickStep, 15> kWorldTick = {{
-    {"KeyboardManager::UpdateActions", NotYetBuilt},
+    {"KeyboardManager::UpdateActions", UpdateActions},
     {"GUIManager::HandleMenuKeys", NotYetBuilt},
-    {"KeyboardManager::UpdateKeys", NotYetBuilt},
-    {"TimerManager::Update", NotYetBuilt},
+    {"KeyboardManager::UpdateKeys", UpdateKeys},
+    {"TimerManager::Update", TickScriptTimers},
     {"BackgroundManager::Update", NotYetBuilt},
     {"ShooterMinigameManager::Update", NotYetBuilt},
     {"PlayerTrobin::Update", NotYetBuilt},
@@ -52,7 +66,7 @@ const std::array<TickStep, 15> kWorldTick = {{
 
 // The title screen has no entity, map, timer, background or chat updates.
 const std::array<TickStep, 7> kTitleTick = {{
-    {"KeyboardManager::UpdateActions", NotYetBuilt},
+    {"KeyboardManager::UpdateActions", UpdateActions},
     {"GUIManager::HandleMenuKeys", NotYetBuilt},
     {"GUIManager::HandleInput", NotYetBuilt},
     {"SoundManager::Update", NotYetBuilt},
@@ -65,17 +79,18 @@ const std::array<TickStep, 7> kTitleTick = {{
 // transition reads as a fresh press afterwards.
 const std::array<TickStep, 6> kTransitionTick = {{
     {"ReadKeyboardState", ReadKeyboard},
-    {"KeyboardManager::UpdateActions", NotYetBuilt},
-    {"KeyboardManager::UpdateActions", NotYetBuilt},
+    {"KeyboardManager::UpdateActions", UpdateActions},
+    {"KeyboardManager::UpdateActions", UpdateActions},
     {"Transition::Update", NotYetBuilt},
     {"SoundManager::Update", NotYetBuilt},
     {"Redraw", SetRedraw},
 }};
 
-void HandleKey(EngineGlobals&, LoopRecord& loop, int /*guiCode*/) {
+void HandleKey(EngineGlobals& g, LoopRecord& loop, int /*guiCode*/) {
     ReadKeyboardState(loop);
-    // The keyboard manager's named keys are updated here, and the GUI's
-    // focused input object gets the key event (GUI code 2 or 3) at (0, 0).
+    UpdateKeys(g, loop);
+    // The GUI's focused input object gets the key event (GUI code 2 or 3)
+    // at (0, 0).
 }
 
 void HandleMouseMove(EngineGlobals&, const ALLEGRO_EVENT& /*event*/) {
@@ -174,6 +189,7 @@ void TransitionEventHandler(ALLEGRO_EVENT event, LoopRecord* loop) {
             // Keys only refresh the keyboard state and the named keys; nothing
             // reaches the GUI during a transition.
             ReadKeyboardState(*loop);
+            UpdateKeys(g, *loop);
             break;
         default: break;  // mouse events are ignored
     }

@@ -1,0 +1,1 @@
+-- Global script variables every map and character script may read: quest flags and counters, set to their starting values.

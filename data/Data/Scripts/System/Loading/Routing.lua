@@ -1,0 +1,1 @@
+-- Routing tables loaded at start-up: which script answers which map, character and event.

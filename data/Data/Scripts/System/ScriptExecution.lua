@@ -1,0 +1,1 @@
+-- Shared script helpers for running other scripts with arguments and script codes.

@@ -1,0 +1,109 @@
+#pragma once
+// Property routing: scripts and watching widgets name a field of a live object
+// by three texts (list, item, property) and get back its address and what kind
+// of value lives there.
+//
+// Each object family owns the names of its own fields. A family makes them
+// reachable by registering one router for its list name, e.g.
+//
+//     PropertyManager::RegisterRouter("NPC", &RouteActiveNPC);
+//
+// and the manager never needs to know the family. A router is a plain function
+// that finds its owner when it is called (through EngineGlobals, the active
+// object of a manager, ...), so a router can never outlive what it points into;
+// when its owner is missing it prints its own line and answers PropertyRef{}.
+//
+// An address handed out stays valid while its owner lives: families keep the
+// fields they route (state variables and the like) in storage that does not
+// move, because watchers keep the address and read it on every draw.
+
+#include <cstdint>
+#include <string>
+
+struct lua_State;
+
+// The property type codes: what a routed address points to.
+namespace PropertyType {
+constexpr int32_t None = 0;            // nothing found
+constexpr int32_t Bool = 1;            // bool
+constexpr int32_t Int = 2;             // int32_t
+constexpr int32_t Text = 3;            // std::string
+constexpr int32_t Float = 4;           // float
+constexpr int32_t Double = 5;          // double
+constexpr int32_t Id = 6;              // an object id (int32_t or uint32_t)
+constexpr int32_t Appearance = 10;     // a character's appearance record
+constexpr int32_t VariableList = 40;   // ScriptVariableList
+constexpr int32_t PhysicsPack = 50;    // BasePhysicsPack
+constexpr int32_t Dimensions = 100;    // a dimensions record
+constexpr int32_t Coordinates = 101;   // CoordinateRecord
+constexpr int32_t AIPackage = 1000;    // an AI package held by the AI manager
+constexpr int32_t AIDrawingList = 1200;
+constexpr int32_t AIDrawingPackage = 1201;
+constexpr int32_t Animation = 1202;
+constexpr int32_t Display = -10;       // the player's display image
+}  // namespace PropertyType
+
+// A routed field: its type code and its address, always consistent (a null
+// address has the code None, so no caller can trust a code without a field).
+struct PropertyRef {
+    int32_t type = PropertyType::None;
+    void* address = nullptr;
+
+    // Makes a reference of any code; a null field gives the empty reference.
+    template <class T>
+    static PropertyRef Make(int32_t code, T* field) noexcept {
+        if (field == nullptr) return {};
+        return {code, static_cast<void*>(field)};
+    }
+    static PropertyRef Bool(bool* field) noexcept { return Make(PropertyType::Bool, field); }
+    static PropertyRef Int(int32_t* field) noexcept { return Make(PropertyType::Int, field); }
+    static PropertyRef Id(int32_t* field) noexcept { return Make(PropertyType::Id, field); }
+    static PropertyRef Id(uint32_t* field) noexcept { return Make(PropertyType::Id, field); }
+    static PropertyRef Text(std::string* field) noexcept { return Make(PropertyType::Text, field); }
+    static PropertyRef Float(float* field) noexcept { return Make(PropertyType::Float, field); }
+    static PropertyRef Double(double* field) noexcept { return Make(PropertyType::Double, field); }
+
+    bool Found() const noexcept { return address != nullptr; }
+
+    // The field as T when the code is `code`, else null. Ids are read as
+    // int32_t whichever signedness their owner keeps them in.
+    template <class T>
+    T* As(int32_t code) const noexcept {
+        return type == code ? static_cast<T*>(address) : nullptr;
+    }
+};
+
+class PropertyManager {
+public:
+    // Answers one family's properties: `item` names the object where the
+    // family has several, `property` the field.
+    using Router = PropertyRef (*)(const std::string& item, const std::string& property);
+
+    // Registers the script functions on the script host's state when the
+    // host exists.
+    PropertyManager();
+
+    // Files a family's router under its list name; registering a name again
+    // replaces the router, a null router removes the name.
+    static void RegisterRouter(const std::string& listName, Router router);
+
+    void SetType(int32_t code) noexcept { type_ = code; }
+    // The type code of the last routing; meaningful right after a routing call.
+    int32_t GetType() const noexcept { return type_; }
+
+    // The field that (list, item, property) names; an unknown list gives the
+    // empty reference. Every call overwrites the type code.
+    PropertyRef RoutingFunction(const std::string& list, const std::string& item,
+                                const std::string& property);
+
+    // Writes an int32 field, refusing anything that is not one.
+    void SetPropertyPointerInt(int32_t value, const std::string& list, const std::string& item,
+                               const std::string& property);
+
+private:
+    int32_t type_ = PropertyType::None;
+};
+
+// Registers "PM_GetValue", "PM_SetValue", "PM_GetPropertyPointerInteger" and
+// "PM_SetPropertyPointerInteger"; a null state registers nothing.
+void PM_RegisterBindings(lua_State* L);

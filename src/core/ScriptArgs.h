@@ -1,0 +1,152 @@
+#pragma once
+// Argument reading for script functions.
+//
+// Every native function that scripts call follows one shape:
+//
+//     int DM_AddText(lua_State* L) {
+//         ScriptArgs args(L);
+//         if (!args.Exactly(2)) return ScriptFail("DM_AddText:  Failed, invalid argument list\n");
+//         DialogueManager* dm = RequireManager(EngineGlobals::Instance()->dialogueManager,
+//                                              "DM_AddText:  Failed, invalid argument list\n");
+//         if (dm == nullptr) return 0;
+//         const std::string_view text = args.Text(1);
+//         const int32_t delay = args.Int(2);
+//         if (args.Failed()) return ScriptFail("DM_AddText:  Failed, invalid argument list\n");
+//         dm->AddText(text, delay);
+//         return 0;
+//     }
+//
+// The rules the helpers carry, so that no function has to repeat them:
+// - Count first: `Exactly(n)` for a fixed list, `AtLeast(n)` for a variable
+//   one. A function without arguments does not check.
+// - Texts: `Text(i)` gives the value at stack position i (counted from 1) as a
+//   text. Strings are taken as they are and numbers are turned into text the
+//   way Lua does it. Anything else (nil, a table, a boolean, a function) or a
+//   position past the last argument cannot be a text: the reader remembers the
+//   failure and returns an empty view, and the function, after reading all its
+//   texts, asks `Failed()` once and prints its own failure line. So a script
+//   that hands over nil never crashes the engine and the function does nothing.
+//   The view points into the Lua stack and stays valid until the function
+//   returns; copy it (std::string) to keep it longer. A text ends at its first
+//   zero byte, as the engine's texts always have.
+// - Numbers: `Number(i)` keeps Lua's own conversion (a numeric string reads as
+//   its value, anything non-numeric or missing reads as 0); numbers never fail.
+//   `Float(i)` narrows to float for the many 32-bit fields.
+// - Integers: `Int(i)` truncates toward zero and clamps to the int range, and
+//   NaN reads as 0, so a huge or broken number from a script cannot become
+//   undefined behaviour.
+// - A manager that does not exist yet (a start-up script calls a function
+//   before its manager was created): the function prints its failure line and
+//   does nothing: `RequireManager` prints the line when the manager is null.
+// - Results are pushed with lua_pushnumber (integers too) and lua_pushstring;
+//   the function returns how many it pushed. `ScriptFail` prints a line and
+//   returns 0 results.
+// - Registering: `RegisterScriptFunction` (ScriptRegistry.h) makes the function
+//   a global of the state; a family's registrar has its slot in
+//   ScriptRegistry.cpp.
+//
+// Everything here is inline: these run on every script call and must add
+// nothing measurable to the cost of crossing from Lua into the engine.
+
+#include <lua.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Truncates toward zero and clamps to the int32 range; NaN gives 0.
+inline int32_t ClampToInt(double value) noexcept {
+    if (std::isnan(value)) return 0;
+    constexpr double kMax = static_cast<double>(std::numeric_limits<int32_t>::max());
+    constexpr double kMin = static_cast<double>(std::numeric_limits<int32_t>::min());
+    if (value >= kMax) return std::numeric_limits<int32_t>::max();
+    if (value <= kMin) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+// Prints a script function's diagnostic line (given complete, newline
+// included) to standard error and returns 0, the number of results, so a
+// function can end with `return ScriptFail("...");`.
+inline int ScriptFail(const char* line) noexcept {
+    std::fputs(line, stderr);
+    return 0;
+}
+
+// The manager a script function works on. While it does not exist yet the
+// function's failure line is printed and null returned; the function then
+// returns 0 results.
+template <class Manager>
+inline Manager* RequireManager(Manager* manager, const char* failLine) noexcept {
+    if (manager == nullptr) std::fputs(failLine, stderr);
+    return manager;
+}
+
+// The text at stack position `index`, or nothing when the value there is not a
+// string or a number (or the position is past the last argument).
+inline std::optional<std::string> ReadText(lua_State* L, int index) {
+    if (index < 1 || index > lua_gettop(L)) return std::nullopt;
+    const char* text = lua_tolstring(L, index, nullptr);
+    if (text == nullptr) return std::nullopt;
+    return std::string(text);
+}
+
+// Reads a script function's arguments by stack position and remembers whether
+// a required text was unusable. Cheap to make: it holds the state, the count
+// and one flag.
+class ScriptArgs {
+public:
+    explicit ScriptArgs(lua_State* L) noexcept : L_(L), count_(lua_gettop(L)) {}
+
+    // The number of arguments the script passed.
+    int Count() const noexcept { return count_; }
+    bool Exactly(int n) const noexcept { return count_ == n; }
+    bool AtLeast(int n) const noexcept { return count_ >= n; }
+    // True when a value is present at the position (nil counts as present).
+    bool Has(int index) const noexcept { return index >= 1 && index <= count_; }
+
+    // The text at `index`; an unusable value records the failure and reads "".
+    // (Not noexcept: turning a number into text allocates inside Lua, and a
+    // Lua error unwinds as a C++ exception.)
+    std::string_view Text(int index) {
+        const char* text = Has(index) ? lua_tolstring(L_, index, nullptr) : nullptr;
+        if (text == nullptr) {
+            failed_ = true;
+            return {};
+        }
+        return std::string_view(text);
+    }
+
+    // Lua's number conversion: non-numeric or missing values read as 0.
+    double Number(int index) const noexcept { return Has(index) ? lua_tonumber(L_, index) : 0.0; }
+    // Narrowed to float; values beyond the float range become infinities
+    // rather than an undefined conversion.
+    float Float(int index) const noexcept {
+        const double value = Number(index);
+        constexpr double kMax = static_cast<double>(std::numeric_limits<float>::max());
+        if (value > kMax) return std::numeric_limits<float>::infinity();
+        if (value < -kMax) return -std::numeric_limits<float>::infinity();
+        return static_cast<float>(value);
+    }
+    int32_t Int(int index) const noexcept { return ClampToInt(Number(index)); }
+
+    // True when any Text() read failed; the function then prints its own line.
+    bool Failed() const noexcept { return failed_; }
+
+private:
+    lua_State* L_;
+    int count_;
+    bool failed_ = false;
+};
+
+// Pushes a text result; a missing text is pushed as nil.
+inline void PushText(lua_State* L, const std::optional<std::string>& text) {
+    if (text) {
+        lua_pushstring(L, text->c_str());
+    } else {
+        lua_pushnil(L);
+    }
+}

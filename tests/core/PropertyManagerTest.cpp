@@ -1,0 +1,106 @@
+#include "core/PropertyManager.h"
+
+#include "PropertyProbe.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+class PropertyManagerTest : public testsupport::EngineTest {
+protected:
+    probe::Probe entity;
+    probe::Scope scope{&entity};
+    PropertyManager manager;
+};
+
+TEST_F(PropertyManagerTest, RoutesToTheOwnersFieldWithItsTypeCode) {
+    struct Case {
+        const char* property;
+        int32_t type;
+        void* address;
+    };
+    const Case cases[] = {
+        {"St|Walking", PropertyType::Bool, &entity.walking},
+        {"Health", PropertyType::Int, &entity.health},
+        {"UniqueID", PropertyType::Id, entity.IdField()},
+        {"XPos", PropertyType::Float, &entity.xPos},
+        {"XCenter", PropertyType::Double, &entity.xCenter},
+        {"Name", PropertyType::Text, &entity.name},
+        {"Coord", PropertyType::Coordinates, &entity.coord},
+    };
+    for (const Case& c : cases) {
+        const PropertyRef ref = manager.RoutingFunction("Probe", "anything", c.property);
+        EXPECT_EQ(ref.type, c.type) << c.property;
+        EXPECT_EQ(ref.address, c.address) << c.property;
+        EXPECT_EQ(manager.GetType(), c.type) << c.property;
+    }
+    EXPECT_EQ(probe::LastItem(), "anything");
+}
+
+TEST_F(PropertyManagerTest, EveryMissResetsTheTypeCode) {
+    // Each miss comes right after a hit, so a stale code would show.
+    const char* misses[][2] = {{"Probe", "NoSuchField"}, {"Nowhere", "Health"}, {"probe", "Health"},
+                               {"Probe", "Broken"}};
+    for (const auto& miss : misses) {
+        ASSERT_TRUE(manager.RoutingFunction("Probe", "", "Health").Found());
+        const PropertyRef ref = manager.RoutingFunction(miss[0], "", miss[1]);
+        EXPECT_FALSE(ref.Found()) << miss[0] << " " << miss[1];
+        EXPECT_EQ(ref.type, PropertyType::None) << miss[0] << " " << miss[1];
+        EXPECT_EQ(manager.GetType(), PropertyType::None) << miss[0] << " " << miss[1];
+    }
+}
+
+TEST_F(PropertyManagerTest, TypedViewAnswersOnlyForItsOwnCode) {
+    const PropertyRef ref = manager.RoutingFunction("Probe", "", "XPos");
+    EXPECT_EQ(ref.As<float>(PropertyType::Float), &entity.xPos);
+    EXPECT_EQ(ref.As<int32_t>(PropertyType::Int), nullptr);
+    EXPECT_FALSE(PropertyRef::Int(nullptr).Found());
+    EXPECT_EQ(PropertyRef::Int(nullptr).type, PropertyType::None);
+}
+
+TEST_F(PropertyManagerTest, RouterMissLineComesFromTheFamily) {
+    probe::Active() = nullptr;
+    testsupport::OutputCapture capture;
+    EXPECT_FALSE(manager.RoutingFunction("Probe", "", "Health").Found());
+    EXPECT_EQ(capture.Stderr(), "Routing Function:  Failed, no Active Probe set\n");
+}
+
+TEST_F(PropertyManagerTest, RegisteringAgainReplacesAndNullRemoves) {
+    static int32_t other = 5;
+    PropertyManager::RegisterRouter("Probe", [](const std::string&, const std::string&) {
+        return PropertyRef::Int(&other);
+    });
+    EXPECT_EQ(manager.RoutingFunction("Probe", "", "Health").address, &other);
+    PropertyManager::RegisterRouter("Probe", nullptr);
+    EXPECT_FALSE(manager.RoutingFunction("Probe", "", "Health").Found());
+}
+
+TEST_F(PropertyManagerTest, SetPropertyPointerIntWritesOnlyIntegers) {
+    struct Case {
+        const char* property;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Health", ""},
+        {"Missing", "Set Property Pointer (int):  Warning, pointer was NULL\n"},
+        {"XPos", "Set Property Pointer (int):  Warning, pointer was not an Integer\n"},
+        {"UniqueID", "Set Property Pointer (int):  Warning, pointer was not an Integer\n"},
+        {"St|Walking", "Set Property Pointer (int):  Warning, pointer was not an Integer\n"},
+    };
+    const uint32_t id = entity.GetId();
+    for (const Case& c : cases) {
+        testsupport::OutputCapture capture;
+        manager.SetPropertyPointerInt(42, "Probe", "", c.property);
+        EXPECT_EQ(capture.Stderr(), c.line) << c.property;
+    }
+    EXPECT_EQ(entity.health, 42);
+    EXPECT_EQ(entity.xPos, 1.5f);
+    EXPECT_EQ(entity.GetId(), id);
+    EXPECT_FALSE(entity.walking);
+}
+
+}  // namespace

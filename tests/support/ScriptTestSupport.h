@@ -1,0 +1,37 @@
+#pragma once
+// A fixture for testing script functions through real scripts: a fresh engine
+// record with the script host in place, a temporary folder for script files,
+// and readers for the globals a script left behind.
+
+#include "core/LuaManager.h"
+#include "support/TestSupport.h"
+
+#include <string>
+
+namespace testsupport {
+
+class ScriptTest : public EngineTest {
+protected:
+    void SetUp() override;
+
+    // Writes a script file into the temporary folder (its path relative to it)
+    // and runs it with the host; the global DIR holds the folder with a
+    // trailing '/', so scripts can name their neighbours.
+    bool RunFile(const std::string& relative, const std::string& source, int code = -1);
+    // Runs source as a script file of its own.
+    bool Run(const std::string& source, int code = -1);
+
+    // Globals after a run.
+    double Number(const char* name);
+    std::string Text(const char* name);
+    bool IsNil(const char* name);
+    bool Flag(const char* name);  // Lua's truth of the value
+
+    std::string Dir() const { return dir.path().string() + "/"; }
+
+    TempDir dir;
+    LuaManager* lm = nullptr;
+    lua_State* L = nullptr;
+};
+
+}  // namespace testsupport
