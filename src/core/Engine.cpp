@@ -11,6 +11,7 @@
 #include "core/ScriptRegistry.h"
 #include "core/ScriptVariableList.h"
 #include "core/TimerManager.h"
+#include "net/NetworkManager.h"
 #include "resources/DisplayManager.h"
 
 #include <allegro5/allegro_font.h>
@@ -106,6 +107,9 @@ void CreateKeyboardManager(EngineGlobals& g) {
 
 void CreateTimerManager(EngineGlobals& g) { g.timerManager = g.Own(std::make_unique<TimerManager>(ScriptState(g))); }
 
+// Connects at once unless "-nonetwork"; the attempts run from the tick.
+void CreateNetworkManager(EngineGlobals& g) { g.networkManager = g.Own(std::make_unique<NetworkManager>()); }
+
 void CreateTaskQueue(EngineGlobals& g) { g.taskQueue = g.Own(std::make_unique<DeferredTaskQueue>()); }
 
 void CreateDisplayManager(EngineGlobals& g) {
@@ -128,7 +132,7 @@ const std::array<InitStep, 33> kInitSteps = {{
     {"PropertyManager", CreatePropertyManager},
     {"ScriptVariableList", CreateGlobalVariables},
     {"CameraManager", NotYetBuilt},
-    {"NetworkManager", NotYetBuilt},
+    {"NetworkManager", CreateNetworkManager},
     {"AIManager", NotYetBuilt},
     {"KeyboardManager", CreateKeyboardManager},
     {"PlayerTrobin", NotYetBuilt},
@@ -207,8 +211,9 @@ void DispatchEvent(EngineGlobals& g, LoopRecord& loop) {
         loop.spareTime = kTickSeconds - (loop.tickTime - loop.passStart) / 1000.0;
         // The spare time never reaches the queue's threshold, so as the
         // loop stands no task runs from here; the chunk loader loads its
-        // chunks at once anyway. The network client polls here too.
+        // chunks at once anyway.
         if (g.taskQueue != nullptr) g.taskQueue->RunWithBudget(loop.spareTime, false);
+        if (g.networkManager != nullptr) g.networkManager->Update();
     }
 
     if (g.frameHandler == nullptr) g.frameHandler = DefaultFrameHandler;

@@ -1,0 +1,33 @@
+#pragma once
+// The chat message on the wire, in both directions: the id byte 130, the
+// text's length as 16 bits, most significant byte first, then the text's
+// bytes without a terminator. Reading a packet is a pure function so that
+// any bytes a server sends can be checked without a connection.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::uint8_t kChatMessageId = 130;
+inline constexpr std::size_t kChatHeaderSize = 3;
+inline constexpr std::size_t kMaxChatTextLength = 0xFFFF;
+
+// The packet for one chat line; empty when the text is longer than the
+// length field can say.
+std::vector<std::uint8_t> EncodeChatPacket(std::string_view text);
+
+// What one packet from the server amounts to.
+struct ReceivedPacket {
+    enum class Kind { ChatLine, Other, Malformed };
+    Kind kind = Kind::Malformed;
+    std::uint8_t id = 0;   // the first byte, when there is one
+    std::string text;      // ChatLine: the line
+    std::string problem;   // Malformed: why it is dropped, for the log
+};
+
+// Reads one packet. Bytes past the declared text are ignored; the line ends
+// at its first NUL byte, as the text is a C string to the chat window.
+ReceivedPacket InterpretPacket(std::span<const std::uint8_t> bytes);

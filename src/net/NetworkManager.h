@@ -1,0 +1,42 @@
+#pragma once
+// The game's connection to its game server: connects at start-up, drains the
+// arrived packets once per tick and carries chat lines both ways. With
+// "-nonetwork" it is inert and silent.
+
+#include "platform/NetworkLayer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class NetworkManager {
+public:
+    // Reads noNetwork and serverHost from the engine record and starts
+    // connecting to port 32004.
+    NetworkManager();
+    // The same with the connection settings given (the engine record's
+    // noNetwork still decides whether anything happens).
+    explicit NetworkManager(const ConnectionSettings& settings);
+    virtual ~NetworkManager();
+    NetworkManager(const NetworkManager&) = delete;
+    NetworkManager& operator=(const NetworkManager&) = delete;
+
+    // The per-tick poll: handles every message waiting, in arrival order.
+    void Update();
+    bool IsConnected() const noexcept { return connected_; }
+    // Sends one chat line to the server; dropped unless connected.
+    void SendChatMessage(std::string_view text);
+
+private:
+    void HandleConnectionMessage(std::uint8_t id);
+    void HandleDataPacket(const std::vector<std::uint8_t>& bytes);
+
+    bool noNetwork_ = false;
+    bool connected_ = false;
+    std::unique_ptr<NetworkClient> peer_;  // null when inert
+};
+
+// Hands a chat line from the server to the player.
+void DeliverChatLine(const std::string& text);
