@@ -110,7 +110,11 @@ TEST(NetworkLayerTest, TheGamesOwnAttemptsGiveUpAfterAboutSixSecondsWithoutBlock
     EXPECT_GE(observed.atMs, 5500.0);
     EXPECT_LT(observed.atMs, 7500.0);
     EXPECT_LT(observed.longestPollMs, 50.0);
-    EXPECT_EQ(silent.Drain(), 12);
+    // Twelve attempts; ENet may resend an attempt's connect datagram before
+    // the next attempt replaces it, so the datagrams can be a few more.
+    const int datagrams = silent.Drain();
+    EXPECT_GE(datagrams, 12);
+    EXPECT_LE(datagrams, 24);
 }
 
 TEST(NetworkLayerTest, NothingIsSentBeforeConnecting) {
