@@ -23,3 +23,7 @@ run_suite() {
 
 run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON
+
+# Each fuzz target runs briefly over its seeds: a crash fails the run.
+echo "== fuzz targets =="
+FUZZ_SECONDS="${FUZZ_SECONDS:-15}" ./fuzz/run-fuzzers.sh

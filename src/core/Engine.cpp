@@ -12,6 +12,8 @@
 #include "core/ScriptVariableList.h"
 #include "core/TimerManager.h"
 #include "net/NetworkManager.h"
+#include "resources/DataLibrary.h"
+#include "resources/ExternalImageManager.h"
 #include "resources/DisplayManager.h"
 
 #include <allegro5/allegro_font.h>
@@ -95,6 +97,12 @@ constexpr char kScriptExecutionScript[] = "Data/Scripts/System/ScriptExecution.l
 
 void CreatePathManager(EngineGlobals& g) { g.pathManager = g.Own(std::make_unique<PathManager>(ScriptState(g))); }
 
+void CreateDataLibrary(EngineGlobals& g) { g.dataLibrary = g.Own(std::make_unique<DataLibrary>()); }
+
+void CreateImageManager(EngineGlobals& g) {
+    g.imageManager = g.Own(std::make_unique<ExternalImageManager>(ScriptState(g)));
+}
+
 void CreatePropertyManager(EngineGlobals& g) { g.propertyManager = g.Own(std::make_unique<PropertyManager>()); }
 
 void CreateGlobalVariables(EngineGlobals& g) { g.globalVariables = g.Own(std::make_unique<ScriptVariableList>()); }
@@ -123,12 +131,12 @@ const std::array<InitStep, 33> kInitSteps = {{
     {"LuaManager", CreateLuaManager},
     {"RegisterScriptBindings", RegisterBindings},
     {"DisplayManager", CreateDisplayManager},
-    {"DataLibrary", NotYetBuilt},
+    {"DataLibrary", CreateDataLibrary},
     {"EntityManager", NotYetBuilt},
     {"SoundManager", NotYetBuilt},
     {"PathManager", CreatePathManager},
     {"Paths.lua", RunStartupScript<kPathsScript>},
-    {"ExternalImageManager", NotYetBuilt},
+    {"ExternalImageManager", CreateImageManager},
     {"PropertyManager", CreatePropertyManager},
     {"ScriptVariableList", CreateGlobalVariables},
     {"CameraManager", NotYetBuilt},
@@ -199,6 +207,7 @@ int InitializeEngine() {
     std::fprintf(stderr, "Initialization Sequence completed!  Took %f seconds.\n",
                  static_cast<double>(static_cast<float>(al_get_time()) - startTime));
     EnterFirstMode(g);
+    if (g.imageManager != nullptr) g.imageManager->PrintTimes(stderr);
     return 0;
 }
 

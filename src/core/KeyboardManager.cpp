@@ -104,9 +104,15 @@ void KeyboardManager::BuildKeyTable() {
     for (int32_t digit = 0; digit <= 9; ++digit) {
         const std::string text = std::to_string(digit);
         AddRecord(keyTable_, text, kFirstDigit + digit, -1);
-        AddRecord(keyTable_, "PAD" + text, kFirstPadDigit + digit, -1);
+        std::string padName = "PAD";
+        padName += text;
+        AddRecord(keyTable_, padName, kFirstPadDigit + digit, -1);
     }
-    for (int32_t n = 1; n <= 12; ++n) AddRecord(keyTable_, "F" + std::to_string(n), kFirstFunctionKey + n - 1, -1);
+    for (int32_t n = 1; n <= 12; ++n) {
+        std::string name = "F";
+        name += std::to_string(n);
+        AddRecord(keyTable_, name, kFirstFunctionKey + n - 1, -1);
+    }
 }
 
 void KeyboardManager::BuildActionTable() {

@@ -3,6 +3,7 @@
 #include "core/GeometryBindings.h"
 #include "core/PathManager.h"
 #include "core/ScriptVariableBindings.h"
+#include "resources/DataLibrary.h"
 
 #include <array>
 #include <cstdio>
@@ -46,7 +47,7 @@ const std::array<ScriptFamily, 18> kScriptBindings = {{
     {"OBJST_RegisterBindings", NotYetRegistered},
     {"OBJSAS_RegisterBindings", NotYetRegistered},
     {"GUIDialogueManager::RegisterBindings", NotYetRegistered},
-    {"DataLibrary::RegisterBindings", NotYetRegistered},
+    {"DataLibrary::RegisterBindings", DataLibrary::RegisterBindings},
     {"EntityManager::LuaRegistrar", NotYetRegistered},
     {"SM_RegisterBindings", NotYetRegistered},
     {"Player_RegisterBindings", NotYetRegistered},

@@ -2,6 +2,18 @@
 
 #include "core/EngineGlobals.h"
 
+#include <algorithm>
+
+namespace {
+
+float F(int value) { return static_cast<float>(value); }
+
+bool SameColour(const ALLEGRO_COLOR& a, const ALLEGRO_COLOR& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
 BitmapWrapper::BitmapWrapper(ALLEGRO_BITMAP* bitmap, bool borrowed, const bool* targetHeld)
     : borrowed_(borrowed), targetHeld_(targetHeld), bitmap_(bitmap) {
     if (bitmap_ != nullptr) {
@@ -27,8 +39,36 @@ BitmapWrapper::~BitmapWrapper() {
     if (!borrowed_ && bitmap_ != nullptr) al_destroy_bitmap(bitmap_);
 }
 
+void BitmapWrapper::DropIndexed() noexcept {
+    plane_.clear();
+    plane_.shrink_to_fit();
+    indexed_ = false;
+    palette_ = nullptr;
+    currentPalette_ = nullptr;
+}
+
+void BitmapWrapper::Recreate(int width, int height) {
+    // A borrowed bitmap belongs to someone else (the display): never replaced.
+    if (borrowed_) return;
+    if (bitmap_ != nullptr) al_destroy_bitmap(bitmap_);
+    DropIndexed();
+    width_ = width;
+    height_ = height;
+    bitmap_ = al_create_bitmap(width, height);
+    ClearToTransparent();
+}
+
 void BitmapWrapper::SetAsTarget() const {
     if (bitmap_ != nullptr) al_set_target_bitmap(bitmap_);
+}
+
+ALLEGRO_LOCKED_REGION* BitmapWrapper::Lock(int format, int mode) const {
+    if (bitmap_ == nullptr) return nullptr;
+    return al_lock_bitmap(bitmap_, format, mode);
+}
+
+void BitmapWrapper::Unlock() const {
+    if (bitmap_ != nullptr && al_is_bitmap_locked(bitmap_)) al_unlock_bitmap(bitmap_);
 }
 
 void BitmapWrapper::Clear(ALLEGRO_COLOR colour) const {
@@ -43,14 +83,145 @@ void BitmapWrapper::Fill(unsigned char r, unsigned char g, unsigned char b, unsi
     Clear(al_map_rgba(r, g, b, a));
 }
 
+void BitmapWrapper::FillColor(ALLEGRO_COLOR colour) const {
+    if (TargetHeld()) return;
+    Clear(colour);
+}
+
 void BitmapWrapper::Draw(int x, int y, int flags) const {
     if (bitmap_ == nullptr) return;
-    al_draw_bitmap(bitmap_, static_cast<float>(x + offsetX_), static_cast<float>(y + offsetY_), flags);
+    x += offsetX_;
+    y += offsetY_;
+    if (indexed_ && palette_ != nullptr) {
+        DrawIndexed(x, y, flags);
+        return;
+    }
+    al_draw_bitmap(bitmap_, F(x), F(y), flags);
+}
+
+// Puts the image's pixels in the current colour set straight into the target,
+// without blending. Only the part of the target the image covers is locked,
+// and read-write: a write-only lock of a video bitmap wipes every pixel the
+// lock does not write, which would erase the rest of the picture. Indexes the
+// palette cannot answer (a set or colour beyond it) leave their pixel alone.
+void BitmapWrapper::DrawIndexed(int x, int y, int flags) const {
+    // The indexed form has no flipped drawing.
+    if (flags != 0 || currentPalette_ == nullptr) return;
+    ALLEGRO_BITMAP* target = al_get_target_bitmap();
+    if (target == nullptr || al_is_bitmap_locked(target)) return;
+    const long long set = *currentPalette_;
+    const long long left = std::max<long long>(x, 0);
+    const long long top = std::max<long long>(y, 0);
+    const long long right = std::min<long long>(static_cast<long long>(x) + width_, al_get_bitmap_width(target));
+    const long long bottom = std::min<long long>(static_cast<long long>(y) + height_, al_get_bitmap_height(target));
+    if (left >= right || top >= bottom) return;
+    if (al_lock_bitmap_region(target, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                              static_cast<int>(bottom - top), ALLEGRO_PIXEL_FORMAT_ANY,
+                              ALLEGRO_LOCK_READWRITE) == nullptr) {
+        return;
+    }
+    for (long long px = left; px < right; ++px) {
+        const size_t column = static_cast<size_t>(px - x) * static_cast<size_t>(height_);
+        for (long long py = top; py < bottom; ++py) {
+            const int32_t k = plane_[column + static_cast<size_t>(py - y)];
+            if (k <= 0) continue;
+            const ALLEGRO_COLOR* colour = palette_->Find(set, k - 1);
+            if (colour != nullptr) al_put_pixel(static_cast<int>(px), static_cast<int>(py), *colour);
+        }
+    }
+    al_unlock_bitmap(target);
+}
+
+void BitmapWrapper::DrawRegion(int sx, int sy, int sw, int sh, int dx, int dy, int flags) const {
+    if (bitmap_ == nullptr) return;
+    al_draw_bitmap_region(bitmap_, F(sx), F(sy), F(sw), F(sh), F(dx + offsetX_), F(dy + offsetY_), flags);
+}
+
+void BitmapWrapper::DrawScaled(int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh, int flags) const {
+    if (bitmap_ == nullptr) return;
+    al_draw_scaled_bitmap(bitmap_, F(sx), F(sy), F(sw), F(sh), F(dx + offsetX_), F(dy + offsetY_), F(dw), F(dh),
+                          flags);
+}
+
+void BitmapWrapper::DrawRotated(int cx, int cy, int dx, int dy, float angle, int flags) const {
+    if (bitmap_ == nullptr) return;
+    al_draw_rotated_bitmap(bitmap_, F(cx), F(cy), F(dx + offsetX_), F(dy + offsetY_), angle, flags);
+}
+
+void BitmapWrapper::DrawRotatedCentered(int dx, int dy, float angle, int flags) const {
+    DrawRotated(width_ / 2, height_ / 2, dx, dy, angle, flags);
 }
 
 void BitmapWrapper::DrawTinted(ALLEGRO_COLOR tint, int x, int y, int flags) const {
     if (bitmap_ == nullptr) return;
-    al_draw_tinted_bitmap(bitmap_, tint, static_cast<float>(x), static_cast<float>(y), flags);
+    al_draw_tinted_bitmap(bitmap_, tint, F(x), F(y), flags);
+}
+
+bool BitmapWrapper::PrepareDestination(const BitmapWrapper* destination) const {
+    if (destination == nullptr || destination->bitmap_ == nullptr) return false;
+    if (!TargetHeld()) al_set_target_bitmap(destination->bitmap_);
+    return true;
+}
+
+void BitmapWrapper::Draw(const BitmapWrapper* destination, int x, int y, int flags) const {
+    if (PrepareDestination(destination)) Draw(x, y, flags);
+}
+
+void BitmapWrapper::DrawDefault(const BitmapWrapper* destination, int x, int y) const {
+    if (PrepareDestination(destination)) Draw(x, y, 0);
+}
+
+void BitmapWrapper::DrawRegion(const BitmapWrapper* destination, int sx, int sy, int sw, int sh, int dx, int dy,
+                               int flags) const {
+    if (PrepareDestination(destination)) DrawRegion(sx, sy, sw, sh, dx, dy, flags);
+}
+
+void BitmapWrapper::DrawScaled(const BitmapWrapper* destination, int sx, int sy, int sw, int sh, int dx, int dy,
+                               int dw, int dh, int flags) const {
+    if (PrepareDestination(destination)) DrawScaled(sx, sy, sw, sh, dx, dy, dw, dh, flags);
+}
+
+void BitmapWrapper::DrawRotated(const BitmapWrapper* destination, int cx, int cy, int dx, int dy, float angle,
+                                int flags) const {
+    if (PrepareDestination(destination)) DrawRotated(cx, cy, dx, dy, angle, flags);
+}
+
+void BitmapWrapper::DrawRotatedCentered(const BitmapWrapper* destination, int dx, int dy, float angle,
+                                        int flags) const {
+    if (PrepareDestination(destination)) DrawRotatedCentered(dx, dy, angle, flags);
+}
+
+void BitmapWrapper::DrawTinted(const BitmapWrapper* destination, ALLEGRO_COLOR tint, int x, int y, int flags) const {
+    if (PrepareDestination(destination)) DrawTinted(tint, x, y, flags);
+}
+
+void BitmapWrapper::ConvertToIndexed(const ColorMatrix* palette, const int32_t* currentPalette) {
+    if (palette == nullptr || bitmap_ == nullptr || indexed_ || currentPalette == nullptr) return;
+    if (al_lock_bitmap(bitmap_, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY) == nullptr) return;
+    indexed_ = true;
+    palette_ = palette;
+    currentPalette_ = currentPalette;
+    const std::vector<ALLEGRO_COLOR> noColours;
+    const std::vector<ALLEGRO_COLOR>& set0 = palette->sets.empty() ? noColours : palette->sets.front();
+    plane_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    for (int x = 0; x < width_; ++x) {
+        for (int y = 0; y < height_; ++y) {
+            const ALLEGRO_COLOR pixel = al_get_pixel(bitmap_, x, y);
+            for (size_t k = 0; k < set0.size(); ++k) {
+                if (SameColour(pixel, set0[k])) {
+                    plane_[static_cast<size_t>(x) * static_cast<size_t>(height_) + static_cast<size_t>(y)] =
+                        static_cast<int32_t>(k + 1);
+                    break;
+                }
+            }
+        }
+    }
+    al_unlock_bitmap(bitmap_);
+}
+
+int32_t BitmapWrapper::GetIndexAt(int x, int y) const noexcept {
+    if (!indexed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return plane_[static_cast<size_t>(x) * static_cast<size_t>(height_) + static_cast<size_t>(y)];
 }
 
 void SetPaletteIndex(int index) {

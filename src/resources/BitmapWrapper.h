@@ -1,49 +1,101 @@
 #pragma once
-// The one image type the program draws with: an Allegro bitmap with its size
-// and a draw offset. An owned wrapper destroys its bitmap; a borrowed one
-// (the display's back buffer) never does.
+// The one image type the program draws with: an Allegro bitmap with its size,
+// a draw offset and an optional palette-indexed mode. An owned wrapper
+// destroys its bitmap; a borrowed one (the display's back buffer) never does.
 
 #include "core/AllegroHandles.h"
+#include "resources/ColorMatrix.h"
 
 #include <allegro5/allegro.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class BitmapWrapper {
 public:
     // An owned bitmap of the given size (contents not cleared).
     static std::unique_ptr<BitmapWrapper> Create(int width, int height, const bool* targetHeld);
-    // A borrowed bitmap; a null bitmap gives a wrapper that holds none.
+    // A borrowed bitmap; a null bitmap gives an inert wrapper that holds none
+    // (size 0 by 0, every draw and clear does nothing).
     static std::unique_ptr<BitmapWrapper> Wrap(ALLEGRO_BITMAP* bitmap, const bool* targetHeld);
 
     virtual ~BitmapWrapper();
     BitmapWrapper(const BitmapWrapper&) = delete;
     BitmapWrapper& operator=(const BitmapWrapper&) = delete;
 
+    // Owned wrappers only: a new blank (transparent) bitmap of the new size;
+    // the old contents and the indexed form are dropped.
+    void Recreate(int width, int height);
+
     ALLEGRO_BITMAP* GetBitmap() const noexcept { return bitmap_; }
     int GetWidth() const noexcept { return width_; }
     int GetHeight() const noexcept { return height_; }
+    int GetOffsetX() const noexcept { return offsetX_; }
+    int GetOffsetY() const noexcept { return offsetY_; }
     bool IsBorrowed() const noexcept { return borrowed_; }
+    bool IsIndexed() const noexcept { return indexed_; }
     void SetOffset(int x, int y) noexcept {
         offsetX_ = x;
         offsetY_ = y;
     }
 
     void SetAsTarget() const;
+    // al_lock_bitmap on the wrapper's bitmap; null when there is none or the
+    // lock fails.
+    ALLEGRO_LOCKED_REGION* Lock(int format, int mode) const;
+    void Unlock() const;
 
     // Each clear makes this bitmap the current target and leaves it so.
     void ClearToBlack() const;
     void ClearToTransparent() const;
     void Fill(unsigned char r, unsigned char g, unsigned char b, unsigned char a) const;
+    // Does nothing while the target is held (the caller owns the target then).
+    void FillColor(ALLEGRO_COLOR colour) const;
 
-    // Draws onto the current target.
+    // Draws onto the current target. Draw, DrawDefault, DrawRegion, DrawScaled
+    // and DrawRotated add the draw offset to the destination; DrawTinted does
+    // not. Only Draw and DrawDefault know the indexed form.
     void Draw(int x, int y, int flags) const;
     void DrawDefault(int x, int y) const { Draw(x, y, 0); }
+    void DrawRegion(int sx, int sy, int sw, int sh, int dx, int dy, int flags) const;
+    void DrawScaled(int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh, int flags) const;
+    void DrawRotated(int cx, int cy, int dx, int dy, float angle, int flags) const;
+    // Turns about the image centre (half width, half height).
+    void DrawRotatedCentered(int dx, int dy, float angle, int flags) const;
     void DrawTinted(ALLEGRO_COLOR tint, int x, int y, int flags) const;
+
+    // The same draws onto a destination: it becomes the target first unless
+    // the target is held. A null destination (or one without a bitmap) draws
+    // nothing.
+    void Draw(const BitmapWrapper* destination, int x, int y, int flags) const;
+    void DrawDefault(const BitmapWrapper* destination, int x, int y) const;
+    void DrawRegion(const BitmapWrapper* destination, int sx, int sy, int sw, int sh, int dx, int dy,
+                    int flags) const;
+    void DrawScaled(const BitmapWrapper* destination, int sx, int sy, int sw, int sh, int dx, int dy, int dw,
+                    int dh, int flags) const;
+    void DrawRotated(const BitmapWrapper* destination, int cx, int cy, int dx, int dy, float angle,
+                     int flags) const;
+    void DrawRotatedCentered(const BitmapWrapper* destination, int dx, int dy, float angle, int flags) const;
+    void DrawTinted(const BitmapWrapper* destination, ALLEGRO_COLOR tint, int x, int y, int flags) const;
+
+    // Turns the image into palette indexes against colour set 0 (the first
+    // exactly equal colour wins; no match is transparent). The palette and
+    // the current-set number stay borrowed: the catalogue owns the palette
+    // and the engine record the number. A second conversion keeps the first.
+    void ConvertToIndexed(const ColorMatrix* palette, const int32_t* currentPalette);
+    // The plane entry at (x, y): 0 transparent, k colour k - 1; 0 outside.
+    int32_t GetIndexAt(int x, int y) const noexcept;
 
 private:
     BitmapWrapper(ALLEGRO_BITMAP* bitmap, bool borrowed, const bool* targetHeld);
     void Clear(ALLEGRO_COLOR colour) const;
+    bool TargetHeld() const noexcept { return targetHeld_ != nullptr && *targetHeld_; }
+    // Makes the destination the target unless the target is held; false when
+    // there is nothing to draw onto.
+    bool PrepareDestination(const BitmapWrapper* destination) const;
+    void DrawIndexed(int x, int y, int flags) const;
+    void DropIndexed() noexcept;
 
     bool borrowed_ = false;
     int offsetX_ = 0;
@@ -51,6 +103,11 @@ private:
     int width_ = 0;
     int height_ = 0;
     const bool* targetHeld_ = nullptr;
+    // Column after column: entry (x, y) is plane_[x * height_ + y].
+    std::vector<int32_t> plane_;
+    const int32_t* currentPalette_ = nullptr;
+    bool indexed_ = false;
+    const ColorMatrix* palette_ = nullptr;
     ALLEGRO_BITMAP* bitmap_ = nullptr;
 };
 

@@ -1,0 +1,318 @@
+#include "resources/ExternalImageManager.h"
+
+#include "core/EngineGlobals.h"
+#include "core/PathManager.h"
+#include "resources/ZLibDecompressor.h"
+
+#include <allegro5/allegro.h>
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// The smallest record: a palette's two counts (an image needs one byte more).
+constexpr uint64_t kSmallestRecord = 8;
+
+std::string_view FileNameOf(std::string_view path) {
+    const size_t separator = path.find_last_of("\\/");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+}  // namespace
+
+std::string DecompressCopyPath(std::string_view fileName) {
+    const PathManager* paths = EngineGlobals::Instance()->pathManager;
+    if (paths == nullptr) return std::string(fileName);
+    return paths->BuildPath("Decompress", fileName);
+}
+
+ExternalImageManager::ExternalImageManager(lua_State* state) {
+    if (state != nullptr) RegisterBindings(state);
+}
+
+void ExternalImageManager::StartTiming() {
+    timerStart_ = al_get_time();
+    timerLast_ = timerStart_;
+}
+
+void ExternalImageManager::StopTiming(Phase phase) {
+    const double now = al_get_time();
+    const double elapsed = now - timerLast_;
+    timerLast_ = now;
+    switch (phase) {
+        case Phase::Read: readTime_ += elapsed; break;
+        case Phase::Process: processTime_ += elapsed; break;
+        case Phase::Write: writeTime_ += elapsed; break;
+        case Phase::Search: searchTime_ += elapsed; break;
+        case Phase::Clean: cleanTime_ += elapsed; break;
+    }
+}
+
+void ExternalImageManager::PrintTimes(std::FILE* stream) const {
+    if (stream == nullptr) return;
+    std::fprintf(stream, "Read   : %f\n", readTime_);
+    std::fprintf(stream, "Process: %f\n", processTime_);
+    std::fprintf(stream, "Write  : %f\n", writeTime_);
+    std::fprintf(stream, "Search : %f\n", searchTime_);
+    std::fprintf(stream, "Clean  : %f\n", cleanTime_);
+}
+
+void ExternalImageManager::CloseFile() {
+    StartTiming();
+    file_.reset();
+    entries_.clear();
+    entries_.shrink_to_fit();
+    fileOpen_ = false;
+    StopTiming(Phase::Clean);
+}
+
+bool ExternalImageManager::InflateIntoCopy(const std::string& archivePath, const std::string& copyPath) {
+    FilePtr archive(std::fopen(archivePath.c_str(), "rb"));
+    if (!archive) return false;  // a missing archive is not reported
+    FilePtr copy(std::fopen(copyPath.c_str(), "wb+"));
+    if (!copy) {
+        std::fprintf(stderr, "ExternalImageManager::OpenFile:  Failed, could not create %s\n", copyPath.c_str());
+        return false;
+    }
+    // The inflated bytes go to the copy and to memory at once, so the first
+    // open does not read back what it has just written.
+    std::vector<unsigned char> body;
+    std::FILE* copyFile = copy.get();
+    int result = ZLibDecompressor::Inflate(archive.get(), [&body, copyFile](const unsigned char* bytes, size_t count) {
+        body.insert(body.end(), bytes, bytes + count);
+        return std::fwrite(bytes, 1, count, copyFile) == count;
+    });
+    archive.reset();
+    if (std::fclose(copy.release()) != 0 && result == 0) result = -1;
+    if (result != 0) {
+        // A partial copy would be taken as the archive by every later open.
+        std::remove(copyPath.c_str());
+        std::fprintf(stderr, "ExternalImageManager::OpenFile:  Failed, %s could not be inflated (zlib result %i)\n",
+                     archivePath.c_str(), result);
+        return false;
+    }
+    file_ = std::make_unique<MemoryFile>();
+    if (!file_->Adopt(std::move(body))) {
+        std::remove(copyPath.c_str());
+        std::fprintf(stderr, "ExternalImageManager::OpenFile:  Failed, %s is too large\n", archivePath.c_str());
+        file_.reset();
+        return false;
+    }
+    return true;
+}
+
+void ExternalImageManager::OpenFile(std::string_view path) {
+    if (fileOpen_) CloseFile();
+    StartTiming();
+    const std::string archivePath(path);
+    const std::string copyPath = DecompressCopyPath(FileNameOf(path));
+    bool haveCopy = false;
+    {
+        FilePtr existing(std::fopen(copyPath.c_str(), "rb+"));
+        haveCopy = existing != nullptr;
+    }
+    if (haveCopy) {
+        file_ = std::make_unique<MemoryFile>();
+        if (!file_->Load(copyPath)) {
+            std::fprintf(stderr, "ExternalImageManager::OpenFile:  Failed, could not read %s\n", copyPath.c_str());
+            file_.reset();
+            return;
+        }
+        StopTiming(Phase::Read);
+    } else {
+        if (!InflateIntoCopy(archivePath, copyPath)) return;
+        StopTiming(Phase::Process);
+    }
+    if (!ReadIndex(kInflatedHeaderSize, "OpenFile", path)) return;
+    StopTiming(Phase::Process);
+    fileOpen_ = true;
+}
+
+void ExternalImageManager::OpenFileUncompressed(std::string_view path) {
+    if (fileOpen_) CloseFile();
+    StartTiming();
+    const std::string archivePath(path);
+    {
+        // The archive must be writable as well as readable.
+        FilePtr probe(std::fopen(archivePath.c_str(), "rb+"));
+        if (!probe) return;
+    }
+    file_ = std::make_unique<MemoryFile>();
+    if (!file_->Load(archivePath)) {
+        std::fprintf(stderr, "ExternalImageManager::OpenFileUncompressed:  Failed, could not read %s\n",
+                     archivePath.c_str());
+        file_.reset();
+        return;
+    }
+    StopTiming(Phase::Read);
+    if (!ReadIndex(kPlainHeaderSize, "OpenFileUncompressed", path)) return;
+    StopTiming(Phase::Process);
+    fileOpen_ = true;
+}
+
+bool ExternalImageManager::ReadIndex(uint32_t headerSize, const char* operation, std::string_view path) {
+    const char* problem = nullptr;
+    MemoryFile& file = *file_;
+    uint32_t count = 0;
+    if (!file.Seek(headerSize) || !file.ReadU32(count)) {
+        problem = "header past the end";
+    } else if (static_cast<uint64_t>(count) * 5 > file.Remaining()) {
+        // Each entry takes at least five bytes: a length byte and an offset.
+        problem = "entry count past the end";
+    } else {
+        entries_.reserve(count);
+        for (uint32_t i = 0; i < count && problem == nullptr; ++i) {
+            uint8_t length = 0;
+            ImageArchiveEntry entry;
+            if (!file.ReadU8(length) || length > file.Remaining()) {
+                problem = "entry name past the end";
+                break;
+            }
+            entry.name.assign(reinterpret_cast<const char*>(file.Current()), length);
+            file.Skip(length);
+            if (!file.ReadU32(entry.offset)) {
+                problem = "entry name past the end";
+            } else if (static_cast<uint64_t>(entry.offset) + kSmallestRecord > file.GetSize()) {
+                problem = "record offset past the end";
+            } else {
+                entries_.push_back(std::move(entry));
+            }
+        }
+    }
+    if (problem == nullptr) return true;
+    std::fprintf(stderr, "ExternalImageManager::%s:  Failed, %s is damaged (%s)\n", operation,
+                 std::string(path).c_str(), problem);
+    entries_.clear();
+    file_.reset();
+    return false;
+}
+
+const ImageArchiveEntry* ExternalImageManager::FindEntry(std::string_view name) {
+    // Names end at their first zero byte, as the engine's texts do.
+    const std::string wanted(name);
+    for (const ImageArchiveEntry& entry : entries_) {
+        if (std::strcmp(entry.name.c_str(), wanted.c_str()) == 0) {
+            if (file_->Seek(entry.offset)) return &entry;
+            return nullptr;
+        }
+    }
+    std::fprintf(stderr, "ExternalImageManager::GetBitmapFromActiveFile - Warning, %s not found\n", wanted.c_str());
+    return nullptr;
+}
+
+namespace {
+
+struct ImageHeader {
+    uint32_t x0 = 0, y0 = 0, width = 0, height = 0;
+};
+
+// Reads the sizes of an image record; null problem when they fit the bytes.
+const char* ReadImageHeader(MemoryFile& file, ImageHeader& header) {
+    uint32_t fullWidth = 0, fullHeight = 0;
+    uint8_t trimmed = 0;
+    if (!file.ReadU32(fullWidth) || !file.ReadU32(fullHeight) || !file.ReadU8(trimmed)) {
+        return "image size past the end";
+    }
+    header.width = fullWidth;
+    header.height = fullHeight;
+    if (trimmed == 1 && (!file.ReadU32(header.x0) || !file.ReadU32(header.y0) || !file.ReadU32(header.width) ||
+                         !file.ReadU32(header.height))) {
+        return "image size past the end";
+    }
+    if (header.width == 0 || header.height == 0) return "empty image";
+    if (static_cast<uint64_t>(header.width) * header.height * 4 > file.Remaining()) return "pixels past the end";
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<BitmapWrapper> ExternalImageManager::GetBitmapFromActiveFile(std::string_view name) {
+    if (!fileOpen_) {
+        std::fputs("ExternalImageManager::GetBitmapFromActiveFile - Warning, no file is open\n", stderr);
+        return nullptr;
+    }
+    StartTiming();
+    const ImageArchiveEntry* entry = FindEntry(name);
+    StopTiming(Phase::Search);
+    if (entry == nullptr) return nullptr;
+    ImageHeader header;
+    if (const char* problem = ReadImageHeader(*file_, header)) {
+        std::fprintf(stderr, "ExternalImageManager::GetBitmapFromActiveFile - Warning, %s is damaged (%s)\n",
+                     entry->name.c_str(), problem);
+        return nullptr;
+    }
+    // Both sides are below 2^30 here: four bytes per pixel fit the file.
+    const int width = static_cast<int>(header.width);
+    const int height = static_cast<int>(header.height);
+    const unsigned char* pixels = file_->Current();
+    StopTiming(Phase::Process);
+
+    std::unique_ptr<BitmapWrapper> image = BitmapWrapper::Create(width, height, &EngineGlobals::Instance()->openGLMode);
+    if (image->GetBitmap() == nullptr) {
+        std::fprintf(stderr, "ExternalImageManager::GetBitmapFromActiveFile - Warning, %s could not be made (%i x %i)\n",
+                     entry->name.c_str(), width, height);
+        return nullptr;
+    }
+    image->ClearToTransparent();
+    image->SetOffset(static_cast<int>(header.x0), static_cast<int>(header.y0));
+    image->SetAsTarget();
+    // The file's byte order red, green, blue, alpha is this format's memory
+    // order, so each row is one copy.
+    ALLEGRO_LOCKED_REGION* region = image->Lock(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
+    if (region == nullptr) return nullptr;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int row = 0; row < height; ++row) {
+        unsigned char* destination = static_cast<unsigned char*>(region->data) + static_cast<ptrdiff_t>(region->pitch) * row;
+        std::memcpy(destination, pixels + rowBytes * static_cast<size_t>(row), rowBytes);
+    }
+    image->Unlock();
+    StopTiming(Phase::Write);
+    return image;
+}
+
+std::unique_ptr<BitmapWrapper> ExternalImageManager::GetBitmapFromActiveFile(uint32_t recordOffset) {
+    for (const ImageArchiveEntry& entry : entries_) {
+        if (entry.offset == recordOffset) return GetBitmapFromActiveFile(std::string_view(entry.name));
+    }
+    std::fprintf(stderr, "ExternalImageManager::GetBitmapFromActiveFile(L) - Warning, %i not found\n",
+                 static_cast<int>(recordOffset));
+    return nullptr;
+}
+
+std::unique_ptr<ColorMatrix> ExternalImageManager::GetColorMatrixFromActiveFile(std::string_view name) {
+    if (!fileOpen_) return nullptr;
+    StartTiming();
+    const ImageArchiveEntry* entry = FindEntry(name);
+    StopTiming(Phase::Search);
+    if (entry == nullptr) return nullptr;
+    uint32_t sets = 0, perSet = 0;
+    const bool sized = file_->ReadU32(sets) && file_->ReadU32(perSet);
+    const uint64_t remaining = file_->Remaining();
+    // A count past the bytes is refused even when the other count is 0, so a
+    // damaged record cannot ask for billions of empty sets.
+    if (!sized || sets > remaining || perSet > remaining ||
+        static_cast<uint64_t>(sets) * perSet * 4 > remaining) {
+        std::fprintf(stderr, "ExternalImageManager::GetColorMatrixFromActiveFile - Warning, %s is damaged (%s)\n",
+                     entry->name.c_str(), "colours past the end");
+        return nullptr;
+    }
+    auto matrix = std::make_unique<ColorMatrix>();
+    matrix->setCount = static_cast<int>(sets);
+    matrix->colorsPerSet = static_cast<int>(perSet);
+    matrix->sets.resize(sets);
+    const unsigned char* bytes = file_->Current();
+    for (auto& set : matrix->sets) {
+        set.reserve(perSet);
+        for (uint32_t k = 0; k < perSet; ++k, bytes += 4) set.push_back(al_map_rgba(bytes[0], bytes[1], bytes[2], bytes[3]));
+    }
+    file_->Skip(static_cast<uint64_t>(sets) * perSet * 4);
+    StopTiming(Phase::Process);
+    return matrix;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Reads the engine's image archives (".sif"): a name index and one record per
+// image or palette. One archive is open at a time; it is held in memory whole
+// and records are decoded when asked for. A compressed archive is inflated
+// once into a copy under the "Decompress" folder, and later opens read that
+// copy directly.
+
+#include "resources/BitmapWrapper.h"
+#include "resources/ColorMatrix.h"
+#include "resources/MemoryFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct lua_State;
+
+struct ImageArchiveEntry {
+    uint32_t offset = 0;  // record offset from the first byte of the archive body
+    std::string name;
+};
+
+class ExternalImageManager {
+public:
+    // Header bytes before the entry count: an inflated copy has 17, a plain
+    // archive file 19. They are written by the archive tool and never read.
+    static constexpr uint32_t kInflatedHeaderSize = 17;
+    static constexpr uint32_t kPlainHeaderSize = 19;
+
+    // Registers the EIM_ functions on the state when one is given.
+    explicit ExternalImageManager(lua_State* state = nullptr);
+    ExternalImageManager(const ExternalImageManager&) = delete;
+    ExternalImageManager& operator=(const ExternalImageManager&) = delete;
+
+    static void RegisterBindings(lua_State* state);
+
+    // Open a compressed (zlib) or a plain archive; any archive open before is
+    // closed first. A missing file leaves no archive open and says nothing; a
+    // damaged one is refused with one line on standard error.
+    void OpenFile(std::string_view path);
+    void OpenFileUncompressed(std::string_view path);
+    void CloseFile();
+    bool IsFileOpen() const noexcept { return fileOpen_; }
+
+    // The named image as a new owned bitmap with its draw offset, or null.
+    std::unique_ptr<BitmapWrapper> GetBitmapFromActiveFile(std::string_view name);
+    // The image of the first entry with this record offset, or null.
+    std::unique_ptr<BitmapWrapper> GetBitmapFromActiveFile(uint32_t recordOffset);
+    // The named palette record as a colour matrix, or null.
+    std::unique_ptr<ColorMatrix> GetColorMatrixFromActiveFile(std::string_view name);
+
+    size_t GetEntryCount() const noexcept { return entries_.size(); }
+    const std::vector<ImageArchiveEntry>& GetEntries() const noexcept { return entries_; }
+
+    // The five accumulated phase durations; a null stream prints nothing.
+    void PrintTimes(std::FILE* stream) const;
+
+private:
+    enum class Phase { Read, Process, Write, Search, Clean };
+    // Adds the time since the last stop (or start) to a phase.
+    void StartTiming();
+    void StopTiming(Phase phase);
+
+    // Inflates the archive into its copy and into memory; false after the
+    // failure line (the open then ends with no file open).
+    bool InflateIntoCopy(const std::string& archivePath, const std::string& copyPath);
+    // Reads the count and the index entries behind the header; false after
+    // the failure line.
+    bool ReadIndex(uint32_t headerSize, const char* operation, std::string_view path);
+    // Positions the file at the named record; null entry after a warning.
+    const ImageArchiveEntry* FindEntry(std::string_view name);
+
+    std::unique_ptr<MemoryFile> file_;
+    bool fileOpen_ = false;
+    double timerStart_ = 0.0;
+    double timerLast_ = 0.0;
+    double readTime_ = 0.0;
+    double processTime_ = 0.0;
+    double writeTime_ = 0.0;
+    double searchTime_ = 0.0;
+    double cleanTime_ = 0.0;
+    std::vector<ImageArchiveEntry> entries_;
+};
+
+// Where the inflated copy of an archive file of this name is kept: the path
+// manager's "Decompress" folder, or the file name alone while the engine has
+// no path manager.
+std::string DecompressCopyPath(std::string_view fileName);

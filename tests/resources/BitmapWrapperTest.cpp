@@ -1,0 +1,302 @@
+#include "resources/BitmapWrapper.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+    bool operator==(const Rgba&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgba& c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+
+const Rgba kBlack{0, 0, 0, 255};
+const Rgba kBlue{0, 0, 255, 255};
+const Rgba kRed{255, 0, 0, 255};
+const Rgba kGreen{0, 255, 0, 255};
+
+ALLEGRO_COLOR ToColour(Rgba c) {
+    return al_map_rgba(static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g),
+                       static_cast<unsigned char>(c.b), static_cast<unsigned char>(c.a));
+}
+
+Rgba PixelAt(ALLEGRO_BITMAP* bitmap, int x, int y) {
+    unsigned char r, g, b, a;
+    al_unmap_rgba(al_get_pixel(bitmap, x, y), &r, &g, &b, &a);
+    return Rgba{r, g, b, a};
+}
+
+class BitmapWrapperTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_TRUE(testsupport::EnsureAllegro());
+        al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+        ResetBlender();
+    }
+
+    std::unique_ptr<BitmapWrapper> Make(int w, int h, Rgba fill) {
+        auto image = BitmapWrapper::Create(w, h, &g().openGLMode);
+        image->Fill(static_cast<unsigned char>(fill.r), static_cast<unsigned char>(fill.g),
+                    static_cast<unsigned char>(fill.b), static_cast<unsigned char>(fill.a));
+        return image;
+    }
+
+    // An image from rows of colours.
+    std::unique_ptr<BitmapWrapper> FromRows(const std::vector<std::vector<Rgba>>& rows) {
+        auto image = BitmapWrapper::Create(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), &g().openGLMode);
+        image->SetAsTarget();
+        for (size_t y = 0; y < rows.size(); ++y)
+            for (size_t x = 0; x < rows[y].size(); ++x) al_put_pixel(static_cast<int>(x), static_cast<int>(y), ToColour(rows[y][x]));
+        return image;
+    }
+
+    Rgba At(const BitmapWrapper& image, int x, int y) { return PixelAt(image.GetBitmap(), x, y); }
+
+    // Every pixel of the target that should be `expected`, outside a set of
+    // coordinates that hold something else.
+    void ExpectOnly(const BitmapWrapper& target, const std::vector<std::pair<std::pair<int, int>, Rgba>>& marked, Rgba rest) {
+        for (int y = 0; y < target.GetHeight(); ++y)
+            for (int x = 0; x < target.GetWidth(); ++x) {
+                Rgba want = rest;
+                for (const auto& [at, colour] : marked)
+                    if (at.first == x && at.second == y) want = colour;
+                EXPECT_EQ(At(target, x, y), want) << x << "," << y;
+            }
+    }
+};
+
+TEST_F(BitmapWrapperTest, DrawAddsTheOffsetAndTintedDoesNot) {
+    auto target = Make(8, 8, kBlack);
+    auto dot = Make(1, 1, kRed);
+    dot->SetOffset(3, 4);
+    target->SetAsTarget();
+    dot->Draw(1, 1, 0);
+    ExpectOnly(*target, {{{4, 5}, kRed}}, kBlack);
+
+    auto white = Make(1, 1, Rgba{255, 255, 255, 255});
+    white->SetOffset(3, 4);
+    target->ClearToBlack();
+    white->DrawTinted(al_map_rgba(0, 255, 0, 255), 1, 1, 0);
+    ExpectOnly(*target, {{{1, 1}, kGreen}}, kBlack);
+}
+
+TEST_F(BitmapWrapperTest, RegionScaledAndRotatedDraws) {
+    // Left column red, right column green.
+    auto image = FromRows({{kRed, kGreen}, {kRed, kGreen}});
+    image->SetOffset(1, 0);
+    auto target = Make(6, 6, kBlack);
+
+    target->SetAsTarget();
+    image->DrawRegion(1, 0, 1, 2, 2, 3, 0);  // the green column, placed at (3, 3)
+    ExpectOnly(*target, {{{3, 3}, kGreen}, {{3, 4}, kGreen}}, kBlack);
+
+    target->ClearToBlack();
+    image->DrawScaled(0, 0, 2, 1, 0, 0, 4, 2, 0);  // the top row doubled at (1, 0)
+    ExpectOnly(*target, {{{1, 0}, kRed}, {{2, 0}, kRed}, {{3, 0}, kGreen}, {{4, 0}, kGreen},
+                         {{1, 1}, kRed}, {{2, 1}, kRed}, {{3, 1}, kGreen}, {{4, 1}, kGreen}},
+               kBlack);
+
+    // A quarter turn about the top-left corner: the row x = 0..1 becomes the
+    // column below the destination, one pixel to the left of it.
+    auto row = FromRows({{kRed, kGreen}});
+    row->SetOffset(1, 0);
+    target->ClearToBlack();
+    row->DrawRotated(0, 0, 3, 2, static_cast<float>(M_PI / 2), 0);
+    ExpectOnly(*target, {{{3, 2}, kRed}, {{3, 3}, kGreen}}, kBlack);
+
+    // The centred form turns about (1, 0) for a 2 by 1 image (integer halves).
+    target->ClearToBlack();
+    row->SetOffset(0, 0);
+    row->DrawRotatedCentered(3, 3, static_cast<float>(M_PI), 0);
+    ExpectOnly(*target, {{{2, 2}, kGreen}, {{3, 2}, kRed}}, kBlack);
+}
+
+TEST_F(BitmapWrapperTest, DestinationFormsSetTheTargetUnlessItIsHeld) {
+    auto dot = Make(1, 1, kRed);
+    auto first = Make(3, 3, kBlack);
+    auto second = Make(3, 3, kBlack);
+    first->SetAsTarget();
+    dot->Draw(second.get(), 1, 1, 0);
+    EXPECT_EQ(al_get_target_bitmap(), second->GetBitmap());
+    EXPECT_EQ(At(*second, 1, 1), kRed);
+    EXPECT_EQ(At(*first, 1, 1), kBlack);
+
+    // Null destinations draw nothing and leave the target alone.
+    auto inert = BitmapWrapper::Wrap(nullptr, &g().openGLMode);
+    dot->Draw(nullptr, 0, 0, 0);
+    dot->DrawTinted(inert.get(), al_map_rgb(255, 255, 255), 0, 0, 0);
+    EXPECT_EQ(al_get_target_bitmap(), second->GetBitmap());
+
+    // While the target is held the draw goes to the current target.
+    g().openGLMode = true;
+    first->SetAsTarget();
+    dot->DrawDefault(second.get(), 2, 2);
+    EXPECT_EQ(al_get_target_bitmap(), first->GetBitmap());
+    EXPECT_EQ(At(*first, 2, 2), kRed);
+    EXPECT_EQ(At(*second, 2, 2), kBlack);
+}
+
+TEST_F(BitmapWrapperTest, ClearsLeaveTheirBitmapAsTargetAndFillColorRespectsTheHeldTarget) {
+    auto a = Make(2, 2, kBlack);
+    auto b = Make(2, 2, kBlack);
+    a->ClearToTransparent();
+    EXPECT_EQ(al_get_target_bitmap(), a->GetBitmap());
+    EXPECT_EQ(At(*a, 0, 0), (Rgba{0, 0, 0, 0}));
+    b->Fill(1, 2, 3, 4);
+    EXPECT_EQ(al_get_target_bitmap(), b->GetBitmap());
+    EXPECT_EQ(At(*b, 1, 1), (Rgba{1, 2, 3, 4}));
+
+    a->FillColor(ToColour(kBlue));
+    EXPECT_EQ(At(*a, 1, 1), kBlue);
+    g().openGLMode = true;
+    b->FillColor(ToColour(kRed));
+    EXPECT_EQ(al_get_target_bitmap(), a->GetBitmap());
+    EXPECT_EQ(At(*b, 1, 1), (Rgba{1, 2, 3, 4}));
+}
+
+TEST_F(BitmapWrapperTest, RecreateGivesABlankImageOfTheNewSizeButNeverForBorrowed) {
+    auto image = Make(2, 2, kRed);
+    image->Recreate(5, 3);
+    EXPECT_EQ(image->GetWidth(), 5);
+    EXPECT_EQ(image->GetHeight(), 3);
+    EXPECT_EQ(al_get_bitmap_width(image->GetBitmap()), 5);
+    EXPECT_EQ(At(*image, 4, 2), (Rgba{0, 0, 0, 0}));
+
+    auto owner = Make(4, 4, kGreen);
+    auto borrowed = BitmapWrapper::Wrap(owner->GetBitmap(), &g().openGLMode);
+    EXPECT_EQ(borrowed->GetWidth(), 4);
+    borrowed->Recreate(1, 1);
+    EXPECT_EQ(borrowed->GetBitmap(), owner->GetBitmap());
+    EXPECT_EQ(borrowed->GetWidth(), 4);
+    borrowed.reset();  // must not destroy the owner's bitmap
+    EXPECT_EQ(At(*owner, 3, 3), kGreen);
+}
+
+TEST_F(BitmapWrapperTest, WrapOfNullIsInert) {
+    auto inert = BitmapWrapper::Wrap(nullptr, &g().openGLMode);
+    EXPECT_EQ(inert->GetBitmap(), nullptr);
+    EXPECT_EQ(inert->GetWidth(), 0);
+    EXPECT_EQ(inert->GetHeight(), 0);
+    auto target = Make(2, 2, kBlack);
+    inert->ClearToBlack();
+    inert->Draw(0, 0, 0);
+    inert->DrawScaled(0, 0, 1, 1, 0, 0, 2, 2, 0);
+    inert->DrawRotatedCentered(0, 0, 1.0f, 0);
+    inert->Recreate(3, 3);  // borrowed: stays without a bitmap
+    EXPECT_EQ(inert->Lock(ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY), nullptr);
+    inert->Unlock();
+    ColorMatrix palette{1, 1, {{ToColour(kRed)}}};
+    inert->ConvertToIndexed(&palette, &g().paletteIndex);
+    EXPECT_FALSE(inert->IsIndexed());
+    EXPECT_EQ(al_get_target_bitmap(), target->GetBitmap());
+    EXPECT_EQ(At(*target, 1, 1), kBlack);
+}
+
+// Set 0 is the key: red and green, and red again (the first match wins).
+ColorMatrix TwoSets() {
+    return ColorMatrix{2, 3,
+                       {{ToColour(kRed), ToColour(kGreen), ToColour(kRed)},
+                        {ToColour(Rgba{10, 20, 30, 255}), ToColour(Rgba{40, 50, 60, 255}), ToColour(kBlue)}}};
+}
+
+TEST_F(BitmapWrapperTest, ConvertToIndexedMatchesSetZeroExactly) {
+    const Rgba clear{0, 0, 0, 0};
+    auto image = FromRows({{kRed, kGreen}, {clear, Rgba{254, 0, 0, 255}}});
+    ColorMatrix palette = TwoSets();
+    image->ConvertToIndexed(&palette, &g().paletteIndex);
+    ASSERT_TRUE(image->IsIndexed());
+    EXPECT_EQ(image->GetIndexAt(0, 0), 1);  // red: the first of two equal colours
+    EXPECT_EQ(image->GetIndexAt(1, 0), 2);
+    EXPECT_EQ(image->GetIndexAt(0, 1), 0);  // transparent: no (0, 0, 0, 0) in set 0
+    EXPECT_EQ(image->GetIndexAt(1, 1), 0);  // almost red is no match
+
+    // A second conversion keeps the first.
+    ColorMatrix greenFirst{1, 1, {{ToColour(kGreen)}}};
+    image->ConvertToIndexed(&greenFirst, &g().paletteIndex);
+    EXPECT_EQ(image->GetIndexAt(1, 0), 2);
+
+    // A set 0 holding (0, 0, 0, 0) does index transparent pixels.
+    auto other = FromRows({{clear}});
+    ColorMatrix withClear{1, 1, {{ToColour(clear)}}};
+    other->ConvertToIndexed(&withClear, &g().paletteIndex);
+    EXPECT_EQ(other->GetIndexAt(0, 0), 1);
+}
+
+TEST_F(BitmapWrapperTest, IndexedDrawPutsTheCurrentSetAndLeavesTheRestOfTheTarget) {
+    const Rgba clear{0, 0, 0, 0};
+    auto image = FromRows({{kRed, kGreen}, {clear, kRed}});
+    ColorMatrix palette = TwoSets();
+    image->ConvertToIndexed(&palette, &g().paletteIndex);
+    image->SetOffset(1, 1);
+    auto target = Make(5, 5, kBlack);
+
+    SetPaletteIndex(1);
+    target->SetAsTarget();
+    image->Draw(1, 1, 0);  // lands at (2, 2)
+    const Rgba first{10, 20, 30, 255}, second{40, 50, 60, 255};
+    ExpectOnly(*target, {{{2, 2}, first}, {{3, 2}, second}, {{3, 3}, first}}, kBlack);
+
+    // SetPaletteIndex(-1) keeps set 1.
+    SetPaletteIndex(-1);
+    EXPECT_EQ(GetPaletteIndex(), 1);
+
+    // A flipped indexed draw draws nothing; a set beyond the palette skips
+    // every pixel; a draw half off the target keeps to the target.
+    target->ClearToBlack();
+    image->Draw(1, 1, ALLEGRO_FLIP_HORIZONTAL);
+    SetPaletteIndex(7);
+    image->Draw(1, 1, 0);
+    ExpectOnly(*target, {}, kBlack);
+    SetPaletteIndex(0);
+    image->Draw(-2, -2, 0);  // only the image's (1, 1) lands, at (0, 0)
+    ExpectOnly(*target, {{{0, 0}, kRed}}, kBlack);
+}
+
+TEST_F(BitmapWrapperTest, IndexesBeyondTheSetAreSkipped) {
+    auto image = FromRows({{kRed, kGreen}});
+    ColorMatrix palette = TwoSets();
+    image->ConvertToIndexed(&palette, &g().paletteIndex);
+    // The set shrinks after conversion: green's index 2 now lies outside it.
+    palette.sets[0].resize(1);
+    auto target = Make(2, 1, kBlack);
+    target->SetAsTarget();
+    SetPaletteIndex(0);
+    image->Draw(0, 0, 0);
+    ExpectOnly(*target, {{{0, 0}, kRed}}, kBlack);
+}
+
+// On a video bitmap a write-only lock wipes what it does not write; the
+// indexed draw must leave the rest of the picture.
+TEST_F(BitmapWrapperTest, IndexedDrawOnAVideoBitmapKeepsThePicture) {
+    if (!testsupport::HasXDisplay()) GTEST_SKIP() << "needs a display";
+    al_set_new_bitmap_flags(0);
+    AllegroDisplayPtr display(al_create_display(64, 64));
+    if (!display) GTEST_SKIP() << "no display could be made";
+    {
+        auto target = BitmapWrapper::Create(16, 16, &g().openGLMode);
+        ASSERT_FALSE(al_get_bitmap_flags(target->GetBitmap()) & ALLEGRO_MEMORY_BITMAP);
+        target->Fill(0, 0, 255, 255);
+        al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+        auto image = FromRows({{kRed}});
+        ColorMatrix palette = TwoSets();
+        image->ConvertToIndexed(&palette, &g().paletteIndex);
+        SetPaletteIndex(0);
+        target->SetAsTarget();
+        image->Draw(5, 5, 0);
+        EXPECT_EQ(At(*target, 5, 5), kRed);
+        EXPECT_EQ(At(*target, 0, 0), kBlue);
+        EXPECT_EQ(At(*target, 15, 15), kBlue);
+    }
+    al_set_target_bitmap(nullptr);
+}
+
+}  // namespace
