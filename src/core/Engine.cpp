@@ -11,6 +11,7 @@
 #include "core/ScriptRegistry.h"
 #include "core/ScriptVariableList.h"
 #include "core/TimerManager.h"
+#include "gui/GUIManager.h"
 #include "net/NetworkManager.h"
 #include "resources/DataLibrary.h"
 #include "resources/ExternalImageManager.h"
@@ -118,6 +119,12 @@ void CreateTimerManager(EngineGlobals& g) { g.timerManager = g.Own(std::make_uni
 // Connects at once unless "-nonetwork"; the attempts run from the tick.
 void CreateNetworkManager(EngineGlobals& g) { g.networkManager = g.Own(std::make_unique<NetworkManager>()); }
 
+void CreateGUIManager(EngineGlobals& g) {
+    g.guiManager = g.Own(std::make_unique<GUIManager>());
+    // The input box reads the last key pressed from the GUI.
+    if (g.keyboardManager != nullptr) g.keyboardManager->SetLastKeyListener(NoteLastKey);
+}
+
 void CreateTaskQueue(EngineGlobals& g) { g.taskQueue = g.Own(std::make_unique<DeferredTaskQueue>()); }
 
 void CreateDisplayManager(EngineGlobals& g) {
@@ -149,7 +156,7 @@ const std::array<InitStep, 33> kInitSteps = {{
     {"BackgroundManager", NotYetBuilt},
     {"TimerManager", CreateTimerManager},
     {"ShooterMinigameManager", NotYetBuilt},
-    {"GUIManager", NotYetBuilt},
+    {"GUIManager", CreateGUIManager},
     {"MapManager", NotYetBuilt},
     {"CombatSystem", NotYetBuilt},
     {"RegisterEventSources", RegisterSources},

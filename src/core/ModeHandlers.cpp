@@ -2,6 +2,8 @@
 
 #include "core/KeyboardManager.h"
 #include "core/TimerManager.h"
+#include "gui/GUIManager.h"
+#include "gui/GUITextLine.h"
 #include "resources/DisplayManager.h"
 
 #include <array>
@@ -36,6 +38,14 @@ void TickScriptTimers(EngineGlobals& g, LoopRecord&) {
     if (g.timerManager != nullptr) g.timerManager->TickAll();
 }
 
+void GUIMenuKeys(EngineGlobals& g, LoopRecord&) {
+    if (g.guiManager != nullptr) g.guiManager->HandleMenuKeys();
+}
+
+void GUITick(EngineGlobals& g, LoopRecord&) {
+    if (g.guiManager != nullptr) g.guiManager->HandleInput(GUIEvent::Tick);
+}
+
 void UpdateDisplayFade(EngineGlobals& g, LoopRecord&) {
     if (g.displayManager != nullptr) g.displayManager->UpdateFade();
 }
@@ -48,7 +58,7 @@ void ReadKeyboard(EngineGlobals&, LoopRecord& loop) { ReadKeyboardState(loop); }
 
 const std::array<TickStep, 15> kWorldTick = {{
     {"KeyboardManager::UpdateActions", UpdateActions},
-    {"GUIManager::HandleMenuKeys", NotYetBuilt},
+    {"GUIManager::HandleMenuKeys", GUIMenuKeys},
     {"KeyboardManager::UpdateKeys", UpdateKeys},
     {"TimerManager::Update", TickScriptTimers},
     {"BackgroundManager::Update", NotYetBuilt},
@@ -56,7 +66,7 @@ const std::array<TickStep, 15> kWorldTick = {{
     {"PlayerTrobin::Update", NotYetBuilt},
     {"EntityManager::Update", NotYetBuilt},
     {"AIManager::Update", NotYetBuilt},
-    {"GUIManager::HandleInput", NotYetBuilt},
+    {"GUIManager::HandleInput", GUITick},
     {"ChatManager::Update", NotYetBuilt},
     {"MapManager::HandleTransition", NotYetBuilt},
     {"SoundManager::Update", NotYetBuilt},
@@ -67,8 +77,8 @@ const std::array<TickStep, 15> kWorldTick = {{
 // The title screen has no entity, map, timer, background or chat updates.
 const std::array<TickStep, 7> kTitleTick = {{
     {"KeyboardManager::UpdateActions", UpdateActions},
-    {"GUIManager::HandleMenuKeys", NotYetBuilt},
-    {"GUIManager::HandleInput", NotYetBuilt},
+    {"GUIManager::HandleMenuKeys", GUIMenuKeys},
+    {"GUIManager::HandleInput", GUITick},
     {"SoundManager::Update", NotYetBuilt},
     {"DisplayManager::UpdateFade", UpdateDisplayFade},
     {"Redraw", SetRedraw},
@@ -86,21 +96,25 @@ const std::array<TickStep, 6> kTransitionTick = {{
     {"Redraw", SetRedraw},
 }};
 
-void HandleKey(EngineGlobals& g, LoopRecord& loop, int /*guiCode*/) {
+void HandleKey(EngineGlobals& g, LoopRecord& loop, int guiCode) {
     ReadKeyboardState(loop);
     UpdateKeys(g, loop);
-    // The GUI's focused input object gets the key event (GUI code 2 or 3)
-    // at (0, 0).
+    if (g.guiManager == nullptr) return;
+    if (GUIInputTextBox* box = g.guiManager->GetFocusedInput()) box->HandleInput(guiCode, 0, 0);
 }
 
-void HandleMouseMove(EngineGlobals&, const ALLEGRO_EVENT& /*event*/) {
-    // The GUI manager takes the pointer position (event x and y as floats).
+void HandleMouseMove(EngineGlobals& g, const ALLEGRO_EVENT& event) {
+    if (g.guiManager != nullptr) {
+        g.guiManager->SetMousePosition(static_cast<float>(event.mouse.x), static_cast<float>(event.mouse.y));
+    }
 }
 
-void HandleMouseButton(EngineGlobals&, int /*code*/) {
-    // The entity manager's mouse state becomes 0 (down) or 1 (up); the GUI is
-    // offered the input code, and only a click it does not take reaches the
-    // map at the GUI's pointer position.
+void HandleMouseButton(EngineGlobals& g, int code) {
+    // The entity manager's mouse state becomes 0 (down) or 1 (up) in any
+    // case; only a click the GUI does not take reaches the map, at the GUI's
+    // pointer position.
+    const bool taken = g.guiManager != nullptr && g.guiManager->HandleInput(code);
+    if (taken) return;
 }
 
 bool IsWorldInputEvent(unsigned type) {

@@ -3,6 +3,7 @@
 #include "core/GeometryBindings.h"
 #include "core/PathManager.h"
 #include "core/ScriptVariableBindings.h"
+#include "gui/GUIBindings.h"
 #include "resources/DataLibrary.h"
 
 #include <array>
@@ -26,7 +27,7 @@ void NotYetRegistered(lua_State*) {}
 const std::array<ScriptFamily, 6> kHostFamilies = {{
     {"RegisterLuaManagerBindings", RegisterLuaManagerBindings},
     {"CM_ and Cam_SetBoundaries", NotYetRegistered},
-    {"RegisterGUIBindings", NotYetRegistered},
+    {"RegisterGUIBindings", RegisterGUIBindings},
     {"Path_", Path_RegisterBindings},
     {"NPC_, Env_, Global_ script variables", RegisterScriptVariableBindings},
     {"ChatManager_WatchProperty", NotYetRegistered},

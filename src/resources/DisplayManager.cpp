@@ -1,6 +1,7 @@
 #include "resources/DisplayManager.h"
 
 #include "core/EngineGlobals.h"
+#include "gui/GUIManager.h"
 
 #include <allegro5/allegro_opengl.h>
 
@@ -39,8 +40,13 @@ DisplayManager::DisplayManager(int width, int height) : width_(width), height_(h
 DisplayManager::~DisplayManager() = default;
 
 void DisplayManager::DrawGuiInto(const BitmapWrapper& target) {
-    // The GUI manager draws all top-level windows, last to first, here.
-    target.SetAsTarget();
+    // The GUI draws all top-level windows, last to first; the world itself is
+    // one of them.
+    if (GUIManager* gui = EngineGlobals::Instance()->guiManager) {
+        gui->Draw(&target);
+    } else {
+        target.SetAsTarget();
+    }
 }
 
 void DisplayManager::DrawFrame() {

@@ -73,4 +73,20 @@ TEST_F(WholeProgramTest, WindowCloseEndsTheProgramAndRemovesTheWorkingFile) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "ActiveChunks.pcf"));
 }
 
+TEST_F(WholeProgramTest, DemoGameStartsWithoutAWarning) {
+    // The demo game's start-up scripts file every resource and build their
+    // windows; any failure or warning line means broken content.
+    const auto result = testsupport::RunProcess({VANTREL_BINARY, "-nonetwork"}, VANTREL_GAME_DIR, 60.0, CloseGameWindow);
+    ASSERT_FALSE(result.timedOut) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    for (const std::string& line : testsupport::Lines(result.err)) {
+        for (const char* bad : {"Failed", "Warning", "Lua Error", "Severe error"}) {
+            EXPECT_EQ(line.find(bad), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(ContainsInOrder(testsupport::Lines(result.err),
+                                {"Initialization Sequence completed!  Took ", "Begin destruction sequence"}))
+        << result.err;
+}
+
 }  // namespace

@@ -142,6 +142,20 @@ bool DrawGui(const fs::path& folder) {
         ok &= Save(folder, "ButtonArroSB" + s, Arrow(8, state, 'U'));
         ok &= Save(folder, "ButtonArroSBF" + s, Arrow(8, state, 'L'));
     }
+    // Check boxes: a framed square, with a tick when checked.
+    for (const bool checked : {false, true}) {
+        Image box(20, 20, deep);
+        FillRect(box, 0, 0, 20, 1, rim);
+        FillRect(box, 0, 19, 20, 1, rim);
+        FillRect(box, 0, 0, 1, 20, rim);
+        FillRect(box, 19, 0, 1, 20, rim);
+        if (checked) {
+            const Colour tick{120, 220, 130, 255};
+            for (int i = 0; i < 4; ++i) FillRect(box, 4 + i, 9 + i, 2, 2, tick);
+            for (int i = 0; i < 8; ++i) FillRect(box, 8 + i, 12 - i, 2, 2, tick);
+        }
+        ok &= Save(folder, checked ? "CheckBoxChecked" : "CheckBoxUnchecked", box);
+    }
     const char* suffix[] = {"N", "L", "D"};
     for (int state = 0; state < 3; ++state) {
         ok &= Save(folder, std::string("Button") + suffix[state], Button(128, 29, state, ""));

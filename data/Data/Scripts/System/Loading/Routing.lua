@@ -1,1 +1,45 @@
--- Routing tables loaded at start-up: which script answers which map, character and event.
+-- Files the game's resources in the catalogue: Root / section / catalogue /
+-- heading / name. Images come out of the image archives, fonts from their
+-- files. Everything the engine looks up by path at start-up is filed here.
+
+-- The tree
+DL_AddSection("Images")
+DL_AddCatalogue("Images", "GUI")
+DL_AddHeading("Images", "GUI", "Windows")
+DL_AddHeading("Images", "GUI", "Buttons")
+DL_AddHeading("Images", "GUI", "Misc")
+DL_AddCatalogue("Images", "Misc")
+DL_AddHeading("Images", "Misc", "Shadows")
+
+DL_AddSection("Fonts")
+DL_AddCatalogue("Fonts", "General")
+DL_AddHeading("Fonts", "General", "System")
+
+-- Window frames, buttons and check boxes
+EIM_OpenFile("Data/GUI.sif")
+for _, name in ipairs({"MoonCorner", "MoonHorizontal", "MoonVertical"}) do
+  DL_ExtractBitmap(name, "Images", "GUI", "Windows", name)
+end
+for _, name in ipairs({"ButtonN", "ButtonL", "ButtonD",
+                       "ButtonOptn0", "ButtonOptn1", "ButtonOptn2",
+                       "ButtonExit0", "ButtonExit1", "ButtonExit2",
+                       "ButtonArroSB0", "ButtonArroSB1", "ButtonArroSB2",
+                       "ButtonArroSBF0", "ButtonArroSBF1", "ButtonArroSBF2",
+                       "PageButtonUpN", "PageButtonUpL", "PageButtonUpD",
+                       "PageButtonDnN", "PageButtonDnL", "PageButtonDnD"}) do
+  DL_ExtractBitmap(name, "Images", "GUI", "Buttons", name)
+end
+DL_ExtractBitmap("CheckBoxChecked", "Images", "GUI", "Misc", "CheckBoxChecked")
+DL_ExtractBitmap("CheckBoxUnchecked", "Images", "GUI", "Misc", "CheckBoxUnchecked")
+EIM_CloseFile()
+
+-- Shadows under characters and items, largest to smallest
+EIM_OpenFile("Data/Misc.sif")
+for _, name in ipairs({"ShadowL", "ShadowM", "ShadowS", "ShadowT"}) do
+  DL_ExtractBitmap(name, "Images", "Misc", "Shadows", name)
+end
+EIM_CloseFile()
+
+-- Fonts
+DL_RegisterFont("Data/Graphics/Fonts/SystemFont.ttf", "Fonts", "General", "System", "SystemFont")
+DL_RegisterFont("Data/Graphics/Fonts/FixedSys.ttf", "Fonts", "General", "System", "FixedSys")

@@ -1,0 +1,52 @@
+-- The welcome window over the title screen: a greeting, a button that answers
+-- each click and a check box, so that a new player finds something to press.
+-- Everything is drawn from plain colours and the system font, so the window
+-- needs no image archive.
+
+GUI_SetActiveObjectList("Base")
+GUIOL_AddObject("WelcomeWindow", "GUIWindow")
+GUIG_SetDimensions(240, 190, 320, 180)
+GUIW_SetBackgroundColor(28, 36, 64)
+
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeTitle", "GUITextLine")
+GUIG_SetDimensions(20, 16, 10, 16)
+GUIT_SetString("Welcome to Vantrel-Online!")
+
+-- The button: a coloured face and a label inside it; a click runs
+-- WelcomeButton.lua, which answers in the line below.
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeButton", "GUIButton")
+GUIG_SetDimensions(20, 50, 140, 30)
+GUIB_SetScriptData("Data/Scripts/GUI/WelcomeButton.lua", 1)
+
+-- Objects added later lie below the earlier ones: the label comes first so
+-- that the face does not cover it.
+GUI_SetActiveObjectAndListFromBase("WelcomeButton")
+GUIOL_AddObject("WelcomeButtonLabel", "GUITextLine")
+GUIG_SetDimensions(38, 7, 10, 16)
+GUIT_SetString("Click me")
+GUIOL_AddObject("WelcomeButtonFace", "GUIColorBox")
+GUIG_SetDimensions(0, 0, 140, 30)
+GUIColB_SetColorData(70, 110, 190, 255)
+
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeReply", "GUITextLine")
+GUIG_SetDimensions(20, 90, 10, 16)
+GUIT_SetString("The button is waiting.")
+
+-- The check box: its face turns green when checked and grey when not, and
+-- the line beside it says which.
+GUIOL_AddObject("WelcomeCheck", "GUICheckBox")
+GUIG_SetDimensions(20, 130, 20, 20)
+GUICB_SetFiringData("Data/Scripts/GUI/WelcomeCheck.lua", 1, "Data/Scripts/GUI/WelcomeCheck.lua", 0)
+
+GUI_SetActiveObjectAndListFromBase("WelcomeCheck")
+GUIOL_AddObject("WelcomeCheckFace", "GUIColorBox")
+GUIG_SetDimensions(3, 3, 14, 14)
+GUIColB_SetColorData(60, 200, 90, 255)
+
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeCheckLabel", "GUITextLine")
+GUIG_SetDimensions(50, 132, 10, 16)
+GUIT_SetString("Hints: on")

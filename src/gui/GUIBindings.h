@@ -1,0 +1,10 @@
+#pragma once
+// The GUI script functions ("GUI_", "GUIOL_", "GUIG_", "GUIB_", "GUICB_",
+// "GUIColB_", "GUIITB_", "GUIT_", "GUISTL_", "GUIW_"), registered by the
+// script host when its state exists. They act on the GUI manager of the
+// engine record at the time of the call.
+
+struct lua_State;
+
+// A null state registers nothing.
+void RegisterGUIBindings(lua_State* state);

@@ -1,0 +1,221 @@
+#include "gui/GUIManager.h"
+
+#include "core/EngineGlobals.h"
+#include "core/KeyboardManager.h"
+#include "core/PropertyManager.h"
+#include "gui/GUIButton.h"
+#include "gui/GUITextLine.h"
+#include "resources/BitmapWrapper.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The "GUI" list of property routing: the item names an object anywhere in
+// the tree.
+PropertyRef RouteGUIObject(const std::string& item, const std::string& property) {
+    GUIManager* manager = CurrentGUIManager();
+    if (manager == nullptr) return {};
+    GUIBaseObject* object = manager->FindObject(item);
+    if (object == nullptr) return {};
+    return GUIBaseObject::RoutePointer(object, property);
+}
+
+// Mouse coordinates reach the tree truncated toward zero; a position far off
+// the screen saturates instead of overflowing.
+int Truncate(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483520.0f) return 2147483520;
+    if (value <= -2147483520.0f) return -2147483520;
+    return static_cast<int>(value);
+}
+
+// An action counts as pressed on the tick its key went down.
+bool ActionPressed(const char* name) {
+    KeyboardManager* keyboard = EngineGlobals::Instance()->keyboardManager;
+    if (keyboard == nullptr) return false;
+    const KeyRecord* record = keyboard->FindAction(name);
+    return record != nullptr && record->pressed && record->held;
+}
+
+void RemoveEveryEntry(GUIManager::ObjectList& list, const GUIBaseObject* object) {
+    while (list.ContainsValue(object)) list.RemoveCurrent();
+}
+
+}  // namespace
+
+void NoteLastKey(int32_t key) {
+    if (GUIManager* manager = CurrentGUIManager()) manager->SetLastKey(key);
+}
+
+GUIManager::GUIManager() { PropertyManager::RegisterRouter("GUI", RouteGUIObject); }
+
+GUIManager::~GUIManager() {
+    while (GUIBaseObject* object = topLevel_.RemoveFirst()) delete object;
+    EngineGlobals& g = *EngineGlobals::Instance();
+    if (g.guiManager == this) g.guiManager = nullptr;
+}
+
+void GUIManager::ResetActiveList() noexcept {
+    activeOwner_ = nullptr;
+    activeList_ = &topLevel_;
+}
+
+GUIBaseObject* GUIManager::AddObject(std::string_view name, std::unique_ptr<GUIBaseObject> object) {
+    if (object == nullptr || activeList_ == nullptr) return nullptr;
+    GUIBaseObject* raw = object.release();
+    raw->SetName(name);
+    raw->SetParent(activeOwner_);
+    activeList_->Add(name, raw);
+    return raw;
+}
+
+GUIBaseObject* GUIManager::AddActiveObject(std::string_view name, std::unique_ptr<GUIBaseObject> object) {
+    GUIBaseObject* added = AddObject(name, std::move(object));
+    if (added != nullptr) activeObject_ = added;
+    return added;
+}
+
+void GUIManager::BringToFront(GUIBaseObject* owner, GUIBaseObject* object) {
+    ObjectList& list = owner != nullptr ? owner->GetChildList() : topLevel_;
+    if (object == nullptr || !list.ContainsValue(object)) return;
+    const std::string name = list.CurrentName();
+    list.RemoveCurrent();
+    list.AddFront(name, object);
+}
+
+GUIBaseObject* GUIManager::FindObject(std::string_view name) {
+    for (GUIBaseObject* object = topLevel_.First(); object != nullptr; object = topLevel_.GetNext()) {
+        if (topLevel_.CurrentName() == name) return object;
+        if (GUIBaseObject* found = object->FindChild(name)) return found;
+    }
+    return nullptr;
+}
+
+GUIManager::ObjectList* GUIManager::GetObjectList(std::string_view name) {
+    if (name == "Base") {
+        activeOwner_ = nullptr;
+        return &topLevel_;
+    }
+    GUIBaseObject* owner = FindObject(name);
+    if (owner == nullptr) return nullptr;
+    activeOwner_ = owner;
+    return &owner->GetChildList();
+}
+
+void GUIManager::AddToStandardUI(GUIBaseObject* object) {
+    if (object != nullptr) standardUI_.Add("X", object);
+}
+
+void GUIManager::AddToStandardUIByName(std::string_view name) { AddToStandardUI(FindObject(name)); }
+
+void GUIManager::HideAllObjects() {
+    for (GUIBaseObject* object : SnapshotChildren(topLevel_)) {
+        if (topLevel_.Find("EnvironmentWindow") == object) continue;
+        object->Hide();
+    }
+    menuStack_.Clear();
+}
+
+void GUIManager::ShowStandardUI() {
+    HideAllObjects();
+    for (GUIBaseObject* object : SnapshotChildren(standardUI_)) object->Show();
+}
+
+void GUIManager::OpenMenu(GUIBaseObject* menu) {
+    if (menu == nullptr) return;
+    if (GUIBaseObject* top = menuStack_.First()) top->Hide();
+    menu->Show();
+    menuStack_.AddFront(menu->GetName(), menu);
+}
+
+void GUIManager::SendDragMotion() {
+    int x = Truncate(mouseX_);
+    int y = Truncate(mouseY_);
+    for (GUIBaseObject* ancestor = dragged_->GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent()) {
+        x -= ancestor->GetX();
+        y -= ancestor->GetY();
+    }
+    dragged_->HandleInput(GUIEvent::DragMotion, x, y);
+}
+
+bool GUIManager::HandleInput(int event) {
+    if (event == GUIEvent::Tick && dragged_ != nullptr) SendDragMotion();
+    if (event == GUIEvent::MouseDown) mouseDown_ = true;
+    if (event == GUIEvent::MouseUp) mouseDown_ = false;
+    const int x = Truncate(mouseX_);
+    const int y = Truncate(mouseY_);
+    bool taken = false;
+    for (GUIBaseObject* object : SnapshotChildren(topLevel_)) {
+        if (object->HandleInput(event, x, y)) {
+            taken = true;
+            break;
+        }
+    }
+    // A release that a window in front took never reached the dragged
+    // object; the drag ends with the button all the same.
+    if (event == GUIEvent::MouseUp && dragged_ != nullptr) {
+        dragged_->EndDrag();
+        dragged_ = nullptr;
+    }
+    return taken;
+}
+
+void GUIManager::ToggleChatFocus() {
+    GUIBaseObject* object = FindObject("DefaultChatWindowInputBox");
+    if (object == nullptr || object->GetType() != GUIType::InputTextBox) return;
+    static_cast<GUIInputTextBox*>(object)->ToggleFocus();
+}
+
+void GUIManager::HandleMenuKey() {
+    GUIBaseObject* pause = FindObject("PauseMenu");
+    if (pause != nullptr && !pause->IsVisible() && menuStack_.Count() == 0) {
+        pause->Show();
+        menuStack_.AddFront("PauseMenu", pause);
+    } else if (pause != nullptr || menuStack_.Count() > 0) {
+        // A pause menu shown by a script (stack empty) has nothing to pop:
+        // nothing is hidden and nothing shown.
+        if (GUIBaseObject* top = menuStack_.RemoveFirst()) top->Hide();
+        if (GUIBaseObject* next = menuStack_.First()) next->Show();
+    } else {
+        return;
+    }
+    std::fprintf(stderr, "size of menu stack: %i\n", menuStack_.Count());
+}
+
+void GUIManager::HandleMenuKeys() {
+    if (ActionPressed("Chat")) ToggleChatFocus();
+    if (focusedInput_ != nullptr) return;
+    if (ActionPressed("Menu")) HandleMenuKey();
+    if (ActionPressed("Inventory")) {
+        if (GUIBaseObject* inventory = FindObject("InventoryWindow")) inventory->Flip();
+    }
+}
+
+void GUIManager::Draw(const BitmapWrapper* target) {
+    if (target == nullptr) return;
+    target->SetAsTarget();
+    if (clearScreen_) target->ClearToBlack();
+    const std::vector<GUIBaseObject*> objects = SnapshotChildren(topLevel_);
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) (*it)->Draw(target);
+    if (EngineGlobals::Instance()->guiTrace) std::fprintf(stderr, "GUIDraw Pulse completed\n\n");
+}
+
+void GUIManager::ForgetObject(GUIBaseObject* object) noexcept {
+    if (object == nullptr) return;
+    if (activeObject_ == object) activeObject_ = nullptr;
+    if (activeOwner_ == object) {
+        activeOwner_ = nullptr;
+        activeList_ = nullptr;
+    }
+    if (activeList_ == &object->GetChildList()) activeList_ = nullptr;
+    if (dragged_ == object) dragged_ = nullptr;
+    if (activeScrollBar_ == object) activeScrollBar_ = nullptr;
+    if (clickedButton_ != nullptr && static_cast<GUIBaseObject*>(clickedButton_) == object) clickedButton_ = nullptr;
+    if (focusedInput_ != nullptr && static_cast<GUIBaseObject*>(focusedInput_) == object) focusedInput_ = nullptr;
+    RemoveEveryEntry(menuStack_, object);
+    RemoveEveryEntry(standardUI_, object);
+    RemoveEveryEntry(topLevel_, object);
+}

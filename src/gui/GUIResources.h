@@ -1,0 +1,15 @@
+#pragma once
+// Where the GUI takes its pictures and its font: the resource catalogue,
+// under Images / GUI / <heading> / <name> and Fonts / General / System /
+// SystemFont. A miss is reported by the catalogue and gives null.
+
+#include <allegro5/allegro_font.h>
+
+#include <string_view>
+
+class BitmapWrapper;
+
+// Images / GUI / heading / name ("Buttons", "Windows", "Misc").
+BitmapWrapper* FindGUIImage(std::string_view heading, std::string_view name);
+// The font every text line, label and generated button uses by default.
+ALLEGRO_FONT* FindSystemFont();

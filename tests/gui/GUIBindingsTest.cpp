@@ -1,0 +1,272 @@
+#include "gui/GUIButton.h"
+#include "gui/GUITestSupport.h"
+#include "gui/GUITextLine.h"
+#include "gui/GUIWindow.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using guitest::GUIScriptTest;
+
+// One row per script function: how a wrong count, a missing or wrong active
+// object and a nil text are answered.
+struct FunctionCase {
+    const char* name;
+    const char* wrongCountArgs;  // null: the function takes any count
+    const char* invalidLine;
+    const char* notSetLine;      // null: the function needs no active object
+    uint32_t goodType;           // the class the function accepts (0: any)
+    const char* wrongClassLine;  // null: any class will do
+    const char* goodArgs;
+    const char* nilArgs;         // null: the function reads no text
+};
+
+const FunctionCase kCases[] = {
+    {"GUI_HideAllObjects", nullptr, nullptr, nullptr, 0, nullptr, "", nullptr},
+    {"GUI_SetActiveObject", "", "GUI SetActiveObject:  Failed, invalid argument list\n", nullptr, 0, nullptr, "'x'",
+     "nil"},
+    {"GUI_SetActiveObjectList", "'a', 'b'", "GUI SetActiveObjectList:  Failed, invalid argument list\n", nullptr, 0,
+     nullptr, "'Base'", "{}"},
+    {"GUI_SetActiveObjectAndListFromBase", "", "GUI SetActiveObjectAndListFromBase:  Failed, invalid argument list\n",
+     nullptr, 0, nullptr, "'x'", "nil"},
+    {"GUIOL_AddObject", "'a'", "GUIOL AddObject:  Failed, not enough args to determine type\n", nullptr, 0, nullptr,
+     "'a', 'GUIWindow'", "'a', nil"},
+    {"GUIG_Show", nullptr, nullptr, "GUIG Show:  Failed, Active Object not set\n", 0, nullptr, "", nullptr},
+    {"GUIG_Hide", nullptr, nullptr, "GUIG Hide:  Failed, Active Object not set\n", 0, nullptr, "", nullptr},
+    {"GUIG_Flip", nullptr, nullptr, "GUIG Flip:  Failed, Active Object not set\n", 0, nullptr, "", nullptr},
+    {"GUIG_SetLock", nullptr, nullptr, "GUIG SetLock:  Failed, Active Object not set\n", 0, nullptr, "0", nullptr},
+    {"GUIG_SetDimensions", "1, 2, 3", "GUIG SetDimensions:  Failed, invalid argument list\n",
+     "GUIG SetDimensions:  Failed, Active Object not set\n", 0, nullptr, "0, 0, 10, 10", nullptr},
+    {"GUIG_SetBorderImages", "'a'", "GUIG SetBorderImages:  Failed, invalid argument list\n",
+     "GUIG SetBorderImages:  Failed, Active Object not set\n", 0, nullptr, "'a', 'b', 'c'", "'a', nil, 'c'"},
+    {"GUIG_AddToStandardUI", nullptr, nullptr, "GUIG_AddToStandardUI:  Failed, Active Object not set\n", 0, nullptr,
+     "", nullptr},
+    {"GUIB_SetImages", "'a', 'b'", "GUIB SetImages:  Failed, invalid argument list\n",
+     "GUIB SetImages:  Failed, Active Object not set\n", GUIType::Button,
+     "GUIB SetImages:  Failed, Active Object is not a GUIButton\n", "'a', 'b', 'c'", "'a', 'b', nil"},
+    {"GUIB_SetDisplayData", "1", "GUIB SetDisplayData:  Failed, invalid argument list\n",
+     "GUIB SetDisplayData:  Failed, Active Object not set\n", GUIType::Button,
+     "GUIB SetDisplayData:  Failed, Active Object is not a GUIButton\n", "1.5, 1", nullptr},
+    {"GUIB_SetScriptData", "'s.lua'", "GUIB SetScriptData:  Failed, invalid argument list\n",
+     "GUIB SetScriptData:  Failed, Active Object not set\n", GUIType::Button,
+     "GUIB SetScriptData:  Failed, Active Object is not a GUIButton\n", "'s.lua', 1", "nil, 1"},
+    {"GUIB_SetFunctionData", "", "GUIB SetFunctionData:  Failed, invalid argument list\n",
+     "GUIB SetFunctionData:  Failed, Active Object not set\n", GUIType::Button,
+     "GUIB SetFunctionData:  Failed, Active Object is not a GUIButton\n", "'Button_Show_Parent'", "nil"},
+    {"GUICB_SetFiringData", "'a', 1, 'b'", "GUICB SetFiringData:  Failed, invalid argument list\n",
+     "GUICB SetFiringData:  Failed, Active Object not set\n", GUIType::CheckBox,
+     "GUICB SetFiringData:  Failed, Active Object is not a GUICheckBox\n", "'a', 1, 'b', 2", "'a', 1, nil, 2"},
+    {"GUIColB_SetColorData", "1, 2, 3", "GUIColB SetColorData:  Failed, invalid argument list\n",
+     "GUIColB SetColorData:  Failed, Active Object not set\n", GUIType::ColorBox,
+     "GUIColB SetColorData:  Failed, Active Object is not a GUIColorBox\n", "1, 2, 3, 4", nullptr},
+    {"GUIITB_SetSystemData", "10", "GUIITB SetSystemData:  Failed, Invalid argument list\n",
+     "GUIITB SetSystemData:  Failed, Active Object not set\n", GUIType::InputTextBox,
+     "GUIITB SetSystemData:  Failed, Active Object is not a GUIInputTextBox\n", "10, 0", nullptr},
+    {"GUIT_SetString", "", "GUIT SetString:  Failed, invalid argument list\n",
+     "GUIT SetString:  Failed, Active Object not set\n", GUIType::TextLine,
+     "GUIT SetString:  Failed, object is not a Text Line\n", "'x'", "nil"},
+    {"GUISTL_WatchProperty", "'a', 'b'", "GUISTL WatchProperty:  Failed, invalid argument list\n",
+     "GUISTL WatchProperty:  Failed, Active Object not set\n", GUIType::SmartTextLine,
+     "GUISTL WatchProperty:  Failed, Active Object is not a GUISmartTextLine\n", "'a', 'b', 'c'", "nil, 'b', 'c'"},
+    {"GUIW_SetBackgroundColor", "1, 2", "GUIW SetBackgroundColor:  Failed, invalid argument list\n",
+     "GUIW SetBackgroundColor:  Failed, Active Object not set\n", GUIType::Window,
+     "GUIW SetBackgroundColor:  Failed, Active Object is not a GUIWindow\n", "1, 2, 3", nullptr},
+};
+
+std::unique_ptr<GUIBaseObject> MakeOfType(uint32_t type) {
+    switch (type) {
+        case GUIType::Button: return std::make_unique<GUIButton>();
+        case GUIType::CheckBox: return std::make_unique<GUICheckBox>();
+        case GUIType::ColorBox: return std::make_unique<GUIColorBox>();
+        case GUIType::InputTextBox: return std::make_unique<GUIInputTextBox>();
+        case GUIType::TextLine: return std::make_unique<GUITextLine>();
+        case GUIType::SmartTextLine: return std::make_unique<GUISmartTextLine>();
+        default: return std::make_unique<GUIWindow>();
+    }
+}
+
+class GUIBindingsTest : public GUIScriptTest {
+protected:
+    // Runs one call and returns what it wrote to standard error.
+    std::string Call(const std::string& name, const std::string& args) {
+        testsupport::OutputCapture capture;
+        EXPECT_TRUE(Run(name + "(" + args + ")"));
+        return capture.Stderr();
+    }
+    // A fresh top-level object of the type becomes the active object.
+    GUIBaseObject* Activate(uint32_t type, const char* name = "Obj") {
+        gm->ResetActiveList();
+        return gm->AddActiveObject(name, MakeOfType(type));
+    }
+};
+
+TEST_F(GUIBindingsTest, EveryFunctionAnswersBadCallsWithItsOwnLine) {
+    for (const FunctionCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (c.wrongCountArgs != nullptr) {
+            gm->SetActiveObject(nullptr);
+            EXPECT_EQ(Call(c.name, c.wrongCountArgs), c.invalidLine) << "the count is checked first";
+        }
+        if (c.notSetLine != nullptr) {
+            gm->SetActiveObject(nullptr);
+            EXPECT_EQ(Call(c.name, c.goodArgs), c.notSetLine);
+        }
+        if (c.wrongClassLine != nullptr) {
+            Activate(c.goodType == GUIType::ColorBox ? GUIType::Button : GUIType::ColorBox);
+            EXPECT_EQ(Call(c.name, c.goodArgs), c.wrongClassLine);
+        }
+        if (c.nilArgs != nullptr) {
+            GUIBaseObject* object = Activate(c.goodType);
+            object->Hide();
+            EXPECT_EQ(Call(c.name, c.nilArgs), c.invalidLine);
+            EXPECT_FALSE(object->IsVisible()) << "a refused call changes nothing";
+        }
+    }
+}
+
+TEST_F(GUIBindingsTest, WithoutAGUIManagerFunctionsFailWithTheirLine) {
+    g().Destroy(g().guiManager);
+    ASSERT_EQ(g().guiManager, nullptr);
+    EXPECT_EQ(Call("GUIG_Show", ""), "GUIG Show:  Failed, Active Object not set\n");
+    EXPECT_EQ(Call("GUI_SetActiveObjectList", "'Base'"), "GUI SetActiveObjectList:  Failed, invalid argument list\n");
+    EXPECT_EQ(Call("GUI_HideAllObjects", ""), "");
+}
+
+TEST_F(GUIBindingsTest, AScriptBuildsAWindowWithAButtonThatRunsAScript) {
+    dir.Write("clicked.lua", "CLICKED = GetScriptCode()\n");
+    const std::string err = [&] {
+        testsupport::OutputCapture capture;
+        EXPECT_TRUE(Run(R"(
+            GUI_SetActiveObjectList("Base")
+            GUIOL_AddObject("Win", "GUIWindow")
+            GUIG_SetDimensions(100, 100, 200, 100)
+            GUIW_SetBackgroundColor(300, 0, 0)
+            GUI_SetActiveObjectAndListFromBase("Win")
+            GUIOL_AddObject("Btn", "GUIButton")
+            GUIG_SetDimensions(10, 10, 80, 20)
+            GUIB_SetScriptData(DIR .. "clicked.lua", 7)
+            GUIOL_AddObject("Caption", "GUITextLine")
+            GUIT_SetString("Hello")
+        )"));
+        return capture.Stderr();
+    }();
+    EXPECT_EQ(err, "");
+    auto* window = static_cast<GUIWindow*>(gm->FindObject("Win"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetPath(), "Root/Win");
+    const ALLEGRO_COLOR colour = window->GetBackgroundColor();
+    unsigned char r = 0, gr = 0, b = 0;
+    al_unmap_rgb(colour, &r, &gr, &b);
+    EXPECT_EQ(r, 44);
+    GUIBaseObject* button = gm->FindObject("Btn");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetPath(), "Root/Win/Btn");
+    EXPECT_EQ(gm->FindObject("Caption")->GetWidth(), 50);
+
+    gm->SetMousePosition(120.0f, 120.0f);
+    gm->HandleInput(GUIEvent::MouseDown);
+    EXPECT_TRUE(gm->HandleInput(GUIEvent::MouseUp));
+    EXPECT_EQ(Number("CLICKED"), 7.0);
+}
+
+TEST_F(GUIBindingsTest, CheckBoxScriptsRunOnEachChange) {
+    dir.Write("on.lua", "STATE = 'on'\n");
+    dir.Write("off.lua", "STATE = 'off'\n");
+    ASSERT_TRUE(Run(R"(
+        GUI_SetActiveObjectList("Base")
+        GUIOL_AddObject("Box", "GUICheckBox")
+        GUIG_SetDimensions(0, 0, 16, 16)
+        GUICB_SetFiringData(DIR .. "on.lua", 1, DIR .. "off.lua", 2)
+    )"));
+    for (const char* expected : {"off", "on"}) {
+        gm->SetMousePosition(5.0f, 5.0f);
+        gm->HandleInput(GUIEvent::MouseDown);
+        gm->HandleInput(GUIEvent::MouseUp);
+        EXPECT_EQ(Text("STATE"), expected);
+    }
+}
+
+TEST_F(GUIBindingsTest, ListLookupsAndTheirWarnings) {
+    struct Case {
+        std::function<void()> prepare;
+        std::string script;
+        std::string expected;
+    } cases[] = {
+        {[this] { gm->SetActiveList(nullptr); }, "GUI_SetActiveObject('X')",
+         "GUI SetActiveObject:  Failed, Active Object List was not set\n"},
+        {[this] { gm->ResetActiveList(); }, "GUI_SetActiveObject('Missing')",
+         "GUI SetActiveObject:  Warning, Object Missing not found\n"},
+        {[] {}, "GUI_SetActiveObjectList('Nobody')", "GUI SetActiveObjectList:  Warning, list owner Nobody not found\n"},
+        {[] {}, "GUI_SetActiveObjectAndListFromBase('Nobody')",
+         "GUI SetActiveObjectAndListFromBase:  Warning, object Nobody not found\n"},
+        {[this] { gm->SetActiveList(nullptr); }, "GUIOL_AddObject('A', 'GUIWindow')",
+         "GUIOL AddObject: Failed, Active Object List not set\n"},
+        {[this] { gm->ResetActiveList(); }, "GUIOL_AddObject('A', 'GUIGadget')",
+         "GUIOL AddObject:  Failed, could not discern type GUIGadget\n"},
+    };
+    for (Case& c : cases) {
+        c.prepare();
+        testsupport::OutputCapture capture;
+        EXPECT_TRUE(Run(c.script));
+        EXPECT_EQ(capture.Stderr(), c.expected) << c.script;
+    }
+}
+
+TEST_F(GUIBindingsTest, SetActiveObjectSearchesOnlyTheActiveList) {
+    GUIBaseObject* outer = Activate(GUIType::Window, "Outer");
+    outer->RegisterObject("Inner", new GUIWindow);
+    gm->ResetActiveList();
+    testsupport::OutputCapture capture;
+    ASSERT_TRUE(Run("GUI_SetActiveObject('Inner')"));
+    EXPECT_EQ(gm->GetActiveObject(), nullptr);
+    ASSERT_TRUE(Run("GUI_SetActiveObjectAndListFromBase('Inner') GUI_SetActiveObjectList('Base') "
+                    "GUI_SetActiveObject('Outer')"));
+    EXPECT_EQ(gm->GetActiveObject(), outer);
+    EXPECT_EQ(capture.Stderr(), "GUI SetActiveObject:  Warning, Object Inner not found\n");
+}
+
+TEST_F(GUIBindingsTest, UnknownTypeLeavesTheActiveObjectAlone) {
+    GUIBaseObject* object = Activate(GUIType::Window);
+    testsupport::OutputCapture capture;
+    ASSERT_TRUE(Run("GUIOL_AddObject('X', 'GUIList')"));  // not available yet
+    EXPECT_EQ(gm->GetActiveObject(), object);
+}
+
+TEST_F(GUIBindingsTest, RefusedValuesPrintTheInvalidLine) {
+    GUIBaseObject* window = Activate(GUIType::Window);
+    EXPECT_EQ(Call("GUIG_SetDimensions", "0, 0, 0, 10"), "GUIG SetDimensions:  Failed, invalid argument list\n");
+    EXPECT_EQ(window->GetSurface(), nullptr);
+    auto* box = static_cast<GUIInputTextBox*>(Activate(GUIType::InputTextBox));
+    EXPECT_EQ(Call("GUIITB_SetSystemData", "-5, 0"), "GUIITB SetSystemData:  Failed, Invalid argument list\n");
+    EXPECT_EQ(box->GetMaximum(), 80);
+}
+
+TEST_F(GUIBindingsTest, TextLineFamilyAndExtraArgumentsAreAccepted) {
+    auto* box = static_cast<GUIInputTextBox*>(Activate(GUIType::InputTextBox));
+    box->SetDimensions(0, 0, 100, 20);
+    EXPECT_EQ(Call("GUIT_SetString", "'typed'"), "");
+    EXPECT_EQ(box->GetBuffer(), "typed");
+    box->Hide();
+    EXPECT_EQ(Call("GUIG_Show", "1, 2, 3"), "");
+    EXPECT_TRUE(box->IsVisible());
+    EXPECT_EQ(Call("GUIG_AddToStandardUI", ""), "");
+    EXPECT_EQ(gm->GetStandardUIList().Count(), 1);
+}
+
+TEST_F(GUIBindingsTest, ScrollableWindowIsNotAWindowForTheColour) {
+    GUIBaseObject* object = Activate(GUIType::Window);
+    // A subclass with its own code is refused: the test is for exactly 3300.
+    struct Scrollable : GUIWindow {
+        Scrollable() { type = GUIType::ScrollableWindow; }
+    };
+    gm->ResetActiveList();
+    gm->AddActiveObject("S", std::make_unique<Scrollable>());
+    EXPECT_EQ(Call("GUIW_SetBackgroundColor", "1, 2, 3"),
+              "GUIW SetBackgroundColor:  Failed, Active Object is not a GUIWindow\n");
+    static_cast<void>(object);
+}
+
+}  // namespace

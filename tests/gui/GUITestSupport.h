@@ -1,0 +1,90 @@
+#pragma once
+// A GUI on memory bitmaps without a display: a resource catalogue holding the
+// system font (DejaVu Sans, size 16), a GUI manager and a keyboard manager
+// wired to it, all in a fresh engine record.
+
+#include "core/EngineGlobals.h"
+#include "core/KeyboardManager.h"
+#include "gui/GUIManager.h"
+#include "resources/BitmapWrapper.h"
+#include "resources/DataLibrary.h"
+#include "support/ScriptTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_primitives.h>
+#include <allegro5/allegro_ttf.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+namespace guitest {
+
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+inline void PrepareAllegro() {
+    ASSERT_TRUE(testsupport::EnsureAllegro());
+    al_init_font_addon();
+    al_init_ttf_addon();
+    al_init_primitives_addon();
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+}
+
+// Builds the catalogue, the managers and the font in the current record.
+inline void BuildGUIWorld(EngineGlobals& g) {
+    g.dataLibrary = g.Own(std::make_unique<DataLibrary>());
+    DataLibrary& library = *g.dataLibrary;
+    library.AddSection("Fonts");
+    library.AddCatalogue("Fonts", "General");
+    library.AddHeading("Fonts", "General", "System");
+    AllegroFontPtr font(al_load_ttf_font(kFontFile, 16, 0));
+    ASSERT_NE(font, nullptr);
+    library.Register("Fonts", "General", "System", "SystemFont", std::move(font));
+    library.AddSection("Images");
+    library.AddCatalogue("Images", "GUI");
+    for (const char* heading : {"Buttons", "Windows", "Misc"}) library.AddHeading("Images", "GUI", heading);
+    g.propertyManager = g.Own(std::make_unique<PropertyManager>());
+    g.keyboardManager = g.Own(std::make_unique<KeyboardManager>());
+    g.keyboardManager->SetLastKeyListener(NoteLastKey);
+    g.guiManager = g.Own(std::make_unique<GUIManager>());
+}
+
+inline ALLEGRO_FONT* SystemFont() {
+    return EngineGlobals::Instance()->dataLibrary->Get<ALLEGRO_FONT>("Fonts", "General", "System", "SystemFont");
+}
+
+// Pixel components as bytes.
+struct Rgba {
+    unsigned char r, g, b, a;
+};
+inline Rgba PixelAt(const BitmapWrapper& image, int x, int y) {
+    Rgba p{};
+    al_unmap_rgba(al_get_pixel(image.GetBitmap(), x, y), &p.r, &p.g, &p.b, &p.a);
+    return p;
+}
+
+class GUITest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        PrepareAllegro();
+        BuildGUIWorld(g());
+        gm = g().guiManager;
+    }
+    GUIManager* gm = nullptr;
+};
+
+class GUIScriptTest : public testsupport::ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        PrepareAllegro();
+        BuildGUIWorld(g());
+        gm = g().guiManager;
+    }
+    GUIManager* gm = nullptr;
+};
+
+}  // namespace guitest
