@@ -13,8 +13,12 @@
 #include "core/TimerManager.h"
 #include "gui/GUIManager.h"
 #include "net/NetworkManager.h"
+#include "platform/AllegroAudioLayer.h"
 #include "resources/DataLibrary.h"
 #include "resources/ExternalImageManager.h"
+#include "resources/SoundManager.h"
+#include "world/Camera.h"
+#include "world/EntityManager.h"
 #include "resources/DisplayManager.h"
 
 #include <allegro5/allegro_font.h>
@@ -104,6 +108,19 @@ void CreateImageManager(EngineGlobals& g) {
     g.imageManager = g.Own(std::make_unique<ExternalImageManager>(ScriptState(g)));
 }
 
+void CreateEntityManager(EngineGlobals& g) { g.entityManager = g.Own(std::make_unique<EntityManager>()); }
+
+// After the display and the catalogue: the catalogue files its sounds and
+// music through the sound manager.
+void CreateSoundManager(EngineGlobals& g) {
+    g.soundManager = g.Own(std::make_unique<SoundManager>(std::make_unique<AllegroAudioLayer>()));
+    g.soundManager->Init(kDefaultAudioDevice, 44100);
+}
+
+void CreateCameraManager(EngineGlobals& g) {
+    g.cameraManager = g.Own(std::make_unique<CameraManager>("Default", 0, 0, g.screenWidth, g.screenHeight));
+}
+
 void CreatePropertyManager(EngineGlobals& g) { g.propertyManager = g.Own(std::make_unique<PropertyManager>()); }
 
 void CreateGlobalVariables(EngineGlobals& g) { g.globalVariables = g.Own(std::make_unique<ScriptVariableList>()); }
@@ -139,14 +156,14 @@ const std::array<InitStep, 33> kInitSteps = {{
     {"RegisterScriptBindings", RegisterBindings},
     {"DisplayManager", CreateDisplayManager},
     {"DataLibrary", CreateDataLibrary},
-    {"EntityManager", NotYetBuilt},
-    {"SoundManager", NotYetBuilt},
+    {"EntityManager", CreateEntityManager},
+    {"SoundManager", CreateSoundManager},
     {"PathManager", CreatePathManager},
     {"Paths.lua", RunStartupScript<kPathsScript>},
     {"ExternalImageManager", CreateImageManager},
     {"PropertyManager", CreatePropertyManager},
     {"ScriptVariableList", CreateGlobalVariables},
-    {"CameraManager", NotYetBuilt},
+    {"CameraManager", CreateCameraManager},
     {"NetworkManager", CreateNetworkManager},
     {"AIManager", NotYetBuilt},
     {"KeyboardManager", CreateKeyboardManager},

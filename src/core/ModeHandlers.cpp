@@ -5,6 +5,8 @@
 #include "gui/GUIManager.h"
 #include "gui/GUITextLine.h"
 #include "resources/DisplayManager.h"
+#include "resources/SoundManager.h"
+#include "world/EntityManager.h"
 
 #include <array>
 
@@ -46,6 +48,16 @@ void GUITick(EngineGlobals& g, LoopRecord&) {
     if (g.guiManager != nullptr) g.guiManager->HandleInput(GUIEvent::Tick);
 }
 
+void UpdateEntities(EngineGlobals& g, LoopRecord&) {
+    if (g.entityManager == nullptr) return;
+    g.entityManager->SetMouseState(-1);  // no click this tick
+    g.entityManager->UpdateAll();
+}
+
+void UpdateSound(EngineGlobals& g, LoopRecord&) {
+    if (g.soundManager != nullptr) g.soundManager->Update();
+}
+
 void UpdateDisplayFade(EngineGlobals& g, LoopRecord&) {
     if (g.displayManager != nullptr) g.displayManager->UpdateFade();
 }
@@ -64,12 +76,12 @@ const std::array<TickStep, 15> kWorldTick = {{
     {"BackgroundManager::Update", NotYetBuilt},
     {"ShooterMinigameManager::Update", NotYetBuilt},
     {"PlayerTrobin::Update", NotYetBuilt},
-    {"EntityManager::Update", NotYetBuilt},
+    {"EntityManager::Update", UpdateEntities},
     {"AIManager::Update", NotYetBuilt},
     {"GUIManager::HandleInput", GUITick},
     {"ChatManager::Update", NotYetBuilt},
     {"MapManager::HandleTransition", NotYetBuilt},
-    {"SoundManager::Update", NotYetBuilt},
+    {"SoundManager::Update", UpdateSound},
     {"DisplayManager::UpdateFade", UpdateDisplayFade},
     {"Redraw", SetRedraw},
 }};
@@ -79,7 +91,7 @@ const std::array<TickStep, 7> kTitleTick = {{
     {"KeyboardManager::UpdateActions", UpdateActions},
     {"GUIManager::HandleMenuKeys", GUIMenuKeys},
     {"GUIManager::HandleInput", GUITick},
-    {"SoundManager::Update", NotYetBuilt},
+    {"SoundManager::Update", UpdateSound},
     {"DisplayManager::UpdateFade", UpdateDisplayFade},
     {"Redraw", SetRedraw},
     {"ClearPaused", ClearPaused},
@@ -92,7 +104,7 @@ const std::array<TickStep, 6> kTransitionTick = {{
     {"KeyboardManager::UpdateActions", UpdateActions},
     {"KeyboardManager::UpdateActions", UpdateActions},
     {"Transition::Update", NotYetBuilt},
-    {"SoundManager::Update", NotYetBuilt},
+    {"SoundManager::Update", UpdateSound},
     {"Redraw", SetRedraw},
 }};
 
@@ -113,6 +125,7 @@ void HandleMouseButton(EngineGlobals& g, int code) {
     // The entity manager's mouse state becomes 0 (down) or 1 (up) in any
     // case; only a click the GUI does not take reaches the map, at the GUI's
     // pointer position.
+    if (g.entityManager != nullptr) g.entityManager->SetMouseState(code);
     const bool taken = g.guiManager != nullptr && g.guiManager->HandleInput(code);
     if (taken) return;
 }

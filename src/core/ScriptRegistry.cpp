@@ -5,6 +5,9 @@
 #include "core/ScriptVariableBindings.h"
 #include "gui/GUIBindings.h"
 #include "resources/DataLibrary.h"
+#include "resources/SoundManager.h"
+#include "world/Camera.h"
+#include "world/EntityManager.h"
 
 #include <array>
 #include <cstdio>
@@ -26,7 +29,7 @@ void NotYetRegistered(lua_State*) {}
 // registered again by the path manager, with the same functions.
 const std::array<ScriptFamily, 6> kHostFamilies = {{
     {"RegisterLuaManagerBindings", RegisterLuaManagerBindings},
-    {"CM_ and Cam_SetBoundaries", NotYetRegistered},
+    {"CM_ and Cam_SetBoundaries", CameraManager::RegisterBindings},
     {"RegisterGUIBindings", RegisterGUIBindings},
     {"Path_", Path_RegisterBindings},
     {"NPC_, Env_, Global_ script variables", RegisterScriptVariableBindings},
@@ -49,8 +52,8 @@ const std::array<ScriptFamily, 18> kScriptBindings = {{
     {"OBJSAS_RegisterBindings", NotYetRegistered},
     {"GUIDialogueManager::RegisterBindings", NotYetRegistered},
     {"DataLibrary::RegisterBindings", DataLibrary::RegisterBindings},
-    {"EntityManager::LuaRegistrar", NotYetRegistered},
-    {"SM_RegisterBindings", NotYetRegistered},
+    {"EntityManager::LuaRegistrar", EntityManager::LuaRegistrar},
+    {"SM_RegisterBindings", SM_RegisterBindings},
     {"Player_RegisterBindings", NotYetRegistered},
     {"TH_RegisterBindings", NotYetRegistered},
 }};

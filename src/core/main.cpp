@@ -2,6 +2,7 @@
 
 #include "core/CommandLine.h"
 #include "core/Engine.h"
+#include "resources/SoundManager.h"
 
 #include <cstdio>
 #include <memory>
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     RunMainLoop(g, *loop);
 
     std::fprintf(stderr, "Begin destruction sequence\n");
-    // All sound stops here, before the managers go.
+    if (g.soundManager != nullptr) g.soundManager->StopAll();
     CleanUp();
     std::remove(kActiveChunksFile);
     return 0;

@@ -237,7 +237,22 @@ bool GUIInputTextBox::OnInput(int event, int x, int y) {
             redraw_ = true;
             TakeFocus();
             return true;
-        case GUIEvent::KeyDown: return HandleKey();
+        case GUIEvent::KeyDown: {
+            // The keyboard state is read when the event is handled, not when
+            // the key moved, so a fast typist's (or a tool's) next key can
+            // already be down while an earlier key-down event is handled.
+            // A key-down event therefore types the last key only when that
+            // key went down in this very update: a second event in the same
+            // burst, or a modifier pressed while a letter is held, types
+            // nothing more. Held keys keep typing through the repeat ticks.
+            GUIManager* manager = CurrentGUIManager();
+            KeyboardManager* keyboard = EngineGlobals::Instance()->keyboardManager;
+            if (manager != nullptr && keyboard != nullptr) {
+                const KeyRecord* record = keyboard->FindKeyByCode(manager->GetLastKey());
+                if (record != nullptr && !record->pressed) return true;
+            }
+            return HandleKey();
+        }
         default: return false;
     }
 }

@@ -48,7 +48,7 @@ TEST_F(WelcomeWindowTest, TheButtonAnswersEachClick) {
 TEST_F(WelcomeWindowTest, TheCheckBoxSaysWhichWayItIs) {
     auto target = BitmapWrapper::Create(800, 600, nullptr);
     const int faceX = 240 + 20 + 10;
-    const int faceY = 190 + 130 + 10;
+    const int faceY = 180 + 130 + 10;
     gm->Draw(target.get());
     EXPECT_EQ(PixelAt(*target, faceX, faceY).g, 200);
 

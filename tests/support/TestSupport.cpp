@@ -115,6 +115,62 @@ std::string ReadAll(const std::filesystem::path& file) {
 }
 }  // namespace
 
+namespace {
+pid_t Spawn(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
+            const std::filesystem::path& outFile, const std::filesystem::path& errFile) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    if (::chdir(workDir.c_str()) != 0) ::_exit(127);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+}
+}  // namespace
+
+BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv, const std::filesystem::path& workDir) {
+    pid_ = Spawn(argv, workDir, outputs_.path() / "stdout", outputs_.path() / "stderr");
+    running_ = pid_ > 0;
+}
+
+BackgroundProcess::~BackgroundProcess() {
+    if (!running_) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+}
+
+bool BackgroundProcess::Wait(double timeoutSeconds) {
+    if (!running_) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    for (;;) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            running_ = false;
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void BackgroundProcess::Stop(double timeoutSeconds) {
+    if (!running_) return;
+    ::kill(pid_, SIGTERM);
+    Wait(timeoutSeconds);
+}
+
+std::string BackgroundProcess::Out() const { return ReadAll(outputs_.path() / "stdout"); }
+std::string BackgroundProcess::Err() const { return ReadAll(outputs_.path() / "stderr"); }
+
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
                          double timeoutSeconds, void (*during)()) {
     ProcessResult result;
@@ -122,20 +178,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesy
     const auto outFile = outputs.path() / "stdout";
     const auto errFile = outputs.path() / "stderr";
 
-    const pid_t pid = ::fork();
+    const pid_t pid = Spawn(argv, workDir, outFile, errFile);
     if (pid < 0) return result;
-    if (pid == 0) {
-        if (::chdir(workDir.c_str()) != 0) ::_exit(127);
-        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        ::_exit(127);
-    }
 
     if (during != nullptr) during();
 

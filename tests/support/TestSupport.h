@@ -84,4 +84,29 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
                          double timeoutSeconds, void (*during)() = nullptr);
 
+// A program started in the background; killed (if still running) and reaped
+// when the object goes. Its standard output and error go to files.
+class BackgroundProcess {
+public:
+    BackgroundProcess(const std::vector<std::string>& argv, const std::filesystem::path& workDir);
+    ~BackgroundProcess();
+    BackgroundProcess(const BackgroundProcess&) = delete;
+    BackgroundProcess& operator=(const BackgroundProcess&) = delete;
+
+    int Pid() const { return pid_; }
+    // Waits for the program to end; false when it did not end in time.
+    bool Wait(double timeoutSeconds);
+    // Asks the program to stop (SIGTERM), then waits for it.
+    void Stop(double timeoutSeconds = 5.0);
+    int ExitCode() const { return exitCode_; }
+    std::string Out() const;
+    std::string Err() const;
+
+private:
+    TempDir outputs_;
+    int pid_ = -1;
+    bool running_ = false;
+    int exitCode_ = -1;
+};
+
 }  // namespace testsupport

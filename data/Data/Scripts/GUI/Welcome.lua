@@ -1,11 +1,12 @@
 -- The welcome window over the title screen: a greeting, a button that answers
--- each click and a check box, so that a new player finds something to press.
+-- each click, a check box, and a line to say something to the other players
+-- (click it, type, press ENTER), so that a new player finds something to press.
 -- Everything is drawn from plain colours and the system font, so the window
 -- needs no image archive.
 
 GUI_SetActiveObjectList("Base")
 GUIOL_AddObject("WelcomeWindow", "GUIWindow")
-GUIG_SetDimensions(240, 190, 320, 180)
+GUIG_SetDimensions(240, 180, 320, 210)
 GUIW_SetBackgroundColor(28, 36, 64)
 
 GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
@@ -50,3 +51,13 @@ GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
 GUIOL_AddObject("WelcomeCheckLabel", "GUITextLine")
 GUIG_SetDimensions(50, 132, 10, 16)
 GUIT_SetString("Hints: on")
+
+-- Say something: a line typed here goes to the other players when ENTER is
+-- pressed (while connected to the game server).
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeSayLabel", "GUITextLine")
+GUIG_SetDimensions(20, 170, 10, 16)
+GUIT_SetString("Say:")
+GUIOL_AddObject("WelcomeSay", "GUIInputBox")
+GUIG_SetDimensions(70, 168, 230, 22)
+GUIITB_SetSystemData(60, 0)

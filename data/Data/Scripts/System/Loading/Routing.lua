@@ -43,3 +43,22 @@ EIM_CloseFile()
 -- Fonts
 DL_RegisterFont("Data/Graphics/Fonts/SystemFont.ttf", "Fonts", "General", "System", "SystemFont")
 DL_RegisterFont("Data/Graphics/Fonts/FixedSys.ttf", "Fonts", "General", "System", "FixedSys")
+
+-- Music and sound effects (made into Data/Sound/ by the build)
+DL_AddSection("Sounds")
+DL_AddCatalogue("Sounds", "Music")
+DL_AddHeading("Sounds", "Music", "Tracks")
+DL_AddCatalogue("Sounds", "Effects")
+DL_AddHeading("Sounds", "Effects", "General")
+
+-- The first map's ambient track: eight seconds ending on a rest; jumping back
+-- inside that rest keeps it going without a gap.
+DL_RegisterMusic("Sounds", "Music", "Tracks", "StratumOne", "Data/Sound/StratumOne.wav")
+SM_SetLoopPositions(0.0, 7.9)
+-- Combat starts it with the loop flag itself.
+DL_RegisterMusic("Sounds", "Music", "Tracks", "Normal Battle", "Data/Sound/NormalBattle.wav")
+
+-- The dialogue's typing tick, at most ten a second however fast the text runs.
+DL_RegisterSound("Sounds", "Effects", "General", "TextTick", "Data/Sound/TextTick.wav")
+SM_SetAutoSuppress(0.1)
+DL_RegisterSound("Sounds", "Effects", "General", "EnemyAttack", "Data/Sound/EnemyAttack.wav")

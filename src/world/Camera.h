@@ -1,0 +1,127 @@
+#pragma once
+// Cameras: rectangles in world pixels through which the world is drawn. Each
+// camera owns a view image of its own size; the world window draws the map and
+// the entities into the active camera's view and then shows that image.
+//
+// The CameraManager keeps the cameras by name. The camera made at start-up
+// ("Default", the whole screen) is the one the maps set up and the one the
+// world window falls back to when no camera is active.
+
+#include "core/Geometry.h"
+#include "core/NamedList.h"
+#include "core/RootObject.h"
+
+#include <lua.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+class BitmapWrapper;
+
+class Camera : public RootEntity {
+public:
+    // A plain camera whose view rectangle starts at (x, y) with the given
+    // size, bounded by the screen (0, 0, screen width, screen height).
+    Camera(int32_t x, int32_t y, int32_t width, int32_t height);
+    ~Camera() override;
+    Camera(const Camera&) = delete;
+    Camera& operator=(const Camera&) = delete;
+
+    int32_t GetLeft() const noexcept { return left_; }
+    int32_t GetTop() const noexcept { return top_; }
+    int32_t GetRight() const noexcept { return right_; }
+    int32_t GetBottom() const noexcept { return bottom_; }
+    int32_t GetWidth() const noexcept { return width_; }
+    int32_t GetHeight() const noexcept { return height_; }
+    int32_t GetMinX() const noexcept { return minX_; }
+    int32_t GetMinY() const noexcept { return minY_; }
+    int32_t GetMaxX() const noexcept { return maxX_; }
+    int32_t GetMaxY() const noexcept { return maxY_; }
+    // Null when the image could not be made (no graphics system).
+    BitmapWrapper* GetImage() const noexcept { return image_.get(); }
+    bool IsIsometric() const noexcept { return isometric_; }
+
+    // The player's input follows the projection the camera shows, so the
+    // player hears of the change first.
+    void SetIsometric(bool isometric);
+
+    // New view size, each side clamped to the screen; the view image is made
+    // anew (its contents are lost) and right and bottom follow the new size.
+    // A side of 0 or less is refused with a line and changes nothing.
+    bool Resize(int32_t width, int32_t height);
+
+    void SetBoundaries(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) noexcept;
+
+    // Pushes the view back inside the boundaries: left, then right, then top,
+    // then bottom, so that with boundaries narrower than the view the maximum
+    // wins.
+    void ClampToBoundaries() noexcept;
+
+    // Moves the view by at most 100 pixels on each axis; a plain camera is
+    // then clamped, an isometric one is not.
+    void Move(int32_t dx, int32_t dy) noexcept;
+
+    // Re-centres on the player (nothing while there is no player).
+    void Update() override;
+
+    // Re-centres on a world point: the step that Update takes with the
+    // player's position.
+    void CentreOn(double x, double y) noexcept;
+
+private:
+    // Sets left and top and derives right and bottom from the size.
+    void PlaceAt(int64_t left, int64_t top) noexcept;
+
+    bool isometric_ = false;
+    std::unique_ptr<BitmapWrapper> image_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    int32_t left_ = 0;
+    int32_t top_ = 0;
+    int32_t right_ = 0;
+    int32_t bottom_ = 0;
+    int32_t minX_ = 0;
+    int32_t maxX_ = 0;
+    int32_t minY_ = 0;
+    int32_t maxY_ = 0;
+};
+
+// The rectangle tests of the geometry helpers against a camera's view
+// rectangle (left, top, right, bottom); touching edges count as overlap.
+bool RectOverlapsCameraView(const RectRecord& rect, const Camera& camera) noexcept;
+bool CoordsOverlapCameraView(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Camera& camera) noexcept;
+
+class CameraManager {
+public:
+    // Makes the first camera under the name and makes the camera called
+    // "Default" the active one (start-up passes "Default" and the screen).
+    CameraManager(std::string_view name, int32_t x, int32_t y, int32_t width, int32_t height);
+    ~CameraManager();
+    CameraManager(const CameraManager&) = delete;
+    CameraManager& operator=(const CameraManager&) = delete;
+
+    // A new camera under the name; names may repeat, lookups find the first.
+    Camera* AddCamera(std::string_view name, int32_t x, int32_t y, int32_t width, int32_t height);
+    // Files a ready camera under the name; a null camera is ignored.
+    Camera* AddCamera(std::string_view name, std::unique_ptr<Camera> camera);
+    // Deletes the first camera of that name; false when there is none. When
+    // it was the active camera there is no active camera afterwards.
+    bool RemoveCamera(std::string_view name);
+
+    Camera* GetCamera(std::string_view name) const;
+    // Null when the index is negative or not below the count.
+    Camera* GetCameraByIndex(int32_t index) const;
+    int32_t GetCount() const noexcept { return cameras_.Count(); }
+
+    Camera* GetActiveCamera() const noexcept { return active_; }
+    void SetActiveCamera(Camera* camera) noexcept { active_ = camera; }
+
+    // "CM_AddCamera", "CM_RemoveCamera", "CM_SetActiveCamera" and
+    // "Cam_SetBoundaries" (CameraBindings.cpp).
+    static void RegisterBindings(lua_State* state);
+
+private:
+    NamedList<Camera> cameras_{4, true};
+    Camera* active_ = nullptr;
+};
