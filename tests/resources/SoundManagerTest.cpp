@@ -234,7 +234,12 @@ TEST_F(SoundManagerTest, AFadeOutLowersTheVolumeEveryTickThenStopsOnce) {
     EXPECT_EQ(StreamOf(entry).state, FakeAudioLayer::State::Playing);
     for (int i = 0; i < 300; ++i) Tick(1.0 / 60.0);
 
-    const std::vector<double> volumes = Volumes();
+    std::vector<double> volumes = Volumes();
+    // After the stop the layer gets the stored full volume back, so the next
+    // play by name is heard.
+    ASSERT_FALSE(volumes.empty());
+    EXPECT_EQ(volumes.back(), 1.0);
+    volumes.pop_back();
     ASSERT_GE(volumes.size(), 170u);  // about 2.9 s at 60 ticks a second
     for (size_t i = 1; i < volumes.size(); ++i) ASSERT_LT(volumes[i], volumes[i - 1]) << "tick " << i;
     EXPECT_EQ(volumes.back(), 0.0) << "the first value below 0, clamped";
@@ -367,7 +372,8 @@ TEST_F(SoundManagerTest, AFadeOutFromZeroIsAcceptedAndEndsAtTheNextUpdate) {
     sound->FadeOut(entry, 0.0f, 1.0f);
     Tick(1.0 / 60.0);
     EXPECT_EQ(audio.Calls(), (std::vector<std::string>{"SetVolume " + H(entry) + " 0", "Stop " + H(entry),
-                                                       "SetPosition " + H(entry) + " 0"}));
+                                                       "SetPosition " + H(entry) + " 0",
+                                                       "SetVolume " + H(entry) + " 1"}));
 }
 
 // --- Loop points ----------------------------------------------------------------
