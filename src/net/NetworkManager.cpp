@@ -23,6 +23,8 @@ void DeliverChatLine(const std::string& text) {
     std::fprintf(stdout, "Received message from server: \n");
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
+    // Someone may be reading the console as the lines come in.
+    std::fflush(stdout);
     // The chat window named "DefaultChatWindow" takes the line as a line of
     // category 8 here, once the GUI exists. It is found through the
     // GUIManager and must be checked to be of the chat window's class: any

@@ -76,8 +76,12 @@ struct AllegroAudioLayer::Stream {
     bool loop = false;
     float volume = 1.0f;
     // Silent path: the position at `anchor` on the layer's clock.
+    // Device path while `held`: the position where a pause or stop left it.
+    // Allegro's own position runs on while a buffer already in flight is
+    // fed, so a stopped stream would otherwise seem to move a little.
     double position = 0.0;
     double anchor = 0.0;
+    bool held = false;
 
     std::int64_t BytesPerFrame() const { return static_cast<std::int64_t>(channels) * kBytesPerSample; }
 };
@@ -218,13 +222,22 @@ void AllegroAudioLayer::Refresh(Stream& stream) {
 }
 
 double AllegroAudioLayer::PositionSeconds(const Stream& stream) const {
-    if (stream.audio) return al_get_audio_stream_position_secs(stream.audio.get());
+    if (stream.audio && !stream.held) return al_get_audio_stream_position_secs(stream.audio.get());
     return stream.position;
+}
+
+// Stops a device stream's sound and holds the position it stopped at.
+void AllegroAudioLayer::Hold(Stream& stream) {
+    if (!stream.audio) return;
+    stream.position = al_get_audio_stream_position_secs(stream.audio.get());
+    al_set_audio_stream_playing(stream.audio.get(), false);
+    stream.held = true;
 }
 
 bool AllegroAudioLayer::Seek(Stream& stream, double seconds) {
     if (stream.audio) {
         if (!al_seek_audio_stream_secs(stream.audio.get(), seconds)) return false;
+        stream.position = seconds;
     } else {
         stream.position = seconds;
         stream.anchor = clock_();
@@ -243,6 +256,7 @@ bool AllegroAudioLayer::Play(AudioHandle handle) {
     if ((stream->state == StreamState::Ended || atEnd) && !Seek(*stream, 0.0)) return Fail(AudioError::Playback);
     if (stream->audio) {
         if (!al_set_audio_stream_playing(stream->audio.get(), true)) return Fail(AudioError::Playback);
+        stream->held = false;
     } else {
         stream->anchor = clock_();
     }
@@ -254,7 +268,7 @@ bool AllegroAudioLayer::Pause(AudioHandle handle) {
     Stream* stream = Find(handle);
     if (stream == nullptr) return false;
     if (stream->state == StreamState::Playing) {
-        if (stream->audio) al_set_audio_stream_playing(stream->audio.get(), false);
+        Hold(*stream);
         stream->state = StreamState::Paused;
     }
     return Succeed();
@@ -263,7 +277,7 @@ bool AllegroAudioLayer::Pause(AudioHandle handle) {
 bool AllegroAudioLayer::Stop(AudioHandle handle) {
     Stream* stream = Find(handle);
     if (stream == nullptr) return false;
-    if (stream->audio) al_set_audio_stream_playing(stream->audio.get(), false);
+    if (stream->state == StreamState::Playing) Hold(*stream);
     if (stream->state != StreamState::Ended) stream->state = StreamState::Stopped;
     return Succeed();
 }

@@ -63,6 +63,7 @@ private:
     Stream* Find(AudioHandle handle);
     void Refresh(Stream& stream);
     double PositionSeconds(const Stream& stream) const;
+    void Hold(Stream& stream);
     bool Seek(Stream& stream, double seconds);
     bool Fail(AudioError error);
     bool Succeed();

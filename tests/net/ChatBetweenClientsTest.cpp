@@ -1,0 +1,79 @@
+// Two real game clients and the relay server on this machine: a line typed
+// into one client's input box reaches the other client's standard output.
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool WaitFor(double seconds, const auto& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// The game folder copied, so the two clients keep their working files apart.
+fs::path CopyGameFolder(const testsupport::TempDir& root, const char* name) {
+    const fs::path folder = root.path() / name;
+    fs::copy(VANTREL_GAME_DIR, folder, fs::copy_options::recursive);
+    return folder;
+}
+
+TEST(ChatBetweenClients, ALineTypedInOneClientReachesTheOther) {
+    if (!testsupport::HasXDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    if (!Shell("command -v xdotool >/dev/null")) GTEST_SKIP() << "xdotool is not installed";
+
+    testsupport::TempDir root;
+    const fs::path readerFolder = CopyGameFolder(root, "reader");
+    const fs::path writerFolder = CopyGameFolder(root, "writer");
+
+    // The clients connect to the game server's port on this machine.
+    testsupport::BackgroundProcess relay({VANTREL_RELAY, "32004", "8", "60"}, root.path());
+    ASSERT_TRUE(WaitFor(5.0, [&] { return relay.Out().find("Relay server on") != std::string::npos; }))
+        << relay.Err();
+
+    testsupport::BackgroundProcess reader({VANTREL_BINARY, "-n", "Bob"}, readerFolder);
+    ASSERT_TRUE(WaitFor(20.0, [&] { return reader.Err().find("Client is now online") != std::string::npos; }))
+        << reader.Err();
+    testsupport::BackgroundProcess writer({VANTREL_BINARY, "-n", "Ann"}, writerFolder);
+    ASSERT_TRUE(WaitFor(20.0, [&] { return writer.Err().find("Client is now online") != std::string::npos; }))
+        << writer.Err();
+
+    // The writer's window is the one on top: click its "Say" box, type, ENTER.
+    const std::string window = "$(xdotool search --pid " + std::to_string(writer.Pid()) + " | tail -1)";
+    ASSERT_TRUE(Shell("xdotool mousemove --window " + window + " 450 360 click 1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Shell("xdotool type --delay 40 'hello there' && xdotool key Return"));
+    EXPECT_TRUE(WaitFor(10.0, [&] { return relay.Out().find("line: Ann: hello there") != std::string::npos; }))
+        << relay.Out();
+
+    // Both windows close through the window manager's request.
+    for (int i = 0; i < 40 && !(reader.Wait(0.0) && writer.Wait(0.0)); ++i) {
+        Shell(std::string(VANTREL_XCLOSE) + " Vantrel-Online 0");
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    EXPECT_TRUE(reader.Wait(10.0));
+    EXPECT_TRUE(writer.Wait(10.0));
+    relay.Stop();
+
+    EXPECT_NE(reader.Out().find("Received message from server: \nAnn: hello there\n"), std::string::npos)
+        << reader.Out();
+    // A sent line is not shown locally, and the server does not echo it.
+    EXPECT_EQ(writer.Out().find("hello there"), std::string::npos) << writer.Out();
+}
+
+}  // namespace
