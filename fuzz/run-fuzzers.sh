@@ -18,9 +18,10 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$build/artifacts"
 
 cp -r "$here/corpus/packets" "$work/seeds/fuzz_net_packets"
+"$build/make_slf_seeds" "$work/seeds/fuzz_slf"
 
 status=0
-for target in fuzz_sif_plain fuzz_sif_compressed fuzz_net_packets; do
+for target in fuzz_sif_plain fuzz_sif_compressed fuzz_net_packets fuzz_slf; do
   mkdir -p "$work/corpus-$target"
   echo "== $target for ${seconds}s =="
   # The reader's warning lines would flood the log: the target's standard

@@ -19,6 +19,7 @@
 #include "resources/SoundManager.h"
 #include "world/Camera.h"
 #include "world/EntityManager.h"
+#include "world/MapManager.h"
 #include "resources/DisplayManager.h"
 
 #include <allegro5/allegro_font.h>
@@ -142,6 +143,8 @@ void CreateGUIManager(EngineGlobals& g) {
     if (g.keyboardManager != nullptr) g.keyboardManager->SetLastKeyListener(NoteLastKey);
 }
 
+void CreateMapManager(EngineGlobals& g) { g.mapManager = g.Own(std::make_unique<MapManager>(ScriptState(g))); }
+
 void CreateTaskQueue(EngineGlobals& g) { g.taskQueue = g.Own(std::make_unique<DeferredTaskQueue>()); }
 
 void CreateDisplayManager(EngineGlobals& g) {
@@ -174,7 +177,7 @@ const std::array<InitStep, 33> kInitSteps = {{
     {"TimerManager", CreateTimerManager},
     {"ShooterMinigameManager", NotYetBuilt},
     {"GUIManager", CreateGUIManager},
-    {"MapManager", NotYetBuilt},
+    {"MapManager", CreateMapManager},
     {"CombatSystem", NotYetBuilt},
     {"RegisterEventSources", RegisterSources},
     {"Data/Scripts/System/Loading/Routing.lua", RunStartupScript<kRoutingScript>},
@@ -195,6 +198,7 @@ void EnterFirstMode(EngineGlobals& g) {
     }
     // With "-skiptitle" the map manager loads its map at once and the null
     // handlers mean world mode.
+    if (g.skipTitle && g.mapManager != nullptr) g.mapManager->LoadMapFile();
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "core/ModeHandlers.h"
 
 #include "core/KeyboardManager.h"
+#include "core/KeyboardState.h"
 #include "core/TimerManager.h"
 #include "gui/GUIManager.h"
 #include "gui/GUITextLine.h"
 #include "resources/DisplayManager.h"
 #include "resources/SoundManager.h"
 #include "world/EntityManager.h"
+#include "world/MapManager.h"
 
 #include <array>
 
@@ -54,6 +56,11 @@ void UpdateEntities(EngineGlobals& g, LoopRecord&) {
     g.entityManager->UpdateAll();
 }
 
+// The map's own tick: chunk streaming, and the end of a map change.
+void MapTick(EngineGlobals& g, LoopRecord&) {
+    if (g.mapManager != nullptr) g.mapManager->HandleTransition(-1, -1, -1);
+}
+
 void UpdateSound(EngineGlobals& g, LoopRecord&) {
     if (g.soundManager != nullptr) g.soundManager->Update();
 }
@@ -80,7 +87,7 @@ const std::array<TickStep, 15> kWorldTick = {{
     {"AIManager::Update", NotYetBuilt},
     {"GUIManager::HandleInput", GUITick},
     {"ChatManager::Update", NotYetBuilt},
-    {"MapManager::HandleTransition", NotYetBuilt},
+    {"MapManager::HandleTransition", MapTick},
     {"SoundManager::Update", UpdateSound},
     {"DisplayManager::UpdateFade", UpdateDisplayFade},
     {"Redraw", SetRedraw},
@@ -108,8 +115,8 @@ const std::array<TickStep, 6> kTransitionTick = {{
     {"Redraw", SetRedraw},
 }};
 
-void HandleKey(EngineGlobals& g, LoopRecord& loop, int guiCode) {
-    ReadKeyboardState(loop);
+void HandleKey(EngineGlobals& g, const ALLEGRO_EVENT& event, LoopRecord& loop, int guiCode) {
+    ApplyKeyEvent(loop.keyboardState, event);
     UpdateKeys(g, loop);
     if (g.guiManager == nullptr) return;
     if (GUIInputTextBox* box = g.guiManager->GetFocusedInput()) box->HandleInput(guiCode, 0, 0);
@@ -127,20 +134,27 @@ void HandleMouseButton(EngineGlobals& g, int code) {
     // pointer position.
     if (g.entityManager != nullptr) g.entityManager->SetMouseState(code);
     const bool taken = g.guiManager != nullptr && g.guiManager->HandleInput(code);
-    if (taken) return;
+    if (taken || g.mapManager == nullptr) return;
+    const int32_t x = g.guiManager != nullptr ? static_cast<int32_t>(g.guiManager->GetMouseX()) : 0;
+    const int32_t y = g.guiManager != nullptr ? static_cast<int32_t>(g.guiManager->GetMouseY()) : 0;
+    g.mapManager->HandleTransition(code, x, y);
 }
 
 bool IsWorldInputEvent(unsigned type) {
     return type == ALLEGRO_EVENT_KEY_DOWN || type == ALLEGRO_EVENT_KEY_UP || type == ALLEGRO_EVENT_MOUSE_AXES ||
            type == ALLEGRO_EVENT_MOUSE_ENTER_DISPLAY || type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN ||
-           type == ALLEGRO_EVENT_MOUSE_BUTTON_UP;
+           type == ALLEGRO_EVENT_MOUSE_BUTTON_UP || type == ALLEGRO_EVENT_DISPLAY_SWITCH_OUT;
 }
 
 // The input events shared by the world and the title screen.
 void HandleWorldInput(EngineGlobals& g, const ALLEGRO_EVENT& event, LoopRecord& loop) {
     switch (event.type) {
-        case ALLEGRO_EVENT_KEY_DOWN: HandleKey(g, loop, 2); break;
-        case ALLEGRO_EVENT_KEY_UP: HandleKey(g, loop, 3); break;
+        case ALLEGRO_EVENT_KEY_DOWN: HandleKey(g, event, loop, 2); break;
+        case ALLEGRO_EVENT_KEY_UP: HandleKey(g, event, loop, 3); break;
+        case ALLEGRO_EVENT_DISPLAY_SWITCH_OUT:
+            ReleaseAllKeys(loop.keyboardState);
+            UpdateKeys(g, loop);
+            break;
         case ALLEGRO_EVENT_MOUSE_AXES:
         case ALLEGRO_EVENT_MOUSE_ENTER_DISPLAY: HandleMouseMove(g, event); break;
         case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN: HandleMouseButton(g, 0); break;
@@ -215,7 +229,7 @@ void TransitionEventHandler(ALLEGRO_EVENT event, LoopRecord* loop) {
         case ALLEGRO_EVENT_KEY_UP:
             // Keys only refresh the keyboard state and the named keys; nothing
             // reaches the GUI during a transition.
-            ReadKeyboardState(*loop);
+            ApplyKeyEvent(loop->keyboardState, event);
             UpdateKeys(g, *loop);
             break;
         default: break;  // mouse events are ignored

@@ -4,6 +4,7 @@
 #include "core/ScriptArgs.h"
 #include "core/ScriptRegistry.h"
 #include "core/ScriptVariableList.h"
+#include "world/MapManager.h"
 
 #include <array>
 #include <cstdio>
@@ -133,12 +134,15 @@ void RegisterFamily(lua_State* state, std::integer_sequence<int, O...>) {
 
 }  // namespace
 
-// The active character belongs to the entity manager and the map's store to
-// the map manager. Until those managers are part of the engine neither store
-// exists, and the NPC_ and Env_ functions print their failure lines.
+// The active character's store comes with the characters themselves; until
+// then the NPC_ functions print their failure lines. The map's store belongs
+// to the map manager.
 ScriptVariableList* ActiveNPCVariables() { return nullptr; }
 
-ScriptVariableList* MapVariables() { return nullptr; }
+ScriptVariableList* MapVariables() {
+    MapManager* maps = EngineGlobals::Instance()->mapManager;
+    return maps != nullptr ? &maps->GetEnvironmentVariables() : nullptr;
+}
 
 ScriptVariableList* GlobalVariables() { return EngineGlobals::Instance()->globalVariables; }
 

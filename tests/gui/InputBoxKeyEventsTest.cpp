@@ -80,4 +80,26 @@ TEST_F(InputBoxKeyEventsTest, ModifierPressedWhileALetterIsHeldTypesNothing) {
     EXPECT_EQ(box->GetBuffer(), "a");
 }
 
+// The handlers keep the keyboard state from the events themselves, so keys
+// whose events are handled after they were already released still type.
+TEST_F(InputBoxKeyEventsTest, KeyEventsAloneKeepTheKeyboardStateInStep) {
+    const std::pair<unsigned, int> events[] = {
+        {ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_A},      {ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_A},
+        {ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_LSHIFT}, {ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_D},
+        {ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_LSHIFT},   {ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_D},
+        {ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_A},      {ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_A},
+    };
+    loop.keyboardState = keyboardtest::StateWith({});
+    for (const auto& [type, code] : events) handler(testsupport::MakeKeyEvent(type, code), &loop);
+    EXPECT_EQ(box->GetBuffer(), "aDa");
+    EXPECT_FALSE(g().keyboardManager->IsShiftDown());
+}
+
+TEST_F(InputBoxKeyEventsTest, LosingTheKeyboardReleasesEveryKey) {
+    handler(testsupport::MakeKeyEvent(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_LSHIFT), &loop);
+    ASSERT_TRUE(g().keyboardManager->IsShiftDown());
+    handler(testsupport::MakeEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT), &loop);
+    EXPECT_FALSE(g().keyboardManager->IsShiftDown());
+}
+
 }  // namespace

@@ -62,3 +62,6 @@ DL_RegisterMusic("Sounds", "Music", "Tracks", "Normal Battle", "Data/Sound/Norma
 DL_RegisterSound("Sounds", "Effects", "General", "TextTick", "Data/Sound/TextTick.wav")
 SM_SetAutoSuppress(0.1)
 DL_RegisterSound("Sounds", "Effects", "General", "EnemyAttack", "Data/Sound/EnemyAttack.wav")
+
+-- Map textures and the first map (after the music: its script starts a track)
+LM_ExecuteScript("Scripts", "System/Loading/Maps.lua", -1)

@@ -1,0 +1,72 @@
+// Feeds arbitrary bytes to the isometric map reader as an ".slf" file, with a
+// texture lookup list that knows two textures, so that valid face numbers
+// reach real textures. Any crash, sanitizer report or leak is a finding.
+
+#include "core/EngineGlobals.h"
+#include "core/PathManager.h"
+#include "resources/DataLibrary.h"
+#include "resources/ExternalImageManager.h"
+#include "sifwriter/SifWriter.h"
+#include "world/IsometricMap.h"
+#include "world/TextureLookupList.h"
+
+#include <allegro5/allegro.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace {
+
+std::unique_ptr<HeadingList> g_heading;
+std::unique_ptr<TextureLookupList> g_lookup;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (!al_install_system(ALLEGRO_VERSION_INT, nullptr)) std::abort();
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    char pattern[] = "/tmp/vantrel-fuzz-slf-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) std::abort();
+    const std::filesystem::path folder = pattern;
+    EngineGlobals* g = EngineGlobals::Instance();
+    g->pathManager = g->Own(std::make_unique<PathManager>());
+    g->pathManager->AddPath("Decompress", (folder / "copy-").string());
+    g->imageManager = g->Own(std::make_unique<ExternalImageManager>());
+
+    sif::ArchiveWriter writer;
+    writer.AddImage("Grass", sif::Image(32, 32, {30, 200, 30, 255}), false);
+    writer.AddImage("Stone", sif::Image(32, 32, {120, 120, 120, 255}), false);
+    const std::string archive = (folder / "Textures.sif").string();
+    const std::vector<uint8_t> bytes = writer.Build(sif::Form::Compressed);
+    std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<std::streamsize>(bytes.size()));
+    g_heading = std::make_unique<HeadingList>(4, true);
+    g_heading->Add("StandardTextures",
+                   new CatalogueEntry(ResourceRef::Of(new TextureFileRecord{archive}),
+                                      [](void* p) { delete static_cast<TextureFileRecord*>(p); }));
+    g_lookup = std::make_unique<TextureLookupList>();
+    g_lookup->BuildLookupList(g_heading.get());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    IsometricMap map;
+    if (map.ReadBytes(std::span<const uint8_t>(data, size), *g_lookup) == 0) {
+        // Every collision answer of the grid and just around it.
+        for (int32_t x = -1; x <= map.GetSizeX() && x < 8; ++x) {
+            for (int32_t y = -1; y <= map.GetSizeY() && y < 8; ++y) {
+                for (int32_t z = -1; z <= map.GetSizeZ() && z < 4; ++z) {
+                    map.IsBlocked(x * 32, y * 32, -z * 32, 0);
+                    map.IsBlocked(x * 32, y * 32, -z * 32, 1);
+                }
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The isometric map file (".slf") read into memory and checked: every count,
+// size and cell is checked against the bytes present before it is used, so a
+// damaged file is refused as a whole and nothing of it is half-built.
+//
+// Layout (integers little-endian): the 14-byte version text, an unused int32,
+// a byte n and n skipped bytes, an int32 count of texture names each given as
+// a length byte and that many bytes, then int32 X, Y and Z and X*Y*Z cells (x
+// outermost, z innermost). A cell is a byte, 0 for empty; any other value is
+// followed by three int32 texture numbers (top, left, right face).
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+struct IsometricMapFile {
+    static constexpr char kVersion[] = "KivraIsoMap1.0";
+    static constexpr size_t kVersionSize = 14;
+
+    struct Cell {
+        bool filled = false;
+        std::array<int32_t, 3> faces{};  // texture numbers: top, left, right
+    };
+
+    std::vector<std::string> names;
+    int32_t sizeX = 0;
+    int32_t sizeY = 0;
+    int32_t sizeZ = 0;
+    std::vector<Cell> cells;  // in file order
+};
+
+// The outcome of reading: the contents, or why the file was refused.
+struct IsometricMapFileResult {
+    enum class Status { Ok, WrongVersion, Damaged };
+    Status status = Status::Damaged;
+    IsometricMapFile file;
+    // WrongVersion: the bytes that stood where the version text belongs (as
+    // many as the file had, at most 14). Damaged: what is wrong.
+    std::string detail;
+};
+
+IsometricMapFileResult ReadIsometricMapFile(std::span<const uint8_t> bytes);
