@@ -60,6 +60,9 @@ TEST(ChatBetweenClients, ALineTypedInOneClientReachesTheOther) {
     ASSERT_TRUE(Shell("xdotool type --delay 40 'hello there' && xdotool key Return"));
     EXPECT_TRUE(WaitFor(10.0, [&] { return relay.Out().find("line: Ann: hello there") != std::string::npos; }))
         << relay.Out();
+    // The reader prints the line as it arrives.
+    constexpr const char* kReceived = "Received message from server: \nAnn: hello there\n";
+    EXPECT_TRUE(WaitFor(10.0, [&] { return reader.Out().find(kReceived) != std::string::npos; })) << reader.Out();
 
     // Both windows close through the window manager's request.
     for (int i = 0; i < 40 && !(reader.Wait(0.0) && writer.Wait(0.0)); ++i) {
@@ -70,8 +73,6 @@ TEST(ChatBetweenClients, ALineTypedInOneClientReachesTheOther) {
     EXPECT_TRUE(writer.Wait(10.0));
     relay.Stop();
 
-    EXPECT_NE(reader.Out().find("Received message from server: \nAnn: hello there\n"), std::string::npos)
-        << reader.Out();
     // A sent line is not shown locally, and the server does not echo it.
     EXPECT_EQ(writer.Out().find("hello there"), std::string::npos) << writer.Out();
 }
