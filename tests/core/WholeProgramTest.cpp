@@ -26,18 +26,7 @@ namespace {
     return ::testing::AssertionFailure() << "missing in order: \"" << expected[next] << "\"";
 }
 
-void CloseGameWindow() {
-    // Waits up to ten seconds for the window, then sends the close request.
-    const int status = std::system(VANTREL_XCLOSE " Vantrel-Online 10");
-    EXPECT_EQ(status, 0) << "the game window did not appear";
-    // The window exists before the game listens to it (the event sources are
-    // registered after every manager is made), so a close that came too early
-    // is sent again until the window is gone.
-    for (int i = 0; i < 30; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        if (std::system(VANTREL_XCLOSE " Vantrel-Online 0") != 0) break;
-    }
-}
+void CloseGameWindow(int pid) { EXPECT_TRUE(testsupport::CloseGameWindowOf(pid)) << "the game window did not appear"; }
 
 class WholeProgramTest : public ::testing::Test {
 protected:

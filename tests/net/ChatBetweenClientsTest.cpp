@@ -62,13 +62,12 @@ TEST(ChatBetweenClients, ALineTypedInOneClientReachesTheOther) {
         << relay.Out();
     // The reader prints the line as it arrives.
     constexpr const char* kReceived = "Received message from server: \nAnn: hello there\n";
-    EXPECT_TRUE(WaitFor(10.0, [&] { return reader.Out().find(kReceived) != std::string::npos; })) << reader.Out();
+    EXPECT_TRUE(WaitFor(10.0, [&] { return reader.Out().find(kReceived) != std::string::npos; }))
+        << "reader out:\n" << reader.Out() << "\nreader err:\n" << reader.Err() << "\nrelay:\n" << relay.Out();
 
     // Both windows close through the window manager's request.
-    for (int i = 0; i < 40 && !(reader.Wait(0.0) && writer.Wait(0.0)); ++i) {
-        Shell(std::string(VANTREL_XCLOSE) + " Vantrel-Online 0");
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
+    EXPECT_TRUE(testsupport::CloseGameWindowOf(writer.Pid()));
+    EXPECT_TRUE(testsupport::CloseGameWindowOf(reader.Pid()));
     EXPECT_TRUE(reader.Wait(10.0));
     EXPECT_TRUE(writer.Wait(10.0));
     relay.Stop();

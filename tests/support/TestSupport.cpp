@@ -172,7 +172,7 @@ std::string BackgroundProcess::Out() const { return ReadAll(outputs_.path() / "s
 std::string BackgroundProcess::Err() const { return ReadAll(outputs_.path() / "stderr"); }
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
-                         double timeoutSeconds, void (*during)()) {
+                         double timeoutSeconds, void (*during)(int pid)) {
     ProcessResult result;
     TempDir outputs;
     const auto outFile = outputs.path() / "stdout";
@@ -181,7 +181,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesy
     const pid_t pid = Spawn(argv, workDir, outFile, errFile);
     if (pid < 0) return result;
 
-    if (during != nullptr) during();
+    if (during != nullptr) during(pid);
 
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
@@ -200,6 +200,20 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesy
     result.out = ReadAll(outFile);
     result.err = ReadAll(errFile);
     return result;
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+bool CloseGameWindowOf(int pid, double appearSeconds) {
+    const std::string close = std::string(VANTREL_XCLOSE) + " --pid " + std::to_string(pid) + " Vantrel-Online ";
+    if (std::system((close + std::to_string(appearSeconds)).c_str()) != 0) return false;
+    for (int i = 0; i < 30; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (std::system((close + "0").c_str()) != 0) break;
+    }
+    return true;
 }
 
 }  // namespace testsupport

@@ -80,9 +80,16 @@ struct ProcessResult {
 };
 
 // Runs a program with arguments in a working folder; kills it after the
-// timeout. While it runs, `during` (if given) is called once after start.
+// timeout. While it runs, `during` (if given) is called once after start
+// with the program's process id.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
-                         double timeoutSeconds, void (*during)() = nullptr);
+                         double timeoutSeconds, void (*during)(int pid) = nullptr);
+
+// Closes the game window of one process the way a window manager does
+// (WM_DELETE_WINDOW), resending until the window is gone: the window exists
+// before the game listens to it. Other tests' windows on the same X display
+// are left alone. Returns false when the window never appeared.
+bool CloseGameWindowOf(int pid, double appearSeconds = 10.0);
 
 // A program started in the background; killed (if still running) and reaped
 // when the object goes. Its standard output and error go to files.

@@ -1,10 +1,13 @@
 /* Sends WM_DELETE_WINDOW to the first window with the given title, the way a
  * window manager's close button does, so the program gets its real
  * display-close event. Waits up to the given number of seconds for the
- * window to appear. Usage: xclose_window TITLE [SECONDS]
+ * window to appear. With --pid, only a window of that process counts, so
+ * tests sharing one X display close only their own program's window.
+ * Usage: xclose_window [--pid PID] TITLE [SECONDS]
  * Exit status: 0 sent, 1 no such window, 2 no X display. */
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <stdio.h>
@@ -37,11 +40,30 @@ static int has_title(Display *dpy, Window w, const char *title) {
     return match;
 }
 
+/* The process id the window's owner published (_NET_WM_PID), or -1. */
+static long window_pid(Display *dpy, Window w) {
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char *data = NULL;
+    long pid = -1;
+    Atom net_pid = XInternAtom(dpy, "_NET_WM_PID", False);
+    if (XGetWindowProperty(dpy, w, net_pid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+            Success &&
+        data) {
+        if (items == 1 && format == 32) pid = (long)*(unsigned long *)data;
+        XFree(data);
+    }
+    return pid;
+}
+
+static long wanted_pid = -1;
+
 static Window find_window(Display *dpy, Window root, const char *title) {
     Window parent, *children = NULL;
     unsigned int count = 0;
     Window found = 0;
-    if (has_title(dpy, root, title)) return root;
+    if (has_title(dpy, root, title) && (wanted_pid < 0 || window_pid(dpy, root) == wanted_pid)) return root;
     if (!XQueryTree(dpy, root, &root, &parent, &children, &count)) return 0;
     for (unsigned int i = 0; i < count && !found; ++i) found = find_window(dpy, children[i], title);
     if (children) XFree(children);
@@ -49,8 +71,14 @@ static Window find_window(Display *dpy, Window root, const char *title) {
 }
 
 int main(int argc, char **argv) {
+    if (argc >= 3 && strcmp(argv[1], "--pid") == 0) {
+        wanted_pid = atol(argv[2]);
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2) {
-        fprintf(stderr, "usage: %s TITLE [SECONDS]\n", argv[0]);
+        fprintf(stderr, "usage: %s [--pid PID] TITLE [SECONDS]\n", argv[0]);
         return 2;
     }
     double seconds = argc > 2 ? atof(argv[2]) : 0.0;

@@ -205,7 +205,11 @@ class DrawSortedTest : public EntityManagerTest, public ::testing::WithParamInte
 
 TEST_P(DrawSortedTest, DrawsByAscendingDepthEarlierFirstAndNeverMinusOne) {
     const DepthCase& c = GetParam();
-    for (std::size_t i = 0; i < c.depths.size(); ++i) Add("NPC", "e" + std::to_string(i), c.depths[i]);
+    for (std::size_t i = 0; i < c.depths.size(); ++i) {
+        std::string name = "e";
+        name += std::to_string(i);
+        Add("NPC", name, c.depths[i]);
+    }
     em.DrawSorted(nullptr, nullptr);
     EXPECT_EQ(Entries("D:"), c.drawn);
 }
