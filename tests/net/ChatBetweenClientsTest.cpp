@@ -37,6 +37,11 @@ TEST(ChatBetweenClients, ALineTypedInOneClientReachesTheOther) {
     if (!testsupport::HasXDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
     if (!Shell("command -v xdotool >/dev/null")) GTEST_SKIP() << "xdotool is not installed";
 
+    // Windows of other tests on the shared display would cover these and
+    // take the typed keys.
+    testsupport::PrivateXServer xserver;
+    ASSERT_TRUE(xserver.Started()) << "Xvfb could not be started";
+
     testsupport::TempDir root;
     const fs::path readerFolder = CopyGameFolder(root, "reader");
     const fs::path writerFolder = CopyGameFolder(root, "writer");

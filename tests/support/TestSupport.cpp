@@ -206,6 +206,45 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesy
 
 namespace testsupport {
 
+PrivateXServer::PrivateXServer() {
+    if (const char* current = std::getenv("DISPLAY")) previous_ = current;
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::close(fds[0]);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        const std::string fd = std::to_string(fds[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    if (pid_ < 0) {
+        ::close(fds[0]);
+        return;
+    }
+    // Xvfb writes its display number once it accepts connections.
+    std::string number;
+    char c = 0;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (number.empty()) return;
+    display_ = ":" + number;
+    ::setenv("DISPLAY", display_.c_str(), 1);
+}
+
+PrivateXServer::~PrivateXServer() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    if (!previous_.empty()) ::setenv("DISPLAY", previous_.c_str(), 1);
+}
+
 bool CloseGameWindowOf(int pid, double appearSeconds) {
     const std::string close = std::string(VANTREL_XCLOSE) + " --pid " + std::to_string(pid) + " Vantrel-Online ";
     if (std::system((close + std::to_string(appearSeconds)).c_str()) != 0) return false;

@@ -85,6 +85,24 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
                          double timeoutSeconds, void (*during)(int pid) = nullptr);
 
+// An X server of the test's own (Xvfb on a free display number), made the
+// display of this test process and of every program it starts, so that
+// windows of tests running in parallel cannot cover its windows or take its
+// keys. Stopped, and the old display restored, when the object goes.
+class PrivateXServer {
+public:
+    PrivateXServer();
+    ~PrivateXServer();
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+    bool Started() const { return !display_.empty(); }
+
+private:
+    int pid_ = -1;
+    std::string display_;
+    std::string previous_;
+};
+
 // Closes the game window of one process the way a window manager does
 // (WM_DELETE_WINDOW), resending until the window is gone: the window exists
 // before the game listens to it. Other tests' windows on the same X display
