@@ -17,9 +17,13 @@
 #include "resources/DataLibrary.h"
 #include "resources/ExternalImageManager.h"
 #include "resources/SoundManager.h"
+#include "world/AIManager.h"
+#include "world/BackgroundManager.h"
 #include "world/Camera.h"
 #include "world/EntityManager.h"
 #include "world/MapManager.h"
+#include "world/PlayerTrobin.h"
+#include "world/Transition.h"
 #include "resources/DisplayManager.h"
 
 #include <allegro5/allegro_font.h>
@@ -137,13 +141,49 @@ void CreateTimerManager(EngineGlobals& g) { g.timerManager = g.Own(std::make_uni
 // Connects at once unless "-nonetwork"; the attempts run from the tick.
 void CreateNetworkManager(EngineGlobals& g) { g.networkManager = g.Own(std::make_unique<NetworkManager>()); }
 
+void CreateAIManager(EngineGlobals& g) { g.aiManager = g.Own(std::make_unique<AIManager>(ScriptState(g))); }
+
 void CreateGUIManager(EngineGlobals& g) {
     g.guiManager = g.Own(std::make_unique<GUIManager>());
     // The input box reads the last key pressed from the GUI.
     if (g.keyboardManager != nullptr) g.keyboardManager->SetLastKeyListener(NoteLastKey);
 }
 
+// Registers its script functions and files its property router.
+void CreateBackgroundManager(EngineGlobals& g) {
+    g.backgroundManager = g.Own(std::make_unique<BackgroundManager>(ScriptState(g)));
+}
+
+// Before the game windows: the dialogue window is the first top-level window
+// built in code.
+void CreateDialogueWindow(EngineGlobals& g) {
+    if (g.guiManager != nullptr) g.guiManager->CreateDialogueManager();
+}
+
 void CreateMapManager(EngineGlobals& g) { g.mapManager = g.Own(std::make_unique<MapManager>(ScriptState(g))); }
+
+// After the keyboard manager, whose action table the player reads, and
+// before "Configuration.lua", which may call the Player_ functions.
+void CreatePlayer(EngineGlobals& g) { g.player = g.Own(std::make_unique<PlayerTrobin>(g.keyboardManager)); }
+
+// The shadows under the characters; the player keeps the same four paths.
+void LoadShadows(EngineGlobals& g) {
+    constexpr const char* kShadowNames[] = {"ShadowL", "ShadowM", "ShadowS", "ShadowT"};
+    for (int32_t i = 0; i < 4; ++i) {
+        const char* name = kShadowNames[i];
+        if (g.dataLibrary != nullptr) {
+            g.shadows[static_cast<size_t>(i)] = g.dataLibrary->Get<BitmapWrapper>("Images", "Misc", "Shadows", name);
+        }
+        if (g.player != nullptr) g.player->SetDataSlot(i, "Images", "Misc", "Shadows", name);
+    }
+}
+
+// The character that shows the player on screen.
+void CreateHookedNPC(EngineGlobals& g) {
+    if (g.player == nullptr) return;
+    g.player->SetHookedNPCScript("Data/Scripts/NPCs/Marzipel/Constructor.lua");
+    g.player->CreateHookedNPC();
+}
 
 void CreateTaskQueue(EngineGlobals& g) { g.taskQueue = g.Own(std::make_unique<DeferredTaskQueue>()); }
 
@@ -154,7 +194,7 @@ void CreateDisplayManager(EngineGlobals& g) {
 
 void RegisterSources(EngineGlobals& g) { RegisterEventSources(g.eventQueue.get()); }
 
-const std::array<InitStep, 33> kInitSteps = {{
+const std::array<InitStep, 34> kInitSteps = {{
     {"LuaManager", CreateLuaManager},
     {"RegisterScriptBindings", RegisterBindings},
     {"DisplayManager", CreateDisplayManager},
@@ -168,12 +208,12 @@ const std::array<InitStep, 33> kInitSteps = {{
     {"ScriptVariableList", CreateGlobalVariables},
     {"CameraManager", CreateCameraManager},
     {"NetworkManager", CreateNetworkManager},
-    {"AIManager", NotYetBuilt},
+    {"AIManager", CreateAIManager},
     {"KeyboardManager", CreateKeyboardManager},
-    {"PlayerTrobin", NotYetBuilt},
+    {"PlayerTrobin", CreatePlayer},
     {"Configuration.lua", RunStartupScript<kConfigurationScript>},
     {"ChatManager", NotYetBuilt},
-    {"BackgroundManager", NotYetBuilt},
+    {"BackgroundManager", CreateBackgroundManager},
     {"TimerManager", CreateTimerManager},
     {"ShooterMinigameManager", NotYetBuilt},
     {"GUIManager", CreateGUIManager},
@@ -183,16 +223,21 @@ const std::array<InitStep, 33> kInitSteps = {{
     {"Data/Scripts/System/Loading/Routing.lua", RunStartupScript<kRoutingScript>},
     {"Data/Scripts/System/GlobalVariables.lua", RunStartupScript<kGlobalVariablesScript>},
     {"Data/Scripts/System/ScriptExecution.lua", RunStartupScript<kScriptExecutionScript>},
+    {"DialogueWindow", CreateDialogueWindow},
     {"GameWindows", NotYetBuilt},
     {"EnemyLibrary", NotYetBuilt},
-    {"Shadows", NotYetBuilt},
-    {"HookedNPC", NotYetBuilt},
+    {"Shadows", LoadShadows},
+    {"HookedNPC", CreateHookedNPC},
     {"DeferredTaskQueue", CreateTaskQueue},
 }};
 
 void EnterFirstMode(EngineGlobals& g) {
     if (!g.skipTitle) {
-        // The title screen is built here; its handlers are the mode.
+        // The title screen is built here; its handlers are the mode. The
+        // first transition leaves the title screen and keeps no map.
+        TransitionRequest& request = TransitionRequest::Instance();
+        request.currentMode = kModeTitle;
+        request.holdMap = false;
         g.eventHandler = TitleEventHandler;
         g.frameHandler = TitleFrameHandler;
     }
@@ -226,6 +271,7 @@ int InitializeEngine() {
     g.transitionRequested = false;
     g.transition = nullptr;
     g.paused = false;
+    TransitionRequest::Instance().Clear();
 
     if (InstallAllegro(g) != 0) return -1;
 

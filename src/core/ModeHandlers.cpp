@@ -7,8 +7,12 @@
 #include "gui/GUITextLine.h"
 #include "resources/DisplayManager.h"
 #include "resources/SoundManager.h"
+#include "world/AIManager.h"
+#include "world/BackgroundManager.h"
 #include "world/EntityManager.h"
 #include "world/MapManager.h"
+#include "world/PlayerTrobin.h"
+#include "world/Transition.h"
 
 #include <array>
 
@@ -50,10 +54,23 @@ void GUITick(EngineGlobals& g, LoopRecord&) {
     if (g.guiManager != nullptr) g.guiManager->HandleInput(GUIEvent::Tick);
 }
 
+void UpdateBackgrounds(EngineGlobals& g, LoopRecord&) {
+    if (g.backgroundManager != nullptr) g.backgroundManager->Update();
+}
+
+// Through the active-only wrapper: "Player_Disable" stops the player.
+void UpdatePlayer(EngineGlobals& g, LoopRecord&) {
+    if (g.player != nullptr) g.player->UpdateIfActive();
+}
+
 void UpdateEntities(EngineGlobals& g, LoopRecord&) {
     if (g.entityManager == nullptr) return;
     g.entityManager->SetMouseState(-1);  // no click this tick
     g.entityManager->UpdateAll();
+}
+
+void UpdateFloatingAIPackages(EngineGlobals& g, LoopRecord&) {
+    if (g.aiManager != nullptr) g.aiManager->UpdateFloatingPackages();
 }
 
 // The map's own tick: chunk streaming, and the end of a map change.
@@ -75,16 +92,20 @@ void ClearPaused(EngineGlobals& g, LoopRecord&) { g.paused = false; }
 
 void ReadKeyboard(EngineGlobals&, LoopRecord& loop) { ReadKeyboardState(loop); }
 
+// One step of the running transition; the finished one is ended here, by its
+// owner, never by itself.
+void TransitionTick(EngineGlobals& g, LoopRecord&) { UpdateTransition(g); }
+
 const std::array<TickStep, 15> kWorldTick = {{
     {"KeyboardManager::UpdateActions", UpdateActions},
     {"GUIManager::HandleMenuKeys", GUIMenuKeys},
     {"KeyboardManager::UpdateKeys", UpdateKeys},
     {"TimerManager::Update", TickScriptTimers},
-    {"BackgroundManager::Update", NotYetBuilt},
+    {"BackgroundManager::Update", UpdateBackgrounds},
     {"ShooterMinigameManager::Update", NotYetBuilt},
-    {"PlayerTrobin::Update", NotYetBuilt},
+    {"PlayerTrobin::Update", UpdatePlayer},
     {"EntityManager::Update", UpdateEntities},
-    {"AIManager::Update", NotYetBuilt},
+    {"AIManager::Update", UpdateFloatingAIPackages},
     {"GUIManager::HandleInput", GUITick},
     {"ChatManager::Update", NotYetBuilt},
     {"MapManager::HandleTransition", MapTick},
@@ -110,7 +131,7 @@ const std::array<TickStep, 6> kTransitionTick = {{
     {"ReadKeyboardState", ReadKeyboard},
     {"KeyboardManager::UpdateActions", UpdateActions},
     {"KeyboardManager::UpdateActions", UpdateActions},
-    {"Transition::Update", NotYetBuilt},
+    {"Transition::Update", TransitionTick},
     {"SoundManager::Update", UpdateSound},
     {"Redraw", SetRedraw},
 }};
@@ -175,9 +196,8 @@ void DrawDisplayFrame(EngineGlobals& g) {
     if (g.displayManager != nullptr) g.displayManager->DrawFrame();
 }
 
-void DrawTransition(EngineGlobals&) {
-    // The running transition draws the fading capture itself.
-}
+// The running transition draws the fading capture itself.
+void DrawTransition(EngineGlobals& g) { DrawRunningTransition(g); }
 
 }  // namespace
 
@@ -211,8 +231,8 @@ void TitleEventHandler(ALLEGRO_EVENT event, LoopRecord* loop) {
     } else if (IsWorldInputEvent(event.type)) {
         HandleWorldInput(g, event, *loop);
         // Any press on the title screen, on a button or not, also starts the
-        // game: the transition from the title into the first map is requested
-        // here once transitions exist.
+        // game: the transition from the title into the first map.
+        if (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN) SetupTransitionFromTitle();
     }
 }
 
@@ -221,7 +241,8 @@ void TitleFrameHandler(ALLEGRO_EVENT_QUEUE* queue, LoopRecord* loop) { DrawWhenD
 void TransitionEventHandler(ALLEGRO_EVENT event, LoopRecord* loop) {
     if (loop == nullptr) return;
     EngineGlobals& g = *EngineGlobals::Instance();
-    if (g.transition == nullptr && g.transitionRequested) StartRequestedTransition(g);
+    // The pair without its transition (installed by hand) still gets one.
+    if (g.transition == nullptr) StartRequestedTransition(g);
     switch (event.type) {
         case ALLEGRO_EVENT_TIMER: RunSteps(kTransitionTick, g, *loop); break;
         case ALLEGRO_EVENT_DISPLAY_CLOSE: g.quit = true; break;
@@ -239,8 +260,9 @@ void TransitionEventHandler(ALLEGRO_EVENT event, LoopRecord* loop) {
 void TransitionFrameHandler(ALLEGRO_EVENT_QUEUE* queue, LoopRecord* loop) { DrawWhenDue(queue, loop, DrawTransition); }
 
 void StartRequestedTransition(EngineGlobals& g) {
-    // The transition object takes the record's OpenGL flag as its
-    // target-held flag and clears the record's field when it finishes; until
-    // transitions exist a request only clears the flag.
-    g.transitionRequested = false;
+    // The record owns the transition; the transition pair is the mode until
+    // the transition installs the pair of the mode it enters.
+    BeginTransition(g);
+    g.eventHandler = TransitionEventHandler;
+    g.frameHandler = TransitionFrameHandler;
 }

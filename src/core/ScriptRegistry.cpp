@@ -4,10 +4,15 @@
 #include "core/PathManager.h"
 #include "core/ScriptVariableBindings.h"
 #include "gui/GUIBindings.h"
+#include "gui/GUIDialogueManager.h"
 #include "resources/DataLibrary.h"
 #include "resources/SoundManager.h"
+#include "world/AIManager.h"
+#include "world/Animation.h"
 #include "world/Camera.h"
 #include "world/EntityManager.h"
+#include "world/PlayerTrobin.h"
+#include "world/Transition.h"
 
 #include <array>
 #include <cstdio>
@@ -39,8 +44,8 @@ const std::array<ScriptFamily, 6> kHostFamilies = {{
 // Registered right after the script host exists, in this order.
 const std::array<ScriptFamily, 18> kScriptBindings = {{
     {"RegisterGNBindings", RegisterGNBindings},
-    {"Animation::RegisterBindings", NotYetRegistered},
-    {"AITP_RegisterBindings", NotYetRegistered},
+    {"Animation::RegisterBindings", Animation::RegisterBindings},
+    {"AITP_RegisterBindings", AITP_RegisterBindings},
     {"NPC_RegisterBindings", NotYetRegistered},
     {"NPCSD_RegisterBindings", NotYetRegistered},
     {"NPCWE_RegisterBindings", NotYetRegistered},
@@ -50,12 +55,12 @@ const std::array<ScriptFamily, 18> kScriptBindings = {{
     {"ObjectStaticPosition::RegisterBindings", NotYetRegistered},
     {"OBJST_RegisterBindings", NotYetRegistered},
     {"OBJSAS_RegisterBindings", NotYetRegistered},
-    {"GUIDialogueManager::RegisterBindings", NotYetRegistered},
+    {"GUIDialogueManager::RegisterBindings", GUIDialogueManager::RegisterBindings},
     {"DataLibrary::RegisterBindings", DataLibrary::RegisterBindings},
     {"EntityManager::LuaRegistrar", EntityManager::LuaRegistrar},
     {"SM_RegisterBindings", SM_RegisterBindings},
-    {"Player_RegisterBindings", NotYetRegistered},
-    {"TH_RegisterBindings", NotYetRegistered},
+    {"Player_RegisterBindings", Player_RegisterBindings},
+    {"TH_RegisterBindings", TH_RegisterBindings},
 }};
 
 template <size_t N>

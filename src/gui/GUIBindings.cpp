@@ -13,6 +13,7 @@
 
 #include "core/ScriptArgs.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIEnvironmentWindow.h"
 #include "gui/GUIManager.h"
 #include "gui/GUIResources.h"
 #include "gui/GUITextLine.h"
@@ -140,9 +141,9 @@ constexpr std::array<WidgetType, 15> kWidgetTypes = {{
     {"GUIColorBox", Make<GUIColorBox>},
     {"GUIInputBox", Make<GUIInputTextBox>},
     {"GUIWindow", Make<GUIWindow>},
-    {"GUIScrollableWindow", nullptr},
-    {"GUIResizeWindow", nullptr},
-    {"GUIEnvironmentWindow", nullptr},
+    {"GUIScrollableWindow", Make<GUIScrollableWindow>},
+    {"GUIResizeWindow", Make<GUIResizeWindow>},
+    {"GUIEnvironmentWindow", Make<GUIEnvironmentWindow>},
     {"GUIList", nullptr},
     {"GUIDropMenu", nullptr},
 }};
@@ -280,6 +281,27 @@ Outcome WindowSetBackgroundColor(GUIManager&, GUIBaseObject* object, ScriptArgs&
     return Outcome::Done;
 }
 
+// The picture windows: the row's class check guarantees the type.
+template <class Window>
+Outcome PictureSetBackgroundPic(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
+    const std::string name = TextArg(args, 1);
+    if (args.Failed()) return Outcome::Invalid;
+    static_cast<Window*>(object)->SetBackgroundPic(name);
+    return Outcome::Done;
+}
+
+template <class Window>
+Outcome PictureSetPictureDimensions(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
+    static_cast<Window*>(object)->SetPictureDimensions(args.Int(1), args.Int(2), args.Int(3), args.Int(4));
+    return Outcome::Done;
+}
+
+template <class Window>
+Outcome PictureSetWindowBorderWidth(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
+    static_cast<Window*>(object)->SetWindowBorderWidth(args.Int(1));
+    return Outcome::Done;
+}
+
 using namespace GUIType;
 
 // Shorthands for the rows: a manager function, a function on any active
@@ -298,7 +320,7 @@ constexpr GUIFunction OnClass(const char* lua, const char* prefix, int args, uin
     return {lua, prefix, args, args, true, low, high, className, invalid, nullptr, wrongClass, action};
 }
 
-const std::array<GUIFunction, 22> kFunctions = {{
+const std::array<GUIFunction, 30> kFunctions = {{
     OnManager("GUI_HideAllObjects", "GUI HideAllObjects", kNoCheck, kNoCheck, HideAllObjects),
     OnManager("GUI_SetActiveObject", "GUI SetActiveObject", 1, 1, SetActiveObject),
     OnManager("GUI_SetActiveObjectList", "GUI SetActiveObjectList", 1, 1, SetActiveObjectList),
@@ -328,6 +350,22 @@ const std::array<GUIFunction, 22> kFunctions = {{
             "GUIT SetString:  Failed, object is not a Text Line\n"),
     OnClass("GUISTL_WatchProperty", "GUISTL WatchProperty", 3, SmartTextLine, SmartTextLine, "GUISmartTextLine",
             SmartTextWatchProperty),
+    OnClass("GUIRSW_SetBackgroundPic", "GUIRSW SetBackgroundPic", 1, ResizeWindow, ResizeWindow, "GUIResizeWindow",
+            PictureSetBackgroundPic<GUIResizeWindow>),
+    OnClass("GUIRSW_SetWindowDimensions", "GUIRSW SetWindowDimensions", 4, ResizeWindow, ResizeWindow,
+            "GUIResizeWindow", SetDimensions),
+    OnClass("GUIRSW_SetPictureDimensions", "GUIRSW SetPictureDimensions", 4, ResizeWindow, ResizeWindow,
+            "GUIResizeWindow", PictureSetPictureDimensions<GUIResizeWindow>),
+    OnClass("GUIRSW_SetWindowBorderWidth", "GUIRSW SetWindowBorderWidth", 1, ResizeWindow, ResizeWindow,
+            "GUIResizeWindow", PictureSetWindowBorderWidth<GUIResizeWindow>),
+    OnClass("GUISW_SetBackgroundPic", "GUISW SetBackgroundPic", 1, ScrollableWindow, ScrollableWindow,
+            "GUIScrollableWindow", PictureSetBackgroundPic<GUIScrollableWindow>),
+    OnClass("GUISW_SetWindowDimensions", "GUISW SetWindowDimentions", 4, ScrollableWindow, ScrollableWindow,
+            "GUIScrollableWindow", SetDimensions),
+    OnClass("GUISW_SetPictureDimensions", "GUISW SetPictureDimentions", 4, ScrollableWindow, ScrollableWindow,
+            "GUIScrollableWindow", PictureSetPictureDimensions<GUIScrollableWindow>),
+    OnClass("GUISW_SetWindowBorderWidth", "GUISW SetWindowBorderWidth", 1, ScrollableWindow, ScrollableWindow,
+            "GUIScrollableWindow", PictureSetWindowBorderWidth<GUIScrollableWindow>),
     OnClass("GUIW_SetBackgroundColor", "GUIW SetBackgroundColor", 3, Window, Window, "GUIWindow",
             WindowSetBackgroundColor),
 }};

@@ -1,8 +1,8 @@
 #pragma once
 // The GUI script functions ("GUI_", "GUIOL_", "GUIG_", "GUIB_", "GUICB_",
-// "GUIColB_", "GUIITB_", "GUIT_", "GUISTL_", "GUIW_"), registered by the
-// script host when its state exists. They act on the GUI manager of the
-// engine record at the time of the call.
+// "GUIColB_", "GUIITB_", "GUIT_", "GUISTL_", "GUIRSW_", "GUISW_", "GUIW_"),
+// registered by the script host when its state exists. They act on the GUI
+// manager of the engine record at the time of the call.
 
 struct lua_State;
 

@@ -4,6 +4,7 @@
 #include "core/KeyboardManager.h"
 #include "core/PropertyManager.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIDialogueManager.h"
 #include "gui/GUITextLine.h"
 #include "resources/BitmapWrapper.h"
 
@@ -122,6 +123,19 @@ void GUIManager::HideAllObjects() {
 void GUIManager::ShowStandardUI() {
     HideAllObjects();
     for (GUIBaseObject* object : SnapshotChildren(standardUI_)) object->Show();
+}
+
+GUIBaseObject* GUIManager::CreateDialogueManager() {
+    const EngineGlobals& g = *EngineGlobals::Instance();
+    auto window = std::make_unique<GUIDialogueManager>();
+    const auto height = static_cast<int32_t>(static_cast<double>(g.screenHeight) * 0.3666667);
+    window->SetDimensions(0, g.screenHeight - height, g.screenWidth, height);
+    // Listed under its name without taking it as its own name or a parent:
+    // scripts and the characters find it only through the list.
+    GUIBaseObject* raw = topLevel_.Add("DialogueManager", window.release());
+    BringToFront(nullptr, raw);
+    raw->Hide();
+    return raw;
 }
 
 void GUIManager::OpenMenu(GUIBaseObject* menu) {

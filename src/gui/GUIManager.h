@@ -83,6 +83,11 @@ public:
     void HideAllObjects();
     void ShowStandardUI();
 
+    // Makes the one dialogue window: full width, the bottom 0.3666667 of the
+    // screen, at the front of the top-level list under "DialogueManager",
+    // hidden. Returns it.
+    GUIBaseObject* CreateDialogueManager();
+
     // Hides the current top menu (if any), shows the menu and puts it on top.
     void OpenMenu(GUIBaseObject* menu);
 

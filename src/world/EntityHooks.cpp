@@ -2,27 +2,24 @@
 
 #include "core/EngineGlobals.h"
 #include "core/RootObject.h"
+#include "world/PlayerTrobin.h"
 
-// HOOK(player): the player class is still only declared, so the calls into it
-// cannot be made yet and answer as if there were no player. Once PlayerTrobin
-// (a RootEntity) is defined, each body becomes the one-line call noted beside
-// it, with "world/PlayerTrobin.h" included.
+RootEntity* PlayerEntity() noexcept { return EngineGlobals::Instance()->player; }
 
-RootEntity* PlayerEntity() noexcept {
-    return nullptr;  // HOOK(player): return EngineGlobals::Instance()->player;
+bool PlayerPosition(double* x, double* y) noexcept {
+    const PlayerTrobin* player = EngineGlobals::Instance()->player;
+    if (player == nullptr) return false;
+    if (x != nullptr) *x = player->XPos();
+    if (y != nullptr) *y = player->YPos();
+    return true;
 }
 
-bool PlayerPosition(double* /*x*/, double* /*y*/) noexcept {
-    // HOOK(player): read the player's x and y; true while it exists.
-    return false;
-}
-
-void PlayerSetIsometric(bool /*isometric*/) noexcept {
-    // HOOK(player): if (player) player->SetIsometric(isometric);
+void PlayerSetIsometric(bool isometric) noexcept {
+    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->SetIsometric(isometric);
 }
 
 void PlayerUpdateHookedAppearance() noexcept {
-    // HOOK(player): if (player) player->UpdateHookedAppearance();
+    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->UpdateHookedAppearance();
 }
 
 // HOOK(object): world objects (type codes 2000 to 2999) take the push through

@@ -5,6 +5,7 @@
 #include "core/PathManager.h"
 #include "gui/GUIManager.h"
 #include "resources/SoundManager.h"
+#include "world/BackgroundManager.h"
 #include "world/Camera.h"
 #include "world/EntityManager.h"
 #include "world/MapHooks.h"
@@ -134,8 +135,11 @@ void MapManager::HandleTransition(int32_t mode, int32_t x, int32_t y) {
 
 void MapManager::Draw(BitmapWrapper* target, Camera* camera, int32_t layer) {
     if (layer == 1 && isometric_) return;
-    // Background scenery (drawn first while its display state is set)
-    // arrives with the background manager.
+    // The scenery lies under everything, so it is drawn with the ground only:
+    // drawn again over the entities it would hide them (or wipe them with
+    // its fill colour).
+    BackgroundManager* backgrounds = EngineGlobals::Instance()->backgroundManager;
+    if (backgroundDisplayState_ && layer == 0 && backgrounds != nullptr) backgrounds->Draw(target, camera);
     if (!mapDisplayState_) return;
     if (isometricMap_ != nullptr && layer == 0 && camera != nullptr) isometricMap_->Draw(target, *camera);
 }

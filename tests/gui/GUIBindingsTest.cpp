@@ -71,6 +71,30 @@ const FunctionCase kCases[] = {
     {"GUISTL_WatchProperty", "'a', 'b'", "GUISTL WatchProperty:  Failed, invalid argument list\n",
      "GUISTL WatchProperty:  Failed, Active Object not set\n", GUIType::SmartTextLine,
      "GUISTL WatchProperty:  Failed, Active Object is not a GUISmartTextLine\n", "'a', 'b', 'c'", "nil, 'b', 'c'"},
+    {"GUIRSW_SetBackgroundPic", "", "GUIRSW SetBackgroundPic:  Failed, invalid argument list\n",
+     "GUIRSW SetBackgroundPic:  Failed, Active Object not set\n", GUIType::ResizeWindow,
+     "GUIRSW SetBackgroundPic:  Failed, Active Object is not a GUIResizeWindow\n", "'x'", "nil"},
+    {"GUIRSW_SetWindowDimensions", "1, 2, 3", "GUIRSW SetWindowDimensions:  Failed, invalid argument list\n",
+     "GUIRSW SetWindowDimensions:  Failed, Active Object not set\n", GUIType::ResizeWindow,
+     "GUIRSW SetWindowDimensions:  Failed, Active Object is not a GUIResizeWindow\n", "0, 0, 10, 10", nullptr},
+    {"GUIRSW_SetPictureDimensions", "1, 2, 3", "GUIRSW SetPictureDimensions:  Failed, invalid argument list\n",
+     "GUIRSW SetPictureDimensions:  Failed, Active Object not set\n", GUIType::ResizeWindow,
+     "GUIRSW SetPictureDimensions:  Failed, Active Object is not a GUIResizeWindow\n", "1, 2, 3, 4", nullptr},
+    {"GUIRSW_SetWindowBorderWidth", "1, 2", "GUIRSW SetWindowBorderWidth:  Failed, invalid argument list\n",
+     "GUIRSW SetWindowBorderWidth:  Failed, Active Object not set\n", GUIType::ResizeWindow,
+     "GUIRSW SetWindowBorderWidth:  Failed, Active Object is not a GUIResizeWindow\n", "4", nullptr},
+    {"GUISW_SetBackgroundPic", "", "GUISW SetBackgroundPic:  Failed, invalid argument list\n",
+     "GUISW SetBackgroundPic:  Failed, Active Object not set\n", GUIType::ScrollableWindow,
+     "GUISW SetBackgroundPic:  Failed, Active Object is not a GUIScrollableWindow\n", "'x'", "nil"},
+    {"GUISW_SetWindowDimensions", "1, 2, 3", "GUISW SetWindowDimentions:  Failed, invalid argument list\n",
+     "GUISW SetWindowDimentions:  Failed, Active Object not set\n", GUIType::ScrollableWindow,
+     "GUISW SetWindowDimentions:  Failed, Active Object is not a GUIScrollableWindow\n", "0, 0, 10, 10", nullptr},
+    {"GUISW_SetPictureDimensions", "1, 2, 3", "GUISW SetPictureDimentions:  Failed, invalid argument list\n",
+     "GUISW SetPictureDimentions:  Failed, Active Object not set\n", GUIType::ScrollableWindow,
+     "GUISW SetPictureDimentions:  Failed, Active Object is not a GUIScrollableWindow\n", "1, 2, 3, 4", nullptr},
+    {"GUISW_SetWindowBorderWidth", "1, 2", "GUISW SetWindowBorderWidth:  Failed, invalid argument list\n",
+     "GUISW SetWindowBorderWidth:  Failed, Active Object not set\n", GUIType::ScrollableWindow,
+     "GUISW SetWindowBorderWidth:  Failed, Active Object is not a GUIScrollableWindow\n", "4", nullptr},
     {"GUIW_SetBackgroundColor", "1, 2", "GUIW SetBackgroundColor:  Failed, invalid argument list\n",
      "GUIW SetBackgroundColor:  Failed, Active Object not set\n", GUIType::Window,
      "GUIW SetBackgroundColor:  Failed, Active Object is not a GUIWindow\n", "1, 2, 3", nullptr},
@@ -84,6 +108,8 @@ std::unique_ptr<GUIBaseObject> MakeOfType(uint32_t type) {
         case GUIType::InputTextBox: return std::make_unique<GUIInputTextBox>();
         case GUIType::TextLine: return std::make_unique<GUITextLine>();
         case GUIType::SmartTextLine: return std::make_unique<GUISmartTextLine>();
+        case GUIType::ScrollableWindow: return std::make_unique<GUIScrollableWindow>();
+        case GUIType::ResizeWindow: return std::make_unique<GUIResizeWindow>();
         default: return std::make_unique<GUIWindow>();
     }
 }
@@ -257,16 +283,51 @@ TEST_F(GUIBindingsTest, TextLineFamilyAndExtraArgumentsAreAccepted) {
 }
 
 TEST_F(GUIBindingsTest, ScrollableWindowIsNotAWindowForTheColour) {
-    GUIBaseObject* object = Activate(GUIType::Window);
     // A subclass with its own code is refused: the test is for exactly 3300.
-    struct Scrollable : GUIWindow {
-        Scrollable() { type = GUIType::ScrollableWindow; }
-    };
-    gm->ResetActiveList();
-    gm->AddActiveObject("S", std::make_unique<Scrollable>());
+    Activate(GUIType::ScrollableWindow);
     EXPECT_EQ(Call("GUIW_SetBackgroundColor", "1, 2, 3"),
               "GUIW SetBackgroundColor:  Failed, Active Object is not a GUIWindow\n");
-    static_cast<void>(object);
+    Activate(GUIType::Window);
+    EXPECT_EQ(Call("GUISW_SetWindowBorderWidth", "4"),
+              "GUISW SetWindowBorderWidth:  Failed, Active Object is not a GUIScrollableWindow\n");
+}
+
+TEST_F(GUIBindingsTest, ScriptsMakeAndSetUpThePictureAndWorldWindows) {
+    testsupport::OutputCapture capture;
+    ASSERT_TRUE(Run("GUI_SetActiveObjectList('Base')\n"
+                    "GUIOL_AddObject('Scroll', 'GUIScrollableWindow')\n"
+                    "GUISW_SetWindowDimensions(10, 20, 30, 40)\n"
+                    "GUISW_SetPictureDimensions(1, 2, 3, 4)\n"
+                    "GUISW_SetWindowBorderWidth(6)\n"
+                    "GUISW_SetBackgroundPic('NoSuchPicture')\n"
+                    "GUIOL_AddObject('Resize', 'GUIResizeWindow')\n"
+                    "GUIRSW_SetWindowDimensions(5, 6, 70, 80)\n"
+                    "GUIRSW_SetPictureDimensions(9, 8, 7, 6)\n"
+                    "GUIRSW_SetWindowBorderWidth(3)\n"
+                    "GUIRSW_SetBackgroundPic('NoSuchPicture')\n"
+                    "GUIOL_AddObject('World', 'GUIEnvironmentWindow')\n"));
+    EXPECT_EQ(capture.Stderr(),
+              "GUIScrollableWindow::setBackgroundPic: rBgPic file NoSuchPicture not found\n"
+              "GUIRSW SetDisplay: rBgPic file NoSuchPicture not found\n");
+    auto* scroll = static_cast<GUIScrollableWindow*>(gm->FindObject("Scroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->GetType(), GUIType::ScrollableWindow);
+    EXPECT_EQ(scroll->GetRect().right, 40);
+    EXPECT_EQ(scroll->GetHeight(), 40);
+    EXPECT_EQ(scroll->GetPictureX(), 1);
+    EXPECT_EQ(scroll->GetPictureY2(), 4);
+    EXPECT_EQ(scroll->GetEdgeWidth(), 6);
+    EXPECT_EQ(scroll->GetPicture(), nullptr);
+    auto* resize = static_cast<GUIResizeWindow*>(gm->FindObject("Resize"));
+    ASSERT_NE(resize, nullptr);
+    EXPECT_EQ(resize->GetType(), GUIType::ResizeWindow);
+    EXPECT_EQ(resize->GetWidth(), 70);
+    EXPECT_EQ(resize->GetPictureX(), 9);
+    EXPECT_EQ(resize->GetEdgeWidth(), 3);
+    GUIBaseObject* world = gm->FindObject("World");
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->GetType(), GUIType::EnvironmentWindow);
+    EXPECT_EQ(gm->GetActiveObject(), world);
 }
 
 }  // namespace

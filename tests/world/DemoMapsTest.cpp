@@ -6,6 +6,8 @@
 
 #include "core/PathManager.h"
 #include "support/ScriptTestSupport.h"
+#include "world/AIManager.h"
+#include "world/BackgroundManager.h"
 #include "world/Camera.h"
 #include "world/MapTestSupport.h"
 
@@ -20,6 +22,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The scenery the first map's script spawns, filed as the start-up catalogue
+// script files it (stand-in pictures of the right width).
+void FileScenery(DataLibrary& library) {
+    library.AddSection("Images");
+    library.AddCatalogue("Images", "Background");
+    library.AddHeading("Images", "Background", "Scenery");
+    for (const char* name : {"FarHills", "NearHills"}) {
+        library.Register("Images", "Background", "Scenery", name, BitmapWrapper::Create(800, 100, nullptr));
+    }
+}
+
 class DemoMapsTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
@@ -30,6 +43,11 @@ protected:
         g().pathManager->AddPath("Maps", game + "Data/Maps/");
         g().pathManager->AddPath("MapScripts", game + "Data/Scripts/Maps/");
         maps = g().mapManager = g().Own(std::make_unique<MapManager>(L));
+        g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
+        FileScenery(*g().dataLibrary);
+        backgrounds = g().backgroundManager = g().Own(std::make_unique<BackgroundManager>(L));
+        // The first map's script starts a floating package (its clock).
+        g().aiManager = g().Own(std::make_unique<AIManager>(L));
         heading = maptest::TextureHeading(game + "Data/StandardTextures.sif");
         maps->SetTextureHeading(heading.get());
         maps->BuildLookupList();
@@ -58,6 +76,7 @@ protected:
     }
 
     MapManager* maps = nullptr;
+    BackgroundManager* backgrounds = nullptr;
     std::unique_ptr<HeadingList> heading;
 };
 
@@ -83,15 +102,25 @@ TEST_F(DemoMapsTest, DebugRoomLoadsRunsItsScriptAndDraws) {
     EXPECT_FALSE(maps->IsBlocked(5 * 32, 5 * 32, -40));
     EXPECT_TRUE(maps->IsBlocked(8 * 32, 4 * 32, -40));
     EXPECT_FALSE(maps->IsBlocked(8 * 32, 4 * 32, -70));
-    // Loading again counts the visit.
+    // Two ranges of hills wrap around behind the room.
+    EXPECT_TRUE(maps->GetBackgroundDisplayState());
+    ASSERT_EQ(backgrounds->GetCount(), 2);
+    EXPECT_TRUE(backgrounds->GetObjectAt(0)->IsModulo());
+    EXPECT_TRUE(backgrounds->GetObjectAt(1)->IsModulo());
+    EXPECT_LT(backgrounds->GetObjectAt(0)->GetHorizontalFactor(), backgrounds->GetObjectAt(1)->GetHorizontalFactor())
+        << "the far range moves slower";
+    // Loading again counts the visit, and makes no second set of hills.
     maps->LoadMapFile();
     EXPECT_EQ(maps->GetEnvironmentVariables().GetInt("DebugRoomVisits"), 2);
+    EXPECT_EQ(backgrounds->GetCount(), 2);
 }
 
 TEST_F(DemoMapsTest, RiversideLoadsAndDraws) {
     Camera camera(-160, 40, 800, 600);
+    maps->SetBackgroundDisplayState(true);
     const std::unique_ptr<BitmapWrapper> picture =
         LoadAndDraw("Riverside", camera, "/tmp/vantrel-iso-riverside.png");
+    EXPECT_FALSE(maps->GetBackgroundDisplayState()) << "the meadow shows no scenery";
     const maptest::Rgba water = TopMiddle(*picture, camera, 8, 0, 0);
     EXPECT_GT(water.b, water.r + 60);
     const maptest::Rgba bridge = TopMiddle(*picture, camera, 7, 6, 0);
@@ -106,6 +135,7 @@ TEST_F(DemoMapsTest, StartUpScriptsPrepareTheFirstMap) {
     g().mapManager = nullptr;
     g().pathManager = g().Own(std::make_unique<PathManager>(L));
     g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
+    FileScenery(*g().dataLibrary);
     DataLibrary::RegisterBindings(L);
     MapManager* fresh = g().mapManager = g().Own(std::make_unique<MapManager>(L));
 

@@ -1,6 +1,6 @@
 // sif_demo_art: draws the demo game's images and writes them as PNG files,
-// one folder per archive (GUI, Misc, TitleScreen, StandardTextures), for
-// sif_pack to pack at build time. Everything is drawn from code, so the
+// one folder per archive (GUI, Misc with the shadows and the scenery,
+// TitleScreen, StandardTextures, Dialogue), for sif_pack to pack at build time. Everything is drawn from code, so the
 // repository holds no binary art and every build draws the same pixels.
 //
 //   sif_demo_art OUTPUT_FOLDER
@@ -187,6 +187,104 @@ bool DrawShadows(const fs::path& folder) {
     return ok;
 }
 
+// Two ranges of hills for the scenery behind the first map, 800 pixels wide.
+// Their outlines repeat exactly every 800 pixels (whole periods only), so a
+// wrapped-around range shows no seam; every column has hill in it, so the
+// archive tool trims only the empty sky above.
+bool DrawScenery(const fs::path& folder) {
+    constexpr double kTurn = 2.0 * 3.14159265358979323846 / 800.0;
+    struct Range {
+        const char* name;
+        int height;
+        int base;  // the outline's mean depth below the top
+        double a1, k1, a2, k2;
+        Colour top, bottom;
+    };
+    const Range ranges[] = {
+        {"FarHills", 260, 110, 40.0, 2.0, 18.0, 7.0, Colour{92, 78, 140, 255}, Colour{46, 40, 86, 255}},
+        {"NearHills", 140, 70, 26.0, 3.0, 10.0, 11.0, Colour{44, 92, 70, 255}, Colour{18, 40, 34, 255}},
+    };
+    bool ok = true;
+    for (const Range& r : ranges) {
+        Image image(800, static_cast<uint32_t>(r.height));
+        for (int x = 0; x < 800; ++x) {
+            const int ridge = r.base + static_cast<int>(std::lround(r.a1 * std::sin(r.k1 * kTurn * x) +
+                                                                    r.a2 * std::sin(r.k2 * kTurn * x + 1.0)));
+            for (int y = std::max(ridge, 0); y < r.height; ++y) {
+                image.Set(static_cast<uint32_t>(x), static_cast<uint32_t>(y),
+                          Mix(r.top, r.bottom, static_cast<double>(y - ridge) / (r.height - ridge + 1)));
+            }
+        }
+        ok &= Save(folder, r.name, image);
+    }
+    return ok;
+}
+
+// The dialogue window's pictures: the pane it stands on (a frame for the
+// portrait on the left, the text on the right), the mark before a response,
+// and the first map's speaker, calm and glad, with the meadow behind him.
+void Disc(Image& image, double cx, double cy, double rx, double ry, Colour c) {
+    for (int y = 0; y < static_cast<int>(image.height); ++y)
+        for (int x = 0; x < static_cast<int>(image.width); ++x) {
+            const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+            if (dx * dx + dy * dy < 1.0) image.Set(static_cast<uint32_t>(x), static_cast<uint32_t>(y), c);
+        }
+}
+
+Image Speaker(bool glad) {
+    Image image(192, 192);
+    const Colour robe{70, 90, 150, 255}, skin{232, 192, 152, 255}, beard{236, 236, 228, 255}, ink{40, 30, 30, 255};
+    Disc(image, 96, 200, 80, 62, robe);
+    Disc(image, 96, 92, 44, 50, skin);
+    Disc(image, 96, 128, 40, 34, beard);
+    Disc(image, 96, 104, 30, 16, skin);  // the face above the beard
+    for (const int eye : {80, 112}) Disc(image, eye, 84, 4, glad ? 3 : 4, ink);
+    // The mouth: straight when calm, curved up when glad.
+    for (int x = 84; x <= 108; ++x) {
+        const int y = glad ? 110 + static_cast<int>(std::lround((x - 96) * (x - 96) / -24.0)) + 4 : 110;
+        FillRect(image, x, y, 1, 2, ink);
+    }
+    // A pointed hat.
+    for (int y = 4; y < 52; ++y) {
+        const int half = 6 + (y - 4) * 50 / 48;
+        FillRect(image, 96 - half, y, 2 * half, 1, Colour{104, 60, 140, 255});
+    }
+    FillRect(image, 42, 50, 108, 6, Colour{230, 200, 90, 255});
+    return image;
+}
+
+bool DrawDialogue(const fs::path& folder) {
+    const Colour rim{190, 200, 235, 255}, deep{20, 24, 52, 255}, recess{10, 12, 30, 255};
+    Image pane(800, 220, deep);
+    FillRect(pane, 0, 0, 800, 2, rim);
+    FillRect(pane, 0, 218, 800, 2, rim);
+    FillRect(pane, 0, 0, 2, 220, rim);
+    FillRect(pane, 798, 0, 2, 220, rim);
+    FillRect(pane, 9, 11, 196, 196, rim);
+    FillRect(pane, 11, 13, 192, 192, recess);
+    FillRect(pane, 216, 8, 1, 204, Shade(rim, -60));
+    bool ok = Save(folder, "ChatPane", pane);
+
+    Image bubble(16, 16);
+    const Colour gold{240, 200, 80, 255};
+    Disc(bubble, 6, 8, 5.5, 5.5, gold);
+    for (int i = 0; i < 5; ++i) FillRect(bubble, 10 + i, 4 + i, 1, 9 - 2 * i, gold);
+    ok &= Save(folder, "ResponseBubble", bubble);
+
+    ok &= Save(folder, "OswinCalm", Speaker(false));
+    ok &= Save(folder, "OswinGlad", Speaker(true));
+
+    Image meadow(192, 192);
+    for (uint32_t y = 0; y < 192; ++y)
+        for (uint32_t x = 0; x < 192; ++x) {
+            const int hill = 120 + static_cast<int>(12 * std::sin(x / 30.0));
+            meadow.Set(x, y, static_cast<int>(y) < hill ? Mix(Colour{120, 170, 230, 255}, Colour{200, 220, 240, 255}, y / 120.0)
+                                                         : Shade(Colour{70, 140, 60, 255}, -static_cast<int>(y - 120) / 3));
+        }
+    ok &= Save(folder, "Meadow", meadow);
+    return ok;
+}
+
 bool DrawTitle(const fs::path& folder) {
     Image image(800, 600);
     Noise noise(7);
@@ -244,6 +342,88 @@ bool DrawTextures(const fs::path& folder) {
     return ok;
 }
 
+// The demo's animated things: a walking figure seen from eight directions
+// (codes 0 to 7: away from the viewer, then clockwise) in four steps each,
+// "FigureD<direction>F<step>", 32 by 48; and a torch whose flame flickers
+// through four frames, "TorchF<frame>", 16 by 40.
+void Dot(Image& image, int x, int y, Colour c) {
+    if (x < 0 || y < 0 || x >= static_cast<int>(image.width) || y >= static_cast<int>(image.height)) return;
+    image.Set(static_cast<uint32_t>(x), static_cast<uint32_t>(y), c);
+}
+
+void Blob(Image& image, double cx, double cy, double rx, double ry, Colour c) {
+    for (int y = static_cast<int>(cy - ry) - 1; y <= static_cast<int>(cy + ry) + 1; ++y)
+        for (int x = static_cast<int>(cx - rx) - 1; x <= static_cast<int>(cx + rx) + 1; ++x) {
+            const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+            if (dx * dx + dy * dy < 1.0) Dot(image, x, y, c);
+        }
+}
+
+void Bar(Image& image, int x0, int y0, int w, int h, Colour c) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) Dot(image, x, y, c);
+}
+
+Image Figure(int direction, int step) {
+    // Screen direction of the facing: x to the right, y toward the viewer.
+    static const int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    static const int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    const int dx = kDx[direction], dy = kDy[direction];
+    const Colour tunic{60, 110, 170, 255}, dark{36, 66, 110, 255}, skin{236, 196, 150, 255}, hair{90, 56, 30, 255},
+        boots{60, 40, 30, 255}, ink{30, 24, 24, 255};
+    Image image(32, 48);
+    // Legs swing in opposite senses: along the walk, shown as a sideways
+    // stride when seen from the side and as a lifted foot otherwise.
+    static const int kSwing[4] = {0, 3, 0, -3};
+    const int swing = kSwing[step];
+    const int side = dx != 0 && dy == 0 ? 1 : 0;
+    for (int leg = 0; leg < 2; ++leg) {
+        const int sign = leg == 0 ? 1 : -1;
+        const int x = 12 + leg * 5 + side * sign * swing;
+        const int lift = side ? 0 : std::max(0, sign * swing);
+        Bar(image, x, 33, 4, 11 - lift, dark);
+        Bar(image, x - (dx < 0 ? 1 : 0), 44 - lift, 5, 3, boots);
+    }
+    // Body and arms, the arms swinging against the legs.
+    Bar(image, 10, 20, 12, 14, tunic);
+    Bar(image, 7, 21 - swing / 2, 3, 11, tunic);
+    Bar(image, 22, 21 + swing / 2, 3, 11, tunic);
+    Blob(image, 8.5, 33 - swing / 2.0, 1.8, 1.8, skin);
+    Blob(image, 23.5, 33 + swing / 2.0, 1.8, 1.8, skin);
+    // Head: hair behind, the face turned toward the facing.
+    Blob(image, 16, 12, 7, 8, hair);
+    if (dy >= 0 || dx != 0) {
+        const double faceX = 16 + dx * 2.5;
+        Blob(image, faceX, 13 + (dy > 0 ? 1 : 0), dy < 0 ? 3.5 : 5.5, 6, skin);
+        if (dy >= 0) {
+            if (dx >= 0) Dot(image, static_cast<int>(faceX) + 2, 12, ink);
+            if (dx <= 0) Dot(image, static_cast<int>(faceX) - 2, 12, ink);
+        }
+    }
+    return image;
+}
+
+Image Torch(int frame) {
+    Image image(16, 40);
+    Bar(image, 7, 18, 3, 22, Colour{110, 72, 40, 255});
+    Bar(image, 6, 16, 5, 3, Colour{70, 60, 56, 255});
+    static const double kHeight[4] = {7.0, 8.5, 6.5, 8.0};
+    static const double kLean[4] = {0.0, 0.8, -0.6, 0.4};
+    Blob(image, 8.5 + kLean[frame], 15 - kHeight[frame], 4.5, kHeight[frame], Colour{236, 120, 30, 255});
+    Blob(image, 8.5 + kLean[frame] / 2, 15 - kHeight[frame] * 0.6, 2.5, kHeight[frame] * 0.6,
+         Colour{255, 220, 90, 255});
+    return image;
+}
+
+bool DrawFigures(const fs::path& folder) {
+    bool ok = true;
+    for (int d = 0; d < 8; ++d)
+        for (int f = 0; f < 4; ++f)
+            ok &= Save(folder, "FigureD" + std::to_string(d) + "F" + std::to_string(f), Figure(d, f));
+    for (int f = 0; f < 4; ++f) ok &= Save(folder, "TorchF" + std::to_string(f), Torch(f));
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -257,13 +437,16 @@ int main(int argc, char** argv) {
     }
     const fs::path out = argv[1];
     bool ok = true;
-    for (const char* folder : {"GUI", "Misc", "TitleScreen", "StandardTextures"}) {
+    for (const char* folder : {"GUI", "Misc", "TitleScreen", "StandardTextures", "Dialogue"}) {
         std::error_code error;
         fs::create_directories(out / folder, error);
     }
     ok &= DrawGui(out / "GUI");
     ok &= DrawShadows(out / "Misc");
+    ok &= DrawScenery(out / "Misc");
     ok &= DrawTitle(out / "TitleScreen");
     ok &= DrawTextures(out / "StandardTextures");
+    ok &= DrawFigures(out / "Misc");
+    ok &= DrawDialogue(out / "Dialogue");
     return ok ? 0 : 1;
 }

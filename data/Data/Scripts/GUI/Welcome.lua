@@ -1,12 +1,14 @@
 -- The welcome window over the title screen: a greeting, a button that answers
--- each click, a check box, and a line to say something to the other players
--- (click it, type, press ENTER), so that a new player finds something to press.
+-- each click, a check box, a line to say something to the other players
+-- (click it, type, press ENTER), and two buttons for the world behind the
+-- window (to the other map, and a closer look), so that a new player finds
+-- something to press.
 -- Everything is drawn from plain colours and the system font, so the window
 -- needs no image archive.
 
 GUI_SetActiveObjectList("Base")
 GUIOL_AddObject("WelcomeWindow", "GUIWindow")
-GUIG_SetDimensions(240, 180, 320, 210)
+GUIG_SetDimensions(240, 180, 320, 250)
 GUIW_SetBackgroundColor(28, 36, 64)
 
 GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
@@ -61,3 +63,42 @@ GUIT_SetString("Say:")
 GUIOL_AddObject("WelcomeSay", "GUIInputBox")
 GUIG_SetDimensions(70, 168, 230, 22)
 GUIITB_SetSystemData(60, 0)
+
+-- The world behind the window: one button goes to the other map, the other
+-- looks closer through a second camera (and back).
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeMapButton", "GUIButton")
+GUIG_SetDimensions(20, 205, 140, 30)
+GUIB_SetScriptData("Data/Scripts/GUI/WelcomeMapButton.lua", 1)
+GUI_SetActiveObjectAndListFromBase("WelcomeMapButton")
+GUIOL_AddObject("WelcomeMapLabel", "GUITextLine")
+GUIG_SetDimensions(14, 7, 10, 16)
+GUIT_SetString("To Riverside")
+GUIOL_AddObject("WelcomeMapFace", "GUIColorBox")
+GUIG_SetDimensions(0, 0, 140, 30)
+GUIColB_SetColorData(60, 130, 90, 255)
+
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeZoomButton", "GUIButton")
+GUIG_SetDimensions(170, 205, 130, 30)
+GUIB_SetScriptData("Data/Scripts/GUI/WelcomeZoomButton.lua", 1)
+GUI_SetActiveObjectAndListFromBase("WelcomeZoomButton")
+GUIOL_AddObject("WelcomeZoomLabel", "GUITextLine")
+GUIG_SetDimensions(30, 7, 10, 16)
+GUIT_SetString("Zoom in")
+GUIOL_AddObject("WelcomeZoomFace", "GUIColorBox")
+GUIG_SetDimensions(0, 0, 130, 30)
+GUIColB_SetColorData(150, 100, 50, 255)
+
+-- A word with Oswin: opens the dialogue window with his conversation.
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeTalkButton", "GUIButton")
+GUIG_SetDimensions(180, 50, 120, 30)
+GUIB_SetScriptData("Data/Scripts/GUI/WelcomeTalk.lua", 1)
+GUI_SetActiveObjectAndListFromBase("WelcomeTalkButton")
+GUIOL_AddObject("WelcomeTalkLabel", "GUITextLine")
+GUIG_SetDimensions(40, 7, 10, 16)
+GUIT_SetString("Talk")
+GUIOL_AddObject("WelcomeTalkFace", "GUIColorBox")
+GUIG_SetDimensions(0, 0, 120, 30)
+GUIColB_SetColorData(130, 80, 150, 255)

@@ -2,3 +2,57 @@
 
 -- The welcome window greets a new player over the title screen.
 LM_ExecuteScript("Data/Scripts/GUI/Welcome.lua")
+
+-- The world is seen through this window. Added after the welcome window, it
+-- lies behind it; it fills the screen.
+GUI_SetActiveObjectList("Base")
+GUIOL_AddObject("EnvironmentWindow", "GUIEnvironmentWindow")
+GUIG_SetDimensions(0, 0, 800, 600)
+
+-- The demo's animations and the drawing packages that show them, ready for
+-- the characters. The figure's package shows slot 0 while it stands and
+-- slot 1 while it walks (a character's state trees choose the slot); each
+-- animation has one row per facing, 0 facing away and then clockwise.
+AIM_CreateObject("FigureStand", "AnimationsList", "Animation")
+Anim_DeclareSizes(8, 1)
+Anim_SetActiveHeading("Images", "Characters", "Figure")
+for direction = 0, 7 do
+  Anim_SetFrame(direction, 0, "FigureD" .. direction .. "F0")
+end
+Anim_SetDuration(1)
+
+-- Four steps of six ticks: a stride every 24 ticks.
+AIM_CreateObject("FigureWalk", "AnimationsList", "Animation")
+Anim_DeclareSizes(8, 4)
+Anim_SetActiveHeading("Images", "Characters", "Figure")
+for direction = 0, 7 do
+  for step = 0, 3 do
+    Anim_SetFrame(direction, step, "FigureD" .. direction .. "F" .. step)
+  end
+end
+Anim_SetDuration(6)
+
+-- A torch looks the same from every side: one row.
+AIM_CreateObject("TorchFlame", "AnimationsList", "Animation")
+Anim_DeclareSizes(1, 4)
+Anim_SetActiveHeading("Images", "Characters", "Torch")
+for frame = 0, 3 do
+  Anim_SetFrame(0, frame, "TorchF" .. frame)
+end
+Anim_SetDuration(5)
+
+AIM_CreateObject("Figure", "AIDrawingPackageList", "AIDrawingPackage")
+AIDP_AllocateSpace(2)
+AIDP_SetAnimation(0, "FigureStand")
+AIDP_SetAnimation(1, "FigureWalk")
+
+AIM_CreateObject("Torch", "AIDrawingPackageList", "AIDrawingPackage")
+AIDP_AllocateSpace(1)
+AIDP_SetAnimation(0, "TorchFlame")
+
+-- The welcome window's clock line: the first map's script starts a package
+-- that shows in it how long the visit has lasted.
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeClock", "GUITextLine")
+GUIG_SetDimensions(262, 16, 10, 16)
+GUIT_SetString("")

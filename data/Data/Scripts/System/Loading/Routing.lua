@@ -65,3 +65,45 @@ DL_RegisterSound("Sounds", "Effects", "General", "EnemyAttack", "Data/Sound/Enem
 
 -- Map textures and the first map (after the music: its script starts a track)
 LM_ExecuteScript("Scripts", "System/Loading/Maps.lua", -1)
+
+-- Scenery behind the maps: ranges of hills that scroll slower than the map.
+DL_AddCatalogue("Images", "Background")
+DL_AddHeading("Images", "Background", "Scenery")
+EIM_OpenFile("Data/Misc.sif")
+DL_ExtractBitmap("FarHills", "Images", "Background", "Scenery", "FarHills")
+DL_ExtractBitmap("NearHills", "Images", "Background", "Scenery", "NearHills")
+EIM_CloseFile()
+
+-- The dialogue window: its pane and the mark before each response, the
+-- speakers' portraits with the backdrops behind them, and its font.
+DL_AddHeading("Images", "GUI", "Chat")
+DL_AddHeading("Images", "GUI", "Bubbles")
+DL_AddCatalogue("Images", "Portraits")
+DL_AddHeading("Images", "Portraits", "Backgrounds")
+DL_AddHeading("Images", "Portraits", "Oswin")
+EIM_OpenFile("Data/Dialogue.sif")
+DL_ExtractBitmap("ChatPane", "Images", "GUI", "Chat", "ChatPane")
+DL_ExtractBitmap("ResponseBubble", "Images", "GUI", "Bubbles", "ResponseBubble")
+DL_ExtractPortrait("Meadow", "Images", "Portraits", "Backgrounds", "Meadow")
+DL_ExtractPortrait("OswinCalm", "Images", "Portraits", "Oswin", "Calm")
+DL_ExtractPortrait("OswinGlad", "Images", "Portraits", "Oswin", "Glad")
+EIM_CloseFile()
+DL_AddHeading("Fonts", "General", "Dialogue")
+DL_RegisterFont("Data/Graphics/Fonts/SystemFont.ttf", "Fonts", "General", "Dialogue", "DialogueFont")
+
+-- The demo's animated things: the walking figure's frames (eight directions,
+-- four steps each) and the torch's flickering flame.
+DL_AddCatalogue("Images", "Characters")
+DL_AddHeading("Images", "Characters", "Figure")
+DL_AddHeading("Images", "Characters", "Torch")
+EIM_OpenFile("Data/Misc.sif")
+for direction = 0, 7 do
+  for step = 0, 3 do
+    local name = "FigureD" .. direction .. "F" .. step
+    DL_ExtractBitmap(name, "Images", "Characters", "Figure", name)
+  end
+end
+for frame = 0, 3 do
+  DL_ExtractBitmap("TorchF" .. frame, "Images", "Characters", "Torch", "TorchF" .. frame)
+end
+EIM_CloseFile()

@@ -1,0 +1,377 @@
+#include "world/Transition.h"
+
+#include "core/KeyboardManager.h"
+#include "core/ModeHandlers.h"
+#include "core/RootObject.h"
+#include "gui/GUIBaseObject.h"
+#include "gui/GUIManager.h"
+#include "resources/BitmapWrapper.h"
+#include "resources/DisplayManager.h"
+#include "world/EntityManager.h"
+#include "world/MapHooks.h"
+#include "world/MapManager.h"
+#include "world/PlayerTrobin.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view kInputLock = "Transition";
+constexpr std::string_view kEnvironmentWindow = "EnvironmentWindow";
+constexpr const char* kFallbackMap = "DebugRoom";
+constexpr const char* kNoMapLine = "TransitionToMap:  Warning, map target was NULL, dropping to DebugRoom\n";
+constexpr const char* kNoEntityNameLine = "TransitionToMap:  Warning, Entity mode set but no string specified\n";
+constexpr const char* kEntityNotFoundLine = "TransitionToMap:  Warning, Entity mode failed, %s not found\n";
+
+TransitionPlayer g_defaultPlayer;
+TransitionPlayer* g_player = &g_defaultPlayer;
+
+// HOOK(title): DestroyTitleScreen () and BuildTitleScreen (), which come with
+// the title screen itself.
+void DestroyTitleScreen() {}
+void BuildTitleScreen() {}
+
+// HOOK(combat): CombatManager::InitiateCombat (), then the combat pair
+// CombatMode::HandleEvent / CombatMode::HandleRedraw becomes the mode. Until
+// combat exists the world pair (null) is installed, so the game goes on in
+// the world instead of hanging in a transition pair with no transition.
+void EnterCombat(EngineGlobals& g) {
+    g.eventHandler = nullptr;
+    g.frameHandler = nullptr;
+}
+
+// Every request starts the same way: the flag, and a capture of the screen
+// that is about to fade out.
+void RaiseRequest() {
+    EngineGlobals& g = *EngineGlobals::Instance();
+    g.transitionRequested = true;
+    if (g.displayManager != nullptr) g.displayManager->RequestCapture();
+}
+
+void ShowEnvironmentWindow(EngineGlobals& g, bool show) {
+    if (g.guiManager == nullptr) return;
+    GUIBaseObject* window = g.guiManager->FindObject(kEnvironmentWindow);
+    if (window == nullptr) return;
+    if (show) {
+        window->Show();
+    } else {
+        window->Hide();
+    }
+}
+
+// The named entity's position; false (with its line) when the request names
+// none or the entity does not exist.
+bool TargetEntityPosition(EngineGlobals& g, const TransitionRequest& request, float& x, float& y, float& z) {
+    if (!request.entityName) {
+        std::fprintf(stderr, "%s", kNoEntityNameLine);
+        return false;
+    }
+    RootEntity* entity = g.entityManager != nullptr ? g.entityManager->GetEntity(*request.entityName) : nullptr;
+    if (entity == nullptr) {
+        std::fprintf(stderr, kEntityNotFoundLine, request.entityName->c_str());
+        return false;
+    }
+    int32_t ex = 0, ey = 0, ez = 0;
+    entity->GetPositionChecked(&ex, &ey, &ez);
+    x = static_cast<float>(ex);
+    y = static_cast<float>(ey);
+    z = static_cast<float>(ez);
+    return true;
+}
+
+void LoadRequestedMap(EngineGlobals& g, TransitionRequest& request) {
+    if (!request.mapName) {
+        request.mapName = kFallbackMap;
+        std::fprintf(stderr, "%s", kNoMapLine);
+    }
+    g_player->SetPositionRaw(0.0f, 0.0f, 0.0f);
+    if (g.mapManager == nullptr) return;
+    // A copy: the map's script may write the request while it runs.
+    const std::string map = *request.mapName;
+    g.mapManager->SetMapLoadTarget(map);
+    g.mapManager->LoadMapFile();
+}
+
+void PlaceAfterLoad(EngineGlobals& g, TransitionRequest& request) {
+    if (request.entityMode) {
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        if (TargetEntityPosition(g, request, x, y, z) && !request.placed) g_player->SetPosition(x, y, z);
+        return;
+    }
+    std::fprintf(stderr, "%i %i %i\n", request.x, request.y, request.z);
+    if (!request.placed) {
+        g_player->SetPosition(static_cast<float>(request.x), static_cast<float>(request.y),
+                              static_cast<float>(request.z));
+    }
+}
+
+}  // namespace
+
+TransitionRequest& TransitionRequest::Instance() noexcept {
+    static TransitionRequest request;
+    return request;
+}
+
+// ---- the requesters ----
+
+void SetupTransitionFromTitle() {
+    RaiseRequest();
+    TransitionRequest& request = TransitionRequest::Instance();
+    request.targetMode = kModeWorld;
+    request.entityMode = true;
+    request.holdMap = false;
+    // Without a load target the name stays empty and the fallback map is
+    // entered.
+    const MapManager* maps = EngineGlobals::Instance()->mapManager;
+    request.mapName = maps != nullptr ? maps->GetLoadTarget() : std::nullopt;
+}
+
+void SetupTransitionToMapEntity(std::optional<std::string_view> map, std::optional<std::string_view> entity) {
+    if (!map || !entity) return;
+    RaiseRequest();
+    TransitionRequest& request = TransitionRequest::Instance();
+    request.targetMode = kModeWorld;
+    request.entityMode = true;
+    request.holdMap = false;
+    request.mapName = std::string(*map);
+    request.entityName = std::string(*entity);
+}
+
+void SetupTransitionToMap(std::optional<std::string_view> map, int32_t x, int32_t y, int32_t z) {
+    if (!map) return;
+    RaiseRequest();
+    TransitionRequest& request = TransitionRequest::Instance();
+    request.targetMode = kModeWorld;
+    request.entityMode = false;
+    request.holdMap = false;
+    request.mapName = std::string(*map);
+    request.x = x;
+    request.y = y;
+    request.z = z;
+}
+
+void SetupTransitionToCombat() {
+    RaiseRequest();
+    TransitionRequest& request = TransitionRequest::Instance();
+    request.targetMode = kModeCombat;
+    request.holdMap = true;
+}
+
+void SetupTransitionToTitle() {
+    RaiseRequest();
+    TransitionRequest& request = TransitionRequest::Instance();
+    request.targetMode = kModeTitle;
+    request.holdMap = false;
+    std::fprintf(stderr, "Setup transition to title\n");
+}
+
+// ---- the player as a transition sees it ----
+
+// The engine's player; before it exists (early start-up) nothing happens.
+void TransitionPlayer::AddInputLock(std::string_view name) {
+    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->AddInputLock(name);
+}
+void TransitionPlayer::RemoveInputLock(std::string_view name) {
+    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->RemoveInputLock(name);
+}
+void TransitionPlayer::SetPosition(float x, float y, float z) {
+    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->SetPosition(x, y, z);
+}
+void TransitionPlayer::SetPositionRaw(float x, float y, float z) {
+    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->SetPositionRaw(x, y, z);
+}
+
+void SetTransitionPlayer(TransitionPlayer* player) noexcept { g_player = player != nullptr ? player : &g_defaultPlayer; }
+
+// A map script's MapM_SetDefaultPosition names the point a following
+// coordinate-mode entry uses.
+void maphooks::SetTransitionTarget(int32_t x, int32_t y, int32_t z) noexcept {
+    TransitionRequest& request = TransitionRequest::Instance();
+    request.x = x;
+    request.y = y;
+    request.z = z;
+}
+
+// ---- the transition ----
+
+Transition::Transition(const bool* targetHeld) : targetHeld_(targetHeld) { g_player->AddInputLock(kInputLock); }
+
+Transition::~Transition() = default;
+
+void Transition::Update() {
+    EngineGlobals& g = *EngineGlobals::Instance();
+    switch (state_) {
+        case kStart:
+            captureFlag_ = true;
+            captureImage_ = g.displayManager != nullptr ? g.displayManager->GetCaptureImage() : nullptr;
+            // The display draws nothing until the new mode clears this.
+            g.paused = true;
+            state_ = kFadingOut;
+            level_ = 256;
+            alpha_ = 1.0f;
+            break;
+        case kFadingOut:
+            level_ -= step_;
+            alpha_ = static_cast<float>(level_) / 256.0f;
+            if (level_ <= 0) {
+                level_ = 0;
+                alpha_ = 0.0f;
+                state_ = kSwitching;
+            }
+            break;
+        case kSwitching:
+            TransitionLeaveMode(g);
+            TransitionEnterMode(g);
+            // Input that arrived while the modes switched belongs to neither.
+            if (g.eventQueue) al_flush_event_queue(g.eventQueue.get());
+            if (g.displayManager != nullptr) g.displayManager->BeginFade(0, step_);
+            state_ = kDone;
+            Finish();
+            break;
+        default: Finish(); break;
+    }
+}
+
+void Transition::RefreshCapture() {
+    DisplayManager* display = EngineGlobals::Instance()->displayManager;
+    if (!captureFlag_ || display == nullptr) return;
+    if (!display->IsCaptureTaken()) display->CaptureScreen();
+    captureImage_ = display->GetCaptureImage();
+}
+
+void Transition::DrawInto(const BitmapWrapper& target) {
+    RefreshCapture();
+    target.ClearToBlack();
+    if (captureImage_ == nullptr) return;
+    // Added onto black with a grey tint: the screenshot darkens linearly.
+    SetBlender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ONE);
+    captureImage_->DrawTinted(al_map_rgba_f(alpha_, alpha_, alpha_, 1.0f), 0, 0, 0);
+    ResetBlender();
+}
+
+void Transition::Draw() {
+    EngineGlobals& g = *EngineGlobals::Instance();
+    if (!g.display) return;
+    if (!backBuffer_) backBuffer_ = BitmapWrapper::Wrap(al_get_backbuffer(g.display.get()), targetHeld_);
+    DrawInto(*backBuffer_);
+    al_flip_display();
+}
+
+void Transition::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    g_player->RemoveInputLock(kInputLock);
+    // No key pressed during the transition carries over into the new mode.
+    if (KeyboardManager* keys = EngineGlobals::Instance()->keyboardManager) keys->ResetActions();
+}
+
+// ---- the mode switch ----
+
+void TransitionLeaveMode(EngineGlobals& g) {
+    const TransitionRequest& request = TransitionRequest::Instance();
+    switch (request.currentMode) {
+        case kModeWorld:
+            if (g.mapManager != nullptr) {
+                if (request.holdMap) {
+                    g.mapManager->FadeOutAndPauseAmbient();
+                } else {
+                    g.mapManager->UnloadMap();
+                    g.mapManager->FadeOutAmbient();
+                }
+            }
+            ShowEnvironmentWindow(g, false);
+            break;
+        case kModeTitle:
+            DestroyTitleScreen();
+            if (g.guiManager != nullptr) {
+                g.guiManager->HideAllObjects();
+                g.guiManager->ShowStandardUI();
+            }
+            break;
+        default: break;  // combat leaves nothing behind
+    }
+}
+
+void TransitionEnterMode(EngineGlobals& g) {
+    TransitionRequest& request = TransitionRequest::Instance();
+    switch (request.targetMode) {
+        case kModeWorld: TransitionToMap(g); break;
+        case kModeCombat:
+            request.currentMode = kModeCombat;
+            EnterCombat(g);
+            break;
+        case kModeTitle:
+            request.currentMode = kModeTitle;
+            g.eventHandler = TitleEventHandler;
+            g.frameHandler = TitleFrameHandler;
+            BuildTitleScreen();
+            break;
+        default: break;
+    }
+}
+
+void TransitionToMap(EngineGlobals& g) {
+    TransitionRequest& request = TransitionRequest::Instance();
+    g.eventHandler = nullptr;
+    g.frameHandler = nullptr;
+    request.placed = false;
+    request.currentMode = kModeWorld;
+
+    if (!request.holdMap) {
+        LoadRequestedMap(g, request);
+        PlaceAfterLoad(g, request);
+        request.mapName.reset();
+        request.entityName.reset();
+    } else if (g.mapManager != nullptr) {
+        g.mapManager->FadeInAmbient();
+    }
+
+    ShowEnvironmentWindow(g, true);
+    request.entityName.reset();
+    if (g.guiManager != nullptr) g.guiManager->ShowStandardUI();
+}
+
+void DropPlayerAtTarget(EngineGlobals& g) {
+    TransitionRequest& request = TransitionRequest::Instance();
+    if (request.entityMode) {
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        if (!TargetEntityPosition(g, request, x, y, z)) return;
+        g_player->SetPosition(x, y, z);
+    } else {
+        g_player->SetPosition(static_cast<float>(request.x), static_cast<float>(request.y),
+                              static_cast<float>(request.z));
+    }
+    request.placed = true;
+}
+
+// ---- the owner's side ----
+
+void BeginTransition(EngineGlobals& g) {
+    // A transition that still runs is ended first: its input lock goes with
+    // it and the record owns only one transition at any time.
+    if (g.transition != nullptr) {
+        g.transition->Finish();
+        g.Destroy(g.transition);
+        g.transition = nullptr;
+    }
+    g.transition = g.Own(std::make_unique<Transition>(&g.openGLMode));
+    g.transitionRequested = false;
+}
+
+void UpdateTransition(EngineGlobals& g) {
+    if (g.transition == nullptr) return;
+    g.transition->Update();
+    if (g.transition != nullptr && g.transition->IsFinished()) EndTransition(g);
+}
+
+void DrawRunningTransition(EngineGlobals& g) {
+    if (g.transition != nullptr) g.transition->Draw();
+}
+
+void EndTransition(EngineGlobals& g) {
+    if (g.transition == nullptr) return;
+    Transition* done = g.transition;
+    g.transition = nullptr;
+    g.Destroy(done);
+    if (g.displayManager != nullptr) g.displayManager->ClearCapture();
+}

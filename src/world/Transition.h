@@ -1,0 +1,132 @@
+#pragma once
+// Mode switches. A requester fills the one TransitionRequest record and
+// raises the engine's transitionRequested flag; the main loop then starts a
+// Transition, which fades a screenshot of the old mode to black over 16
+// ticks, leaves the old mode, enters the new one (installing its handler
+// pair), drops the input that queued up meanwhile and starts the display's
+// fade-in. Entering the world loads the requested map unless the request
+// holds the current one, and puts the player on a named entity or at a point.
+
+#include "core/EngineGlobals.h"
+
+#include <lua.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The game's three modes, as the request stores them.
+enum TransitionMode : int32_t {
+    kModeWorld = 0,
+    kModeCombat = 1,
+    kModeTitle = 2,
+};
+
+struct TransitionRequest {
+    int32_t currentMode = kModeWorld;  // the mode being left; written by the mode entered
+    int32_t targetMode = kModeWorld;
+    bool holdMap = false;  // leaving the world keeps the map; entering reloads nothing
+    std::optional<std::string> mapName;
+    bool placed = false;  // a map script already put the player at the target
+    std::optional<std::string> entityName;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t z = 0;
+    bool entityMode = false;  // true: on the named entity; false: at x, y, z
+
+    // The one record.
+    static TransitionRequest& Instance() noexcept;
+    void Clear() { *this = TransitionRequest{}; }
+};
+
+// The requesters. Each raises the engine's flag and asks the display for a
+// capture before writing its fields; none writes the current mode. A null
+// text (std::nullopt) makes the two map requests do nothing at all.
+void SetupTransitionFromTitle();
+void SetupTransitionToMapEntity(std::optional<std::string_view> map, std::optional<std::string_view> entity);
+void SetupTransitionToMap(std::optional<std::string_view> map, int32_t x, int32_t y, int32_t z);
+void SetupTransitionToCombat();
+void SetupTransitionToTitle();
+
+// The calls a transition makes into the player. The default object calls the
+// engine's player; a test installs a recorder to see the placement.
+class TransitionPlayer {
+public:
+    virtual ~TransitionPlayer() = default;
+    virtual void AddInputLock(std::string_view name);
+    virtual void RemoveInputLock(std::string_view name);
+    virtual void SetPosition(float x, float y, float z);
+    virtual void SetPositionRaw(float x, float y, float z);
+};
+// Null restores the default.
+void SetTransitionPlayer(TransitionPlayer* player) noexcept;
+
+class BitmapWrapper;
+
+class Transition {
+public:
+    // Locks the player's input ("Transition"). The flag is the record's
+    // OpenGL switch, handed to the back-buffer wrapper as its target-held flag.
+    explicit Transition(const bool* targetHeld);
+    ~Transition();
+    Transition(const Transition&) = delete;
+    Transition& operator=(const Transition&) = delete;
+
+    // One step per timer tick.
+    void Update();
+    // The fading capture on the display's back buffer, then a flip.
+    void Draw();
+    // The fading capture onto any target (the back buffer in Draw).
+    void DrawInto(const BitmapWrapper& target);
+    // Releases the input lock and the actions. The owner then destroys the
+    // transition (EndTransition): it never deletes itself, so no code runs
+    // on a deleted object.
+    void Finish();
+
+    bool IsFinished() const noexcept { return finished_; }
+    int32_t GetState() const noexcept { return state_; }
+    int32_t GetLevel() const noexcept { return level_; }
+    float GetAlpha() const noexcept { return alpha_; }
+
+    static constexpr int32_t kStart = 0;
+    static constexpr int32_t kFadingOut = 1;
+    static constexpr int32_t kSwitching = 2;
+    static constexpr int32_t kDone = 3;
+
+private:
+    void RefreshCapture();
+
+    const bool* targetHeld_;
+    std::unique_ptr<BitmapWrapper> backBuffer_;
+    int32_t state_ = kStart;
+    int32_t level_ = 0;
+    int32_t step_ = 16;
+    bool captureFlag_ = false;
+    BitmapWrapper* captureImage_ = nullptr;  // the display manager's
+    float alpha_ = 1.0f;
+    bool finished_ = false;
+};
+
+// The mode switch a transition makes in its switching tick.
+void TransitionLeaveMode(EngineGlobals& g);
+void TransitionEnterMode(EngineGlobals& g);
+void TransitionToMap(EngineGlobals& g);
+
+// Puts the player at the request's target now (map scripts call it during the
+// load through "TH_DropPlayerAtTarget").
+void DropPlayerAtTarget(EngineGlobals& g);
+
+// The owner's side. BeginTransition makes the record own a new transition
+// (ending one that still runs, so a second request replaces the first without
+// leaking it or its input lock) and clears the request flag. UpdateTransition
+// runs one tick and, when the transition has finished, ends it: the field is
+// cleared, the object destroyed and the display's capture released.
+void BeginTransition(EngineGlobals& g);
+void UpdateTransition(EngineGlobals& g);
+void DrawRunningTransition(EngineGlobals& g);
+void EndTransition(EngineGlobals& g);
+
+// Registers "TH_DropPlayerAtTarget" (TransitionBindings.cpp).
+void TH_RegisterBindings(lua_State* state);

@@ -1,0 +1,528 @@
+// Mode switches: the requests, the tick-exact run of a transition through the
+// main loop, the mode switch with its map load and player placement, the
+// "DebugRoom" fallback, held maps, and the owner ending the transition.
+
+#include "world/Transition.h"
+
+#include "core/Engine.h"
+#include "core/ModeHandlers.h"
+#include "gui/GUIManager.h"
+#include "gui/GUIWindow.h"
+#include "resources/DisplayManager.h"
+#include "support/ScriptTestSupport.h"
+#include "world/Camera.h"
+#include "world/EntityManager.h"
+#include "world/MapManager.h"
+#include "world/MapTestSupport.h"
+#include "world/PlayerTrobin.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::Lines;
+using testsupport::OutputCapture;
+
+// Records what a transition asks of the player.
+class RecordingPlayer : public TransitionPlayer {
+public:
+    void AddInputLock(std::string_view name) override { calls.push_back("lock " + std::string(name)); }
+    void RemoveInputLock(std::string_view name) override { calls.push_back("unlock " + std::string(name)); }
+    void SetPosition(float x, float y, float z) override { calls.push_back("at " + Point(x, y, z)); }
+    void SetPositionRaw(float x, float y, float z) override { calls.push_back("raw " + Point(x, y, z)); }
+    std::vector<std::string> calls;
+
+private:
+    static std::string Point(float x, float y, float z) {
+        return std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)) + " " +
+               std::to_string(static_cast<int>(z));
+    }
+};
+
+// An entity standing at a fixed point.
+class StandingEntity : public RootEntity {
+public:
+    void GetPosition(int32_t* x, int32_t* y, int32_t* z) override {
+        *x = 10;
+        *y = 20;
+        *z = 30;
+    }
+};
+
+// Map scripts call this to put the entity "Chest" on the freshly loaded map
+// (loading deletes every entity there was before).
+int PlaceChest(lua_State*) {
+    EngineGlobals::Instance()->entityManager->RegisterPointer("Object", "Chest", new StandingEntity());
+    return 0;
+}
+
+std::vector<uint8_t> FloorMap() {
+    slf::Map map(2, 2, 1);
+    map.names = {"Grass"};
+    for (auto& cell : map.cells) cell = {1, 0, 0, 0};
+    return slf::Encode(map);
+}
+
+class TransitionTest : public testsupport::ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        ASSERT_TRUE(testsupport::EnsureAllegro());
+        maptest::SetUpImages(g(), dir);
+        g().pathManager->AddPath("Maps", Dir() + "maps/");
+        g().pathManager->AddPath("MapScripts", Dir() + "scripts/");
+        g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 100, 100));
+        g().entityManager = g().Own(std::make_unique<EntityManager>());
+        maps = g().mapManager = g().Own(std::make_unique<MapManager>(L));
+        g().guiManager = g().Own(std::make_unique<GUIManager>());
+        g().guiManager->ResetActiveList();
+        TH_RegisterBindings(L);
+        lua_register(L, "PlaceChest", PlaceChest);
+        TransitionRequest::Instance().Clear();
+        SetTransitionPlayer(&player);
+    }
+    void TearDown() override {
+        SetTransitionPlayer(nullptr);
+        TransitionRequest::Instance().Clear();
+        ScriptTest::TearDown();
+    }
+
+    void WriteMap(const std::string& name, const std::string& script) {
+        maptest::WriteBytes(dir.path() / "maps" / (name + ".slf"), FloorMap());
+        dir.Write("scripts/" + name + ".lua", script);
+    }
+
+    // A display manager whose window could not be made: its capture and fade
+    // still work on memory images.
+    DisplayManager* HeadlessDisplay() {
+        OutputCapture quiet;
+        g().displayManager = g().Own(std::make_unique<DisplayManager>(0, 0));
+        g().quit = false;
+        return g().displayManager;
+    }
+
+    // One pass of the main loop with this event.
+    void Pass(const ALLEGRO_EVENT& event) {
+        g().currentEvent = event;
+        DispatchEvent(g(), loop);
+    }
+
+    GUIBaseObject* AddEnvironmentWindow() {
+        return g().guiManager->AddObject("EnvironmentWindow", std::make_unique<GUIWindow>());
+    }
+
+    MapManager* maps = nullptr;
+    RecordingPlayer player;
+    LoopRecord loop;
+};
+
+// ---- requests ----
+
+TEST_F(TransitionTest, RequestsWriteTheirFieldsAndNeverTheCurrentMode) {
+    TransitionRequest& request = TransitionRequest::Instance();
+    HeadlessDisplay();
+    struct Case {
+        const char* name;
+        void (*request)();
+        int32_t target;
+        bool hold, entityMode;
+        std::optional<std::string> map, entity;
+    };
+    const Case cases[] = {
+        {"map entity", [] { SetupTransitionToMapEntity("Cave", "Door"); }, kModeWorld, false, true, "Cave", "Door"},
+        {"map point", [] { SetupTransitionToMap("Field", 3, -4, 5); }, kModeWorld, false, false, "Field", {}},
+        {"combat", [] { SetupTransitionToCombat(); }, kModeCombat, true, false, {}, {}},
+        {"title", [] { SetupTransitionToTitle(); }, kModeTitle, false, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        request.Clear();
+        request.currentMode = 7;
+        g().transitionRequested = false;
+        {
+            OutputCapture quiet;
+            c.request();
+        }
+        EXPECT_TRUE(g().transitionRequested) << c.name;
+        EXPECT_TRUE(g().displayManager->IsCaptureRequested()) << c.name;
+        EXPECT_EQ(request.currentMode, 7) << c.name;
+        EXPECT_EQ(request.targetMode, c.target) << c.name;
+        EXPECT_EQ(request.holdMap, c.hold) << c.name;
+        EXPECT_EQ(request.entityMode, c.entityMode) << c.name;
+        EXPECT_EQ(request.mapName, c.map) << c.name;
+        EXPECT_EQ(request.entityName, c.entity) << c.name;
+    }
+    EXPECT_EQ(request.x, 0);  // the title request wrote no point
+
+    OutputCapture capture;
+    SetupTransitionToTitle();
+    EXPECT_EQ(capture.Stderr(), "Setup transition to title\n");
+}
+
+TEST_F(TransitionTest, AMapRequestWithANullNameChangesNothing) {
+    TransitionRequest& request = TransitionRequest::Instance();
+    SetupTransitionToMapEntity("Cave", "Door");
+    g().transitionRequested = false;
+    SetupTransitionToMapEntity("Town", std::nullopt);
+    SetupTransitionToMapEntity(std::nullopt, "Gate");
+    SetupTransitionToMap(std::nullopt, 1, 2, 3);
+    EXPECT_FALSE(g().transitionRequested);
+    EXPECT_EQ(request.mapName, "Cave");
+    EXPECT_EQ(request.entityName, "Door");
+    EXPECT_EQ(request.x, 0);
+}
+
+TEST_F(TransitionTest, ASecondRequestOverwritesOnlyWhatItWrites) {
+    TransitionRequest& request = TransitionRequest::Instance();
+    SetupTransitionToMapEntity("Cave", "Door");
+    SetupTransitionToMap("Field", 3, 4, 5);
+    EXPECT_EQ(request.mapName, "Field");
+    EXPECT_EQ(request.entityName, "Door");  // left as the first request wrote it
+    EXPECT_FALSE(request.entityMode);
+    EXPECT_EQ(request.z, 5);
+}
+
+TEST_F(TransitionTest, TheTitleRequestTakesTheMapManagersLoadTarget) {
+    TransitionRequest& request = TransitionRequest::Instance();
+    request.entityName = "Kept";
+    SetupTransitionFromTitle();
+    EXPECT_EQ(request.mapName, std::nullopt);  // no load target yet
+    maps->SetMapLoadTarget("Riverside");
+    SetupTransitionFromTitle();
+    EXPECT_TRUE(g().transitionRequested);
+    EXPECT_EQ(request.targetMode, kModeWorld);
+    EXPECT_TRUE(request.entityMode);
+    EXPECT_FALSE(request.holdMap);
+    EXPECT_EQ(request.mapName, "Riverside");
+    EXPECT_EQ(request.entityName, "Kept");
+}
+
+TEST_F(TransitionTest, AClickOnTheTitleScreenRequestsTheFirstMap) {
+    g().eventHandler = TitleEventHandler;
+    g().frameHandler = TitleFrameHandler;
+    maps->SetMapLoadTarget("Riverside");
+    Pass(testsupport::MakeMouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_UP, 5, 5));
+    EXPECT_EQ(g().eventHandler, TitleEventHandler);  // a release starts nothing
+    Pass(testsupport::MakeMouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, 5, 5));
+    EXPECT_EQ(TransitionRequest::Instance().mapName, "Riverside");
+    // The main loop starts the transition after the frame handler.
+    EXPECT_FALSE(g().transitionRequested);
+    EXPECT_NE(g().transition, nullptr);
+    EXPECT_EQ(g().eventHandler, TransitionEventHandler);
+    EXPECT_EQ(g().frameHandler, TransitionFrameHandler);
+}
+
+// ---- the run of a transition ----
+
+TEST_F(TransitionTest, TheModeSwitchesOnTheEighteenthTickAndTheScreenFadesBackIn) {
+    DisplayManager& display = *HeadlessDisplay();
+    g().eventQueue.reset(al_create_event_queue());
+    ALLEGRO_EVENT_SOURCE source;
+    al_init_user_event_source(&source);
+    al_register_event_source(g().eventQueue.get(), &source);
+
+    TransitionRequest::Instance().currentMode = kModeWorld;
+    {
+        OutputCapture quiet;
+        SetupTransitionToTitle();
+    }
+    Pass(testsupport::MakeEvent(ALLEGRO_EVENT_MOUSE_AXES));
+    ASSERT_NE(g().transition, nullptr);
+    EXPECT_EQ(player.calls, (std::vector<std::string>{"lock Transition"}));
+
+    // Tick 1 starts the fade at full brightness; each of the next 16 takes
+    // 16/256 off; the 17th reaches 0.
+    for (int tick = 1; tick <= 17; ++tick) {
+        if (tick == 17) {
+            ALLEGRO_EVENT input{};
+            input.user.type = ALLEGRO_GET_EVENT_TYPE('T', 'e', 's', 't');
+            al_emit_user_event(&source, &input, nullptr);
+        }
+        Pass(testsupport::MakeTimerEvent());
+        ASSERT_NE(g().transition, nullptr) << tick;
+        EXPECT_EQ(g().eventHandler, TransitionEventHandler) << tick;
+        EXPECT_FLOAT_EQ(g().transition->GetAlpha(), static_cast<float>(256 - 16 * (tick - 1)) / 256.0f) << tick;
+        EXPECT_TRUE(g().paused) << tick;
+    }
+    EXPECT_EQ(g().transition->GetState(), Transition::kSwitching);
+    EXPECT_FALSE(al_is_event_queue_empty(g().eventQueue.get()));
+
+    Pass(testsupport::MakeTimerEvent());  // tick 18: leave, enter, flush, fade in, end
+    EXPECT_EQ(g().transition, nullptr);
+    EXPECT_EQ(g().eventHandler, TitleEventHandler);
+    EXPECT_EQ(g().frameHandler, TitleFrameHandler);
+    EXPECT_EQ(TransitionRequest::Instance().currentMode, kModeTitle);
+    EXPECT_TRUE(al_is_event_queue_empty(g().eventQueue.get()));
+    EXPECT_EQ(player.calls, (std::vector<std::string>{"lock Transition", "unlock Transition"}));
+    EXPECT_EQ(display.GetCaptureImage(), nullptr);
+    EXPECT_FALSE(display.IsCaptureRequested());
+    ASSERT_TRUE(display.IsFading());
+    EXPECT_EQ(display.GetFadeLevel(), 0);
+
+    // The title tick clears the pause and brightens the screen over 16 ticks.
+    for (int tick = 1; tick <= 15; ++tick) {
+        Pass(testsupport::MakeTimerEvent());
+        EXPECT_TRUE(display.IsFading()) << tick;
+        EXPECT_FLOAT_EQ(display.GetFadeAlpha(), static_cast<float>(tick) / 16.0f) << tick;
+    }
+    EXPECT_FALSE(g().paused);
+    Pass(testsupport::MakeTimerEvent());
+    EXPECT_FALSE(display.IsFading());
+
+    al_unregister_event_source(g().eventQueue.get(), &source);
+    al_destroy_user_event_source(&source);
+}
+
+TEST_F(TransitionTest, TheFadeOutDrawsTheCaptureDarkeningToBlack) {
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    DisplayManager& display = *HeadlessDisplay();
+    auto red = BitmapWrapper::Create(800, 600, nullptr);
+    red->Fill(200, 0, 0, 255);
+    display.SetPendingImage(red.get());
+    display.RequestCapture();
+    auto screen = BitmapWrapper::Create(4, 4, nullptr);
+
+    Transition transition(nullptr);
+    transition.DrawInto(*screen);  // before the first tick: black, no capture yet
+    EXPECT_EQ(maptest::PixelAt(screen->GetBitmap(), 1, 1), (maptest::Rgba{0, 0, 0, 255}));
+    EXPECT_FALSE(display.IsCaptureTaken());
+
+    struct Step {
+        int ticks;
+        int red;
+    };
+    // After 1 tick: full brightness; after 9: 128/256; after 17: black.
+    int done = 0;
+    for (const Step step : {Step{1, 200}, Step{9, 100}, Step{17, 0}}) {
+        for (; done < step.ticks; ++done) transition.Update();
+        transition.DrawInto(*screen);
+        EXPECT_TRUE(display.IsCaptureTaken());
+        const maptest::Rgba pixel = maptest::PixelAt(screen->GetBitmap(), 1, 1);
+        EXPECT_NEAR(pixel.r, step.red, 1) << step.ticks;
+        EXPECT_EQ(pixel.g, 0);
+        EXPECT_EQ(pixel.a, 255);
+    }
+}
+
+TEST_F(TransitionTest, ASecondTransitionReplacesARunningOneAndItsLock) {
+    BeginTransition(g());
+    Transition* first = g().transition;
+    first->Update();
+    BeginTransition(g());
+    ASSERT_NE(g().transition, nullptr);
+    EXPECT_EQ(g().transition->GetState(), Transition::kStart);
+    EXPECT_EQ(player.calls, (std::vector<std::string>{"lock Transition", "unlock Transition", "lock Transition"}));
+
+    TransitionRequest::Instance().targetMode = kModeCombat;
+    for (int tick = 0; tick < 18 && g().transition != nullptr; ++tick) UpdateTransition(g());
+    EXPECT_EQ(g().transition, nullptr);
+    EXPECT_EQ(player.calls.back(), "unlock Transition");
+    EXPECT_EQ(TransitionRequest::Instance().currentMode, kModeCombat);
+}
+
+TEST_F(TransitionTest, TheEnginesPlayerIsLockedDuringTheTransitionAndPlacedAfterIt) {
+    SetTransitionPlayer(nullptr);
+    PlayerTrobin& pemberl = *(g().player = g().Own(std::make_unique<PlayerTrobin>()));
+    WriteMap("Room", "");
+    SetupTransitionToMap("Room", 96, 64, 0);
+    BeginTransition(g());
+    EXPECT_TRUE(pemberl.HasInputLock("Transition"));
+    OutputCapture quiet;
+    for (int tick = 0; tick < 18; ++tick) UpdateTransition(g());
+    EXPECT_EQ(g().transition, nullptr);
+    EXPECT_FALSE(pemberl.HasInputLock("Transition"));
+    int32_t x = 0, y = 0, z = 0;
+    pemberl.GetPosition(&x, &y, &z);
+    EXPECT_EQ(quiet.Stderr(), "96 64 0\n");
+    EXPECT_NE(x, 0);  // moved off the origin the load put it at
+}
+
+TEST_F(TransitionTest, TheTransitionPairWithoutATransitionStartsOne) {
+    g().eventHandler = TransitionEventHandler;
+    TransitionEventHandler(testsupport::MakeEvent(ALLEGRO_EVENT_KEY_CHAR), &loop);
+    EXPECT_NE(g().transition, nullptr);
+}
+
+// ---- entering the world ----
+
+TEST_F(TransitionTest, EnteringAMapPlacesThePlayerOnAnEntityOrAtAPoint) {
+    WriteMap("Room", "PlaceChest()\n");
+    WriteMap("Dropper", "PlaceChest()\nTH_DropPlayerAtTarget()\n");
+    WriteMap("Defaulted", "MapM_SetDefaultPosition(40, 50)\n");
+    struct Case {
+        const char* map;
+        bool entityMode;
+        std::optional<std::string> entity;
+        std::vector<std::string> lines;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"Room", true, "Chest", {}, {"raw 0 0 0", "at 10 20 30"}},
+        {"Room", true, {}, {"TransitionToMap:  Warning, Entity mode set but no string specified"}, {"raw 0 0 0"}},
+        {"Room", true, "Ghost", {"TransitionToMap:  Warning, Entity mode failed, Ghost not found"}, {"raw 0 0 0"}},
+        {"Room", false, {}, {"5 -6 7"}, {"raw 0 0 0", "at 5 -6 7"}},
+        // The map's script placed the player: it is not moved again.
+        {"Dropper", true, "Chest", {}, {"raw 0 0 0", "at 10 20 30"}},
+        {"Dropper", false, {}, {"5 -6 7"}, {"raw 0 0 0", "at 5 -6 7"}},
+        // The map's default position becomes the point of a coordinate entry.
+        {"Defaulted", false, {}, {"40 50 0"}, {"raw 0 0 0", "at 40 50 0"}},
+    };
+    for (const Case& c : cases) {
+        TransitionRequest& request = TransitionRequest::Instance();
+        request.Clear();
+        request.mapName = c.map;
+        request.entityMode = c.entityMode;
+        request.entityName = c.entity;
+        request.x = 5;
+        request.y = -6;
+        request.z = 7;
+        g().eventHandler = TransitionEventHandler;
+        player.calls.clear();
+        OutputCapture capture;
+        TransitionToMap(g());
+        EXPECT_EQ(Lines(capture.Stderr()), c.lines) << c.map << " " << c.entity.value_or("-");
+        EXPECT_EQ(player.calls, c.calls) << c.map << " " << c.entity.value_or("-");
+        EXPECT_EQ(maps->GetLoadTarget(), c.map);
+        EXPECT_TRUE(maps->HasMap());
+        EXPECT_EQ(g().eventHandler, nullptr);  // world mode
+        EXPECT_EQ(request.currentMode, kModeWorld);
+        EXPECT_EQ(request.mapName, std::nullopt);
+        EXPECT_EQ(request.entityName, std::nullopt);
+    }
+}
+
+TEST_F(TransitionTest, WithoutAMapNameTheDebugRoomIsEntered) {
+    WriteMap("DebugRoom", "ENTERED = 1\n");
+    OutputCapture capture;
+    TransitionToMap(g());
+    EXPECT_EQ(Lines(capture.Stderr()),
+              (std::vector<std::string>{"TransitionToMap:  Warning, map target was NULL, dropping to DebugRoom",
+                                        "0 0 0"}));
+    EXPECT_EQ(maps->GetLoadTarget(), "DebugRoom");
+    EXPECT_EQ(Number("ENTERED"), 1.0);
+}
+
+TEST_F(TransitionTest, AMapThatFailsToLoadStillEndsTheTransitionInAUsableWorld) {
+    HeadlessDisplay();
+    TransitionRequest::Instance().currentMode = kModeTitle;
+    SetupTransitionToMap("Nowhere", 1, 2, 3);
+    Pass(testsupport::MakeEvent(ALLEGRO_EVENT_MOUSE_AXES));
+    OutputCapture capture;
+    for (int tick = 0; tick < 18; ++tick) Pass(testsupport::MakeTimerEvent());
+    EXPECT_EQ(Lines(capture.Stderr()),
+              (std::vector<std::string>{"Failed to find file of either .slf or .plf extension!", "1 2 3"}));
+    EXPECT_EQ(g().transition, nullptr);
+    EXPECT_EQ(g().eventHandler, nullptr);
+    EXPECT_FALSE(maps->HasMap());
+    EXPECT_TRUE(g().paused);
+    Pass(testsupport::MakeTimerEvent());  // the first world tick
+    EXPECT_FALSE(g().paused);
+    EXPECT_EQ(g().eventHandler, DefaultEventHandler);
+}
+
+TEST_F(TransitionTest, ABattleKeepsTheHeldMapAndComesBackToIt) {
+    WriteMap("Room", "PlaceChest()\n");
+    GUIBaseObject* world = AddEnvironmentWindow();
+    TransitionRequest& request = TransitionRequest::Instance();
+    request.mapName = "Room";
+    request.entityMode = true;
+    request.entityName = "Chest";
+    TransitionToMap(g());
+    ASSERT_TRUE(maps->HasMap());
+    EXPECT_TRUE(world->IsVisible());
+
+    // Into the battle: the world stays loaded behind a hidden world window.
+    SetupTransitionToCombat();
+    TransitionLeaveMode(g());
+    TransitionEnterMode(g());
+    EXPECT_EQ(request.currentMode, kModeCombat);
+    EXPECT_TRUE(maps->HasMap());
+    EXPECT_NE(g().entityManager->GetEntity("Chest"), nullptr);
+    EXPECT_FALSE(world->IsVisible());
+
+    // The battle's end asks for the world and leaves the hold flag set.
+    g().transitionRequested = true;
+    request.targetMode = kModeWorld;
+    player.calls.clear();
+    OutputCapture capture;
+    TransitionLeaveMode(g());
+    TransitionEnterMode(g());
+    EXPECT_EQ(capture.Stderr(), "");
+    EXPECT_TRUE(player.calls.empty());
+    EXPECT_EQ(request.currentMode, kModeWorld);
+    EXPECT_NE(g().entityManager->GetEntity("Chest"), nullptr);
+    EXPECT_TRUE(world->IsVisible());
+}
+
+TEST_F(TransitionTest, LeavingTheWorldWithoutHoldUnloadsTheMap) {
+    WriteMap("Room", "PlaceChest()\n");
+    GUIBaseObject* world = AddEnvironmentWindow();
+    TransitionRequest& request = TransitionRequest::Instance();
+    request.mapName = "Room";
+    {
+        OutputCapture quiet;  // the entry point's line
+        TransitionToMap(g());
+    }
+    ASSERT_TRUE(maps->HasMap());
+
+    request.currentMode = kModeWorld;
+    request.holdMap = false;
+    TransitionLeaveMode(g());
+    EXPECT_FALSE(maps->HasMap());
+    EXPECT_EQ(g().entityManager->GetEntity("Chest"), nullptr);
+    EXPECT_FALSE(world->IsVisible());
+}
+
+TEST_F(TransitionTest, LeavingTheTitleHidesItsWindowsButNotTheWorldWindow) {
+    GUIBaseObject* welcome = g().guiManager->AddObject("Welcome", std::make_unique<GUIWindow>());
+    GUIBaseObject* world = AddEnvironmentWindow();
+    welcome->Show();
+    world->Show();
+    TransitionRequest::Instance().currentMode = kModeTitle;
+    TransitionLeaveMode(g());
+    EXPECT_FALSE(welcome->IsVisible());
+    EXPECT_TRUE(world->IsVisible());
+}
+
+// ---- the script function ----
+
+TEST_F(TransitionTest, DropPlayerAtTargetTakesNoArgumentsAndReportsItsMisses) {
+    ASSERT_TRUE(Run("PlaceChest()"));
+    struct Case {
+        bool entityMode;
+        std::optional<std::string> entity;
+        const char* call;
+        const char* line;
+        std::vector<std::string> calls;
+        bool placed;
+    };
+    const Case cases[] = {
+        {false, {}, "TH_DropPlayerAtTarget()", "", {"at 5 -6 7"}, true},
+        {false, {}, "TH_DropPlayerAtTarget(nil, 'x', {})", "", {"at 5 -6 7"}, true},
+        {true, "Chest", "TH_DropPlayerAtTarget()", "", {"at 10 20 30"}, true},
+        {true, {}, "TH_DropPlayerAtTarget()",
+         "TransitionToMap:  Warning, Entity mode set but no string specified\n", {}, false},
+        {true, "Ghost", "TH_DropPlayerAtTarget()", "TransitionToMap:  Warning, Entity mode failed, Ghost not found\n",
+         {}, false},
+    };
+    for (const Case& c : cases) {
+        TransitionRequest& request = TransitionRequest::Instance();
+        request.Clear();
+        request.entityMode = c.entityMode;
+        request.entityName = c.entity;
+        request.x = 5;
+        request.y = -6;
+        request.z = 7;
+        player.calls.clear();
+        OutputCapture capture;
+        EXPECT_TRUE(Run(c.call));
+        EXPECT_EQ(capture.Stderr(), c.line) << c.call;
+        EXPECT_EQ(player.calls, c.calls) << c.call;
+        EXPECT_EQ(request.placed, c.placed) << c.call;
+    }
+}
+
+}  // namespace
