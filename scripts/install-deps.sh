@@ -10,7 +10,7 @@ PACKAGES=(
   liblua5.1-0-dev zlib1g-dev libenet-dev libx11-dev
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils xdotool fonts-dejavu-core
+  xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
   libopenal1
 )
 

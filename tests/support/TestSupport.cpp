@@ -127,6 +127,15 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::filesystem::path& w
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    // In the sanitizer build the started program still stops on any memory
+    // error, but does not run the leak check at exit: once the graphics and
+    // audio threads have run, the sanitizer runtime reports two blocks of its
+    // own (56 bytes each, no stack beyond the runtime) that cannot be told
+    // apart by suppressions. The engine's own leaks are checked in-process by
+    // the unit tests.
+    std::string asan = "detect_leaks=0";
+    if (const char* current = std::getenv("ASAN_OPTIONS")) asan = std::string(current) + ":" + asan;
+    ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
