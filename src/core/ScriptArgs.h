@@ -48,6 +48,8 @@
 // Everything here is inline: these run on every script call and must add
 // nothing measurable to the cost of crossing from Lua into the engine.
 
+#include "core/NumberConversion.h"
+
 #include <lua.hpp>
 
 #include <cmath>
@@ -58,15 +60,6 @@
 #include <string>
 #include <string_view>
 
-// Truncates toward zero and clamps to the int32 range; NaN gives 0.
-inline int32_t ClampToInt(double value) noexcept {
-    if (std::isnan(value)) return 0;
-    constexpr double kMax = static_cast<double>(std::numeric_limits<int32_t>::max());
-    constexpr double kMin = static_cast<double>(std::numeric_limits<int32_t>::min());
-    if (value >= kMax) return std::numeric_limits<int32_t>::max();
-    if (value <= kMin) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
 
 // Prints a script function's diagnostic line (given complete, newline
 // included) to standard error and returns 0, the number of results, so a

@@ -1,5 +1,7 @@
 #include "world/AIPackages.h"
 
+#include "core/NumberConversion.h"
+
 #include "core/EngineGlobals.h"
 #include "core/LuaManager.h"
 #include "world/AIManager.h"
@@ -105,15 +107,7 @@ void AIValueScaleRouter::Update() {
     const double scaled = std::trunc(static_cast<double>(static_cast<float>(*source_) * scaler_));
     // A scaler from a script may push the value past the int range (or make
     // it NaN); the field then takes the nearest value it can hold.
-    if (std::isnan(scaled)) {
-        *destination_ = 0;
-    } else if (scaled >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
-        *destination_ = std::numeric_limits<int32_t>::max();
-    } else if (scaled <= static_cast<double>(std::numeric_limits<int32_t>::min())) {
-        *destination_ = std::numeric_limits<int32_t>::min();
-    } else {
-        *destination_ = static_cast<int32_t>(scaled);
-    }
+    *destination_ = ClampToInt(scaled);
 }
 
 // --- AIFrameSetter ---------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "world/Physics.h"
 
+#include "core/NumberConversion.h"
+
 #include "core/EngineGlobals.h"
 #include "world/MapManager.h"
 
@@ -132,14 +134,7 @@ const CollisionMap& CurrentMap() noexcept {
     return current;
 }
 
-int32_t StepCount(double value) noexcept {
-    if (std::isnan(value)) return 0;
-    constexpr double kMax = static_cast<double>(std::numeric_limits<int32_t>::max());
-    constexpr double kMin = static_cast<double>(std::numeric_limits<int32_t>::min());
-    if (value >= kMax) return std::numeric_limits<int32_t>::max();
-    if (value <= kMin) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
+int32_t StepCount(double value) noexcept { return ClampToInt(value); }
 
 void MoveBodyWithCollision(double dx, double dy, double dz, CoordinateRecord& record, const CollisionMap& map) {
     int32_t stepsX = CarriedSteps(dx, record.carryX);

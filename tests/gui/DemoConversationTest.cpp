@@ -15,6 +15,9 @@
 
 namespace {
 
+using testsupport::Shell;
+using testsupport::WaitFor;
+
 namespace fs = std::filesystem;
 using dialoguetest::DialogueTest;
 
@@ -77,17 +80,6 @@ TEST_F(DemoConversationTest, BranchesLeadOnAndOswinRemembersThePromise) {
 }
 
 // ---- the real program ----
-
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-bool WaitFor(double seconds, const auto& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return condition();
-}
 
 // The colour of one screen pixel as "r,g,b", read from a capture of the
 // whole X screen.

@@ -254,6 +254,17 @@ PrivateXServer::~PrivateXServer() {
     if (!previous_.empty()) ::setenv("DISPLAY", previous_.c_str(), 1);
 }
 
+bool WaitFor(double seconds, const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
 bool CloseGameWindowOf(int pid, double appearSeconds) {
     const std::string close = std::string(VANTREL_XCLOSE) + " --pid " + std::to_string(pid) + " Vantrel-Online ";
     if (std::system((close + std::to_string(appearSeconds)).c_str()) != 0) return false;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,13 @@ private:
     std::string display_;
     std::string previous_;
 };
+
+// Asks `condition` every 50 ms until it holds or the time is up; returns
+// its last answer.
+bool WaitFor(double seconds, const std::function<bool()>& condition);
+
+// Runs a shell command; true when it exits with status 0.
+bool Shell(const std::string& command);
 
 // Closes the game window of one process the way a window manager does
 // (WM_DELETE_WINDOW), resending until the window is gone: the window exists

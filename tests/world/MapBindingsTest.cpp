@@ -26,10 +26,7 @@ protected:
     void SetUp() override {
         ScriptTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
-        maptest::SetUpImages(g(), dir);
-        g().pathManager->AddPath("Maps", Dir() + "maps/");
-        g().pathManager->AddPath("MapScripts", Dir() + "scripts/");
-        maps = g().mapManager = g().Own(std::make_unique<MapManager>(L));
+        maps = maptest::SetUpMapManager(g(), L, dir, false);
         maptest::WriteBytes(dir.path() / "maps" / "First.slf", FloorMap());
         maptest::WriteBytes(dir.path() / "maps" / "Second.slf", FloorMap());
         dir.Write("scripts/First.lua", "LOADED = 'First'\n");

@@ -33,25 +33,12 @@ private:
     int* updates_;
 };
 
-// A small valid map: one floor tile per column of a 2 by 2 grid.
-std::vector<uint8_t> FloorMap(int32_t size = 2) {
-    slf::Map map(size, size, 1);
-    map.names = {"Grass"};
-    for (auto& cell : map.cells) cell = {1, 0, 0, 0};
-    return slf::Encode(map);
-}
-
 class MapManagerTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
-        maptest::SetUpImages(g(), dir);
-        g().pathManager->AddPath("Maps", Dir() + "maps/");
-        g().pathManager->AddPath("MapScripts", Dir() + "scripts/");
-        g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 100, 100));
-        g().entityManager = g().Own(std::make_unique<EntityManager>());
-        maps = g().mapManager = g().Own(std::make_unique<MapManager>(L));
+        maps = maptest::SetUpMapManager(g(), L, dir, true);
     }
 
     void WriteMap(const std::string& file, const std::vector<uint8_t>& bytes) {
@@ -72,7 +59,7 @@ protected:
 };
 
 TEST_F(MapManagerTest, WithoutATargetTheDebugRoomIsLoadedAndItsScriptRuns) {
-    WriteMap("DebugRoom.slf", FloorMap());
+    WriteMap("DebugRoom.slf", maptest::GrassFloor(2));
     WriteScript("DebugRoom");
     EXPECT_EQ(Load(""),
               std::vector<std::string>{"MapManager::LoadMapFile:  Warning, path not set.  Dropping to DebugRoom."});
@@ -89,14 +76,14 @@ TEST_F(MapManagerTest, FallbacksAndTheirLines) {
     std::vector<uint8_t> oldFile = slf::Encode(wrongVersion);
     oldFile[11] = '0';
     oldFile[13] = '9';
-    std::vector<uint8_t> damaged = FloorMap();
+    std::vector<uint8_t> damaged = maptest::GrassFloor(2);
     damaged.resize(damaged.size() - 3);
-    WriteMap("Both.slf", FloorMap());
+    WriteMap("Both.slf", maptest::GrassFloor(2));
     WriteMap("Both.plf", {1, 2, 3});
     WriteMap("Old.slf", oldFile);
     WriteMap("Old.plf", {1, 2, 3});
     WriteMap("Broken.slf", damaged);
-    WriteMap("Good.slf", FloorMap());
+    WriteMap("Good.slf", maptest::GrassFloor(2));
     WriteScript("Both");
 
     struct Case {
@@ -133,7 +120,7 @@ TEST_F(MapManagerTest, FallbacksAndTheirLines) {
 }
 
 TEST_F(MapManagerTest, AMissingMapScriptIsReportedAndTheMapStays) {
-    WriteMap("Quiet.slf", FloorMap());
+    WriteMap("Quiet.slf", maptest::GrassFloor(2));
     const std::vector<std::string> lines = Load("Quiet");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Lua Error"), std::string::npos) << lines[0];
@@ -145,7 +132,7 @@ TEST_F(MapManagerTest, PathsOfAnyLength) {
     g().pathManager->SetPath("Maps", deep);
     g().pathManager->SetPath("MapScripts", deep);
     const std::string name(100, 'L');
-    maptest::WriteBytes(deep + name + ".slf", FloorMap());
+    maptest::WriteBytes(deep + name + ".slf", maptest::GrassFloor(2));
     dir.Write(deep.substr(Dir().size()) + name + ".lua", "LOADED = 'long'\n");
     ASSERT_GT((deep + name + ".slf").size(), 340u);
     EXPECT_EQ(Load(name), std::vector<std::string>{});
@@ -154,7 +141,7 @@ TEST_F(MapManagerTest, PathsOfAnyLength) {
 }
 
 TEST_F(MapManagerTest, TheDefaultCameraBecomesAnIsometricScreenCamera) {
-    WriteMap("Room.slf", FloorMap());
+    WriteMap("Room.slf", maptest::GrassFloor(2));
     Camera* camera = g().cameraManager->GetCameraByIndex(0);
     ASSERT_FALSE(camera->IsIsometric());
     Load("Room");
@@ -168,7 +155,7 @@ TEST_F(MapManagerTest, TheDefaultCameraBecomesAnIsometricScreenCamera) {
 }
 
 TEST_F(MapManagerTest, LoadingDeletesEveryEntityAndKeepsTheMapVariables) {
-    WriteMap("Room.slf", FloorMap());
+    WriteMap("Room.slf", maptest::GrassFloor(2));
     dir.Write("scripts/Room.lua", "if Env_GetScriptVariableI('Visits') == -100 then Env_AddScriptVariableI('Visits', 1)"
                                   " else Env_SetScriptVariableI('Visits', Env_GetScriptVariableI('Visits') + 1) end\n");
     int updates = 0;
@@ -184,7 +171,7 @@ TEST_F(MapManagerTest, TheMapTickClearsThePauseWithOrWithoutAMap) {
     Load("Nowhere");
     for (const bool withMap : {false, true}) {
         if (withMap) {
-            WriteMap("Room.slf", FloorMap());
+            WriteMap("Room.slf", maptest::GrassFloor(2));
             Load("Room");
         }
         g().paused = true;
@@ -218,7 +205,7 @@ TEST_F(MapManagerTest, DrawingByLayerAndDisplayState) {
     const std::unique_ptr<HeadingList> heading = maptest::TextureHeading(archive);
     maps->SetTextureHeading(heading.get());
     maps->BuildLookupList();
-    WriteMap("Room.slf", FloorMap());
+    WriteMap("Room.slf", maptest::GrassFloor(2));
     Load("Room");
 
     const std::unique_ptr<BitmapWrapper> target = BitmapWrapper::Create(600, 400, nullptr);

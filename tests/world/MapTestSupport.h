@@ -6,6 +6,9 @@
 #include "core/PathManager.h"
 #include "resources/DataLibrary.h"
 #include "resources/ExternalImageManager.h"
+#include "world/Camera.h"
+#include "world/EntityManager.h"
+#include "world/MapManager.h"
 #include "sifwriter/SifWriter.h"
 #include "slfwriter/SlfWriter.h"
 #include "support/TestSupport.h"
@@ -63,6 +66,30 @@ inline void SetUpImages(EngineGlobals& g, const testsupport::TempDir& dir) {
     if (g.pathManager == nullptr) g.pathManager = g.Own(std::make_unique<PathManager>());
     g.pathManager->AddPath("Decompress", dir.path().string() + "/decompress-");
     g.imageManager = g.Own(std::make_unique<ExternalImageManager>());
+}
+
+// A square map with one grass floor tile in every column.
+inline std::vector<uint8_t> GrassFloor(int32_t size) {
+    slf::Map map(size, size, 1);
+    map.names = {"Grass"};
+    for (auto& cell : map.cells) cell = {1, 0, 0, 0};
+    return slf::Encode(map);
+}
+
+// The images of SetUpImages and a map manager whose maps and map scripts
+// live in the test folder's maps/ and scripts/; with `withWorld` also the
+// "Default" camera (100 by 100) and the entity manager a map load needs.
+inline MapManager* SetUpMapManager(EngineGlobals& g, lua_State* L, const testsupport::TempDir& dir,
+                                   bool withWorld) {
+    SetUpImages(g, dir);
+    const std::string folder = dir.path().string() + "/";
+    g.pathManager->AddPath("Maps", folder + "maps/");
+    g.pathManager->AddPath("MapScripts", folder + "scripts/");
+    if (withWorld) {
+        g.cameraManager = g.Own(std::make_unique<CameraManager>("Default", 0, 0, 100, 100));
+        g.entityManager = g.Own(std::make_unique<EntityManager>());
+    }
+    return g.mapManager = g.Own(std::make_unique<MapManager>(L));
 }
 
 inline const sif::Colour kRed{200, 30, 30, 255};

@@ -13,18 +13,10 @@
 
 namespace {
 
+using testsupport::Shell;
+using testsupport::WaitFor;
+
 namespace fs = std::filesystem;
-
-bool WaitFor(double seconds, const auto& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return condition();
-}
-
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 TEST(TitleToMap, AClickOnTheTitleScreenEntersTheFirstMap) {
     if (!testsupport::HasXDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";

@@ -60,24 +60,12 @@ int PlaceChest(lua_State*) {
     return 0;
 }
 
-std::vector<uint8_t> FloorMap() {
-    slf::Map map(2, 2, 1);
-    map.names = {"Grass"};
-    for (auto& cell : map.cells) cell = {1, 0, 0, 0};
-    return slf::Encode(map);
-}
-
 class TransitionTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
-        maptest::SetUpImages(g(), dir);
-        g().pathManager->AddPath("Maps", Dir() + "maps/");
-        g().pathManager->AddPath("MapScripts", Dir() + "scripts/");
-        g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 100, 100));
-        g().entityManager = g().Own(std::make_unique<EntityManager>());
-        maps = g().mapManager = g().Own(std::make_unique<MapManager>(L));
+        maps = maptest::SetUpMapManager(g(), L, dir, true);
         g().guiManager = g().Own(std::make_unique<GUIManager>());
         g().guiManager->ResetActiveList();
         TH_RegisterBindings(L);
@@ -92,7 +80,7 @@ protected:
     }
 
     void WriteMap(const std::string& name, const std::string& script) {
-        maptest::WriteBytes(dir.path() / "maps" / (name + ".slf"), FloorMap());
+        maptest::WriteBytes(dir.path() / "maps" / (name + ".slf"), maptest::GrassFloor(2));
         dir.Write("scripts/" + name + ".lua", script);
     }
 
