@@ -11,6 +11,7 @@
 #include "world/Animation.h"
 #include "world/Camera.h"
 #include "world/EntityManager.h"
+#include "world/NonPlayingCharacter.h"
 #include "world/PlayerTrobin.h"
 #include "world/Transition.h"
 
@@ -46,8 +47,8 @@ const std::array<ScriptFamily, 18> kScriptBindings = {{
     {"RegisterGNBindings", RegisterGNBindings},
     {"Animation::RegisterBindings", Animation::RegisterBindings},
     {"AITP_RegisterBindings", AITP_RegisterBindings},
-    {"NPC_RegisterBindings", NotYetRegistered},
-    {"NPCSD_RegisterBindings", NotYetRegistered},
+    {"NPC_RegisterBindings", NPC_RegisterBindings},
+    {"NPCSD_RegisterBindings", NPCSD_RegisterBindings},
     {"NPCWE_RegisterBindings", NotYetRegistered},
     {"OBJ_RegisterBindings", NotYetRegistered},
     {"OBJI_RegisterBindings", NotYetRegistered},

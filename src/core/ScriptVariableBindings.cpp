@@ -5,6 +5,7 @@
 #include "core/ScriptRegistry.h"
 #include "core/ScriptVariableList.h"
 #include "world/MapManager.h"
+#include "world/NonPlayingCharacter.h"
 
 #include <array>
 #include <cstdio>
@@ -134,10 +135,12 @@ void RegisterFamily(lua_State* state, std::integer_sequence<int, O...>) {
 
 }  // namespace
 
-// The active character's store comes with the characters themselves; until
-// then the NPC_ functions print their failure lines. The map's store belongs
-// to the map manager.
-ScriptVariableList* ActiveNPCVariables() { return nullptr; }
+// The active character's own store; the map's store belongs to the map
+// manager.
+ScriptVariableList* ActiveNPCVariables() {
+    NonPlayingCharacter* character = ActiveCharacter();
+    return character != nullptr ? &character->GetScriptVariables() : nullptr;
+}
 
 ScriptVariableList* MapVariables() {
     MapManager* maps = EngineGlobals::Instance()->mapManager;

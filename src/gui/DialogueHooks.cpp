@@ -1,10 +1,12 @@
 #include "gui/DialogueHooks.h"
 
 #include "core/RootObject.h"
+#include "world/NonPlayingCharacter.h"
 
-// HOOK(npc): the character class is not built yet, so no entity has a
-// conversation script. Once NonPlayingCharacter is defined, the body becomes
-// (with "world/NonPlayingCharacter.h" included): for an entity of a
-// character's type code (3000 to 3998; 3999 is the player), the character's
-// GetDialoguePath() when it is set.
-std::optional<std::string> CharacterDialogueScript(RootEntity* /*character*/) { return std::nullopt; }
+// A character's conversation script: the entity must be a character (type
+// codes 3000 to 3998; 3999 is the player) with a dialogue path set.
+std::optional<std::string> CharacterDialogueScript(RootEntity* character) {
+    const NonPlayingCharacter* npc = AsCharacter(character);
+    if (npc == nullptr) return std::nullopt;
+    return npc->GetDialoguePath();
+}

@@ -14,9 +14,11 @@
 #include "core/ScriptRegistry.h"
 #include "world/AIDrawingList.h"
 #include "world/AIManager.h"
+#include "world/AIMovementPackages.h"
 #include "world/AIPackages.h"
 #include "world/Animation.h"
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -435,14 +437,18 @@ int AIFP_FollowCoordinates(lua_State* L) {
     if (args.Failed()) return ScriptFail(kFail);
     const PropertyRef x = Route(xTexts);
     const PropertyRef y = Route(yTexts);
-    if (!x.Found() || !y.Found()) {
+    // The package reads both as doubles: anything else is no target.
+    const double* targetX = x.As<double>(PropertyType::Double);
+    const double* targetY = y.As<double>(PropertyType::Double);
+    if (targetX == nullptr || targetY == nullptr) {
         std::fprintf(stderr, "AIFP FollowCoordinates:  Failed, one of the targets was invalid\n");
         std::fprintf(stderr, "Dump: %p %p\n", x.address, y.address);
         return 0;
     }
-    // HOOK (movement packages): AIFollowingPackage's set-target operation
-    // with the two addresses. No following package can be made yet.
-    return ScriptFail("AIFP FollowCoordinates:  Failed, following packages are not available yet\n");
+    // The type was checked above; the package may have been replaced by a
+    // script run during the routing, so it is asked for again.
+    if (AIFollowingPackage* following = ActiveAIAs<AIFollowingPackage>()) following->SetTarget(targetX, targetY);
+    return 0;
 }
 
 // --- AITP_ ----------------------------------------------------------------------
@@ -455,9 +461,28 @@ int AITP_SyncTargetPointers(lua_State* L) {
     if (!args.Exactly(7)) return 0;
     const AIBasePackage* package = ActiveAI();
     if (package == nullptr || package->GetType() != kTrailingPackageType) return 0;
-    // HOOK (movement packages): route the five properties of (list, item)
-    // and hand them to AITrailingPackage::SetTargetPointers. No trailing
-    // package can be made yet, so this point is not reached.
+    const std::string list(args.Text(1));
+    const std::string item(args.Text(2));
+    std::array<std::string, 5> names;
+    for (size_t i = 0; i < names.size(); ++i) names[i] = std::string(args.Text(3 + static_cast<int>(i)));
+    if (args.Failed()) return 0;
+    // Only fields of the types the package reads are taken: the coordinate
+    // record is required; a state that does not route is skipped (reads as
+    // clear), but one of another type refuses the whole call.
+    const PropertyRef coordinates = Route(list, item, names[0]);
+    const auto* record = coordinates.As<CoordinateRecord>(PropertyType::Coordinates);
+    if (record == nullptr) return 0;
+    std::array<const bool*, 3> states{};
+    for (size_t i = 0; i < states.size(); ++i) {
+        const PropertyRef state = Route(list, item, names[i + 1]);
+        if (state.Found() && state.type != PropertyType::Bool) return 0;
+        states[i] = state.As<bool>(PropertyType::Bool);
+    }
+    const PropertyRef direction = Route(list, item, names[4]);
+    if (direction.Found() && direction.type != PropertyType::Int) return 0;
+    if (AITrailingPackage* trailing = ActiveAIAs<AITrailingPackage>()) {
+        trailing->SetTargetPointers(record, states[0], states[1], states[2], direction.As<int32_t>(PropertyType::Int));
+    }
     return 0;
 }
 

@@ -7,9 +7,11 @@
 
 #include "world/EntityTypes.h"
 
+#include "world/NonPlayingCharacter.h"
+
 const std::vector<EntityType>& BuiltInEntityTypes(EntityKind kind) {
     static const std::vector<EntityType> npcTypes = {
-        {"DialogueNPC", nullptr},
+        {"DialogueNPC", &MakeDialogueCharacter},
         {"EnemyNPC", nullptr},
     };
     static const std::vector<EntityType> objectTypes = {

@@ -5,7 +5,9 @@
 #include "resources/BitmapWrapper.h"
 #include "resources/DataLibrary.h"
 #include "world/AIDrawingList.h"
+#include "core/LuaManager.h"
 #include "world/EntityManager.h"
+#include "world/NonPlayingCharacter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -94,7 +96,19 @@ PlayerTrobin::PlayerTrobin(KeyboardManager* keyboard) : weapon_(std::make_unique
     PropertyManager::RegisterRouter("Player", RoutePlayer);
 }
 
-PlayerTrobin::~PlayerTrobin() { ReleaseResources(); }
+PlayerTrobin::~PlayerTrobin() {
+    // Between a map's unload and the re-registration the player alone holds
+    // its hooked character.
+    if (hookedUnregistered_) {
+        NonPlayingCharacter* hooked = hookedNPC_;
+        AttachHookedNPC(nullptr, nullptr);
+        delete hooked;
+    }
+    // The entity manager may outlive the player: the character must not
+    // report back to it.
+    AttachHookedNPC(nullptr, nullptr);
+    ReleaseResources();
+}
 
 void PlayerTrobin::ReleaseResources() {
     display_.reset();
@@ -566,9 +580,9 @@ void PlayerTrobin::UpdateHookedAppearance() {
     displayTime_ = look.time;
     displayFacing_ = look.facing;
     if (hookedNPC_ == nullptr) return;
-    // HOOK(characters): hookedNPC_->SetExclusiveState(displayState_);
-    // hookedNPC_->SetAnimation(displayTime_, displayFacing_);
-    // hookedNPC_->RefreshAppearance(); once NonPlayingCharacter exists.
+    hookedNPC_->SetExclusiveState(displayState_);
+    hookedNPC_->SetAnimation(displayTime_, displayFacing_);
+    hookedNPC_->RefreshAppearance();
 }
 
 // ---------------------------------------------------------------- routing
@@ -606,31 +620,63 @@ void PlayerTrobin::SetHookedNPCScript(std::optional<std::string_view> path) {
     if (path) hookedScript_ = std::string(*path);
 }
 
+namespace {
+constexpr const char* kHookedName = "PlayerHookedNPC";
+}
+
 void PlayerTrobin::CreateHookedNPC() {
     if (!hookedScript_) return;
-    // HOOK(characters): a new NonPlayingCharacter registered under "NPC" as
-    // "PlayerHookedNPC", made the entity manager's active entity, its
-    // constructor script (hookedScript_) run with code -1, then
-    // AttachHookedNPC(npc, &npc->GetCoordinates()).
+    EngineGlobals& g = *EngineGlobals::Instance();
+    if (g.entityManager == nullptr) return;
+    auto* npc = new NonPlayingCharacter();
+    g.entityManager->RegisterPointer("NPC", kHookedName, npc);
+    g.entityManager->SetActiveEntity(npc);
+    const std::string script = *hookedScript_;
+    if (g.luaManager != nullptr) g.luaManager->ExecuteScript(script, -1);
+    // The constructor may have removed the character again.
+    if (g.entityManager->GetNPC(kHookedName) != npc) return;
+    AttachHookedNPC(npc, &npc->GetCoordinates());
 }
 
 void PlayerTrobin::AttachHookedNPC(NonPlayingCharacter* npc, CoordinateRecord* coordinates) noexcept {
+    // The link runs both ways, so whichever of the two dies first tells the
+    // other.
+    if (hookedNPC_ != nullptr && hookedNPC_ != npc) hookedNPC_->SetHookOwner(nullptr);
+    if (npc != nullptr) npc->SetHookOwner(this);
     hookedNPC_ = npc;
     hookedCoordinates_ = coordinates;
 }
 
 void PlayerTrobin::UnregisterHookedNPC() {
-    if (hookedNPC_ == nullptr) return;
-    // HOOK(characters): entityManager->UnregisterPointer("NPC", "PlayerHookedNPC").
+    EntityManager* entities = EngineGlobals::Instance()->entityManager;
+    if (hookedNPC_ == nullptr || hookedUnregistered_ || entities == nullptr) return;
+    RootEntity* taken = entities->UnregisterPointer("NPC", kHookedName);
+    if (taken == hookedNPC_) {
+        hookedUnregistered_ = true;
+    } else if (taken != nullptr) {
+        // Another entity of that name: it is not ours to keep.
+        entities->RegisterPointer("NPC", kHookedName, taken);
+    }
 }
 
 void PlayerTrobin::RegisterHookedNPC() {
-    if (hookedNPC_ == nullptr) return;
-    // HOOK(characters): entityManager->RegisterPointer("NPC", "PlayerHookedNPC", hookedNPC_).
+    EntityManager* entities = EngineGlobals::Instance()->entityManager;
+    if (hookedNPC_ == nullptr || !hookedUnregistered_ || entities == nullptr) return;
+    entities->RegisterPointer("NPC", kHookedName, hookedNPC_);
+    hookedUnregistered_ = false;
 }
 
 void PlayerTrobin::DestroyHookedNPC() {
     if (hookedNPC_ == nullptr) return;
-    // HOOK(characters): unregister and delete the character.
+    NonPlayingCharacter* hooked = hookedNPC_;
     AttachHookedNPC(nullptr, nullptr);
+    if (hookedUnregistered_) {
+        hookedUnregistered_ = false;
+        delete hooked;
+        return;
+    }
+    // Registered: the entity manager owns it and deletes it (at the end of
+    // a running walk).
+    EntityManager* entities = EngineGlobals::Instance()->entityManager;
+    if (entities != nullptr && entities->GetNPC(kHookedName) == hooked) entities->RemoveEntity("NPC", kHookedName);
 }

@@ -177,6 +177,9 @@ private:
     // The hooked character, borrowed from the entity manager.
     NonPlayingCharacter* hookedNPC_ = nullptr;
     CoordinateRecord* hookedCoordinates_ = nullptr;
+    // Set while the character is out of the entity lists (a map unload):
+    // the player owns it then.
+    bool hookedUnregistered_ = false;
     std::optional<std::string> hookedScript_;
 
     bool shooterMode_ = false;

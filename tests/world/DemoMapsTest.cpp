@@ -5,11 +5,16 @@
 #include "world/MapManager.h"
 
 #include "core/PathManager.h"
+#include "core/PropertyManager.h"
 #include "support/ScriptTestSupport.h"
+#include "world/AIDrawingList.h"
 #include "world/AIManager.h"
 #include "world/BackgroundManager.h"
 #include "world/Camera.h"
+#include "world/EntityManager.h"
 #include "world/MapTestSupport.h"
+#include "world/NonPlayingCharacter.h"
+#include "world/PlayerTrobin.h"
 
 #include <allegro5/allegro_image.h>
 #include <gtest/gtest.h>
@@ -48,6 +53,16 @@ protected:
         backgrounds = g().backgroundManager = g().Own(std::make_unique<BackgroundManager>(L));
         // The first map's script starts a floating package (its clock).
         g().aiManager = g().Own(std::make_unique<AIManager>(L));
+        // The first map places the player and makes its characters, which
+        // show the figure's drawing package (filed by the start-up scripts).
+        if (g().propertyManager == nullptr) g().propertyManager = g().Own(std::make_unique<PropertyManager>());
+        g().player = g().Own(std::make_unique<PlayerTrobin>());
+        g().entityManager = g().Own(std::make_unique<EntityManager>());
+        Player_RegisterBindings(L);
+        EntityManager::LuaRegistrar(L);
+        NPC_RegisterBindings(L);
+        NPCSD_RegisterBindings(L);
+        g().aiManager->AddDrawingPackage("Figure", std::make_unique<AIDrawingPackage>());
         heading = maptest::TextureHeading(game + "Data/StandardTextures.sif");
         maps->SetTextureHeading(heading.get());
         maps->BuildLookupList();
@@ -87,6 +102,17 @@ TEST_F(DemoMapsTest, DebugRoomLoadsRunsItsScriptAndDraws) {
     EXPECT_EQ(maps->GetEnvironmentVariables().GetInt("DebugRoomVisits"), 1);
     EXPECT_EQ(*maps->GetAmbientMusic(), "StratumOne");
     EXPECT_EQ(maps->GetLookupCount(), 7);  // every texture the room names is in the archive
+    // The player starts just above the floor, whose top is at height -32;
+    // two characters stand in the room, on that floor.
+    EXPECT_FLOAT_EQ(g().player->ZPos(), -40.0f);
+    EXPECT_FALSE(maps->IsBlocked(192, 160, -33));
+    EXPECT_TRUE(maps->IsBlocked(192, 160, -31));
+    for (const char* name : {"Oswin", "Warden"}) {
+        NonPlayingCharacter* npc = AsCharacter(g().entityManager->GetNPC(name));
+        ASSERT_NE(npc, nullptr) << name;
+        EXPECT_DOUBLE_EQ(npc->GetCoordinates().boxZMax, -32.0) << name;
+    }
+    EXPECT_TRUE(AsCharacter(g().entityManager->GetNPC("Oswin"))->GetDialoguePath().has_value());
 
     // Stone floor is grey, the pool blue, the grass green.
     const maptest::Rgba stone = TopMiddle(*picture, camera, 5, 2, 0);

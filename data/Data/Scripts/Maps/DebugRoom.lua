@@ -33,3 +33,37 @@ end
 -- clears, so each visit makes a new one and the clock starts again.
 RoomClockTicks = 0
 AIM_CreateObject("RoomClock", "FloatingAIPackageList", "AIAutoScript", "Data/Scripts/AI/RoomClock.lua", 1)
+
+-- The floor's top lies at height -32 (z grows downward): the player is put
+-- just above it, on the same spot, and drops onto it. (The script function
+-- takes the player's position, whose centre lies 48 and 75 further on.)
+Player_SetPosition(192 - 48, 160 - 75, -40)
+
+-- The room's people. Both are figures with the two states the figure
+-- package shows (standing and walking) and stand on the floor.
+local function Figure(name, x, y)
+  EM_NPC_CreateNPC(name, "DialogueNPC")
+  NPC_SetDisplayData(-8, 56, 32, 48)
+  NPC_AllocateStateVariables(4)
+  NPC_SetStateVariable(0, "Stationary", 1)
+  NPC_SetStateVariable(1, "Walking", 0)
+  NPC_SetStateVariable(2, "Trotting", 0)
+  NPC_SetStateVariable(3, "Running", 0)
+  NPC_SetBoundaryOffsetsData(-5, 5, -5, 5, -28, 0)
+  NPC_SetPositionData(x, y, -32)
+  AIM_SetActiveAIObject("DrawingList", "NPC", "", "AIDrawingList")
+  AIDL_AddAI("Body", "Figure")
+  AIDL_SetBaseStateToActive()
+  AIS_AddState("Walking", 1, "NPC", "", "St|Walking", 0)
+  AIS_AddState("Still", 0, "NPC", "", "St|Walking", 1)
+end
+
+-- Oswin stands by the pool, turned toward the room, and talks when clicked.
+Figure("Oswin", 128, 80)
+NPC_SetDialoguePath("Data/Scripts/NPCs/Oswin/Dialogue.lua")
+NPC_PushAI("Face", -1, "Force Frame", -1, 3)
+
+-- The warden walks his beat along the grass for as long as the room lasts.
+Figure("Warden", 64, 272)
+NPCSD_SetDialogueSuppression(1)
+NPC_SetDefaultScript("Data/Scripts/NPCs/Warden/Patrol.lua")

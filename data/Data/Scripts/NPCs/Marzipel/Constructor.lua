@@ -1,0 +1,40 @@
+-- Marzipel: the character that shows the player on screen. Start-up builds
+-- it once (it is the active character while this runs) and it lives through
+-- every map change. Before each world draw the player hands it the state it
+-- is shown in, its animation time and its facing; where it stands comes from
+-- a trail of the player's own moves.
+
+NPC_SetInternalName("Marzipel")
+
+-- The figure is 32 by 48. The offsets put its feet on the centre in the
+-- isometric view, which projects the picture's corner rather than the feet.
+NPC_SetDisplayData(-8, 56, 32, 48)
+
+-- The player's state names, in the player's order; the player sets one of
+-- them at a time.
+local states = {"Stationary", "Walking", "Trotting", "Running", "Jumping",
+                "Hovering", "Flying", "Boosting", "Bucking", "Casting"}
+NPC_AllocateStateVariables(#states)
+for index, name in ipairs(states) do
+  NPC_SetStateVariable(index - 1, name, name == "Stationary" and 1 or 0)
+end
+
+-- The trail puts the character at height 0, so the box hangs a layer above
+-- its centre: it then stands on the floor the player walks on.
+NPC_SetBoundaryOffsetsData(-5, 5, -5, 5, -60, -32)
+NPC_SetPositionData(192, 160, 0)
+
+-- One layer, the figure: it strides while the player walks, trots or runs,
+-- and stands otherwise (jumping and bucking included).
+AIM_SetActiveAIObject("DrawingList", "NPC", "", "AIDrawingList")
+AIDL_AddAI("Body", "Figure")
+AIDL_SetBaseStateToActive()
+AIS_AddState("Walking", 1, "NPC", "", "St|Walking", 0)
+AIS_AddState("Trotting", 1, "NPC", "", "St|Trotting", 0)
+AIS_AddState("Running", 1, "NPC", "", "St|Running", 0)
+AIS_AddState("Still", 0, "NPC", "", "St|Walking", 1)
+
+-- The trail of the player: once the player has made thirty moves the
+-- character replays them, thirty moves behind.
+NPC_PushAI("Trail", -1, "Trail Target", "St|Stationary", "St|Walking", "St|Running")
+AITP_SyncTargetPointers("Player", "", "Coord", "St|Stationary", "St|Walking", "St|Running", "Direction")
