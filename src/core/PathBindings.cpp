@@ -50,11 +50,9 @@ int Path_SetPathFromRoot(lua_State* L) {
 int Path_GetPath(lua_State* L) {
     constexpr const char* kFailLine = "Path GetPath:  Failed, invalid argument list\n";
     ScriptArgs args(L);
-    if (!args.Exactly(1)) return ScriptFail(kFailLine);
-    PathManager* paths = RequireManager(EngineGlobals::Instance()->pathManager, kFailLine);
+    std::string name;
+    PathManager* paths = RequireNamed(args, args.Exactly(1), EngineGlobals::Instance()->pathManager, kFailLine, name);
     if (paths == nullptr) return 0;
-    const std::string name(args.Text(1));
-    if (args.Failed()) return ScriptFail(kFailLine);
     const std::string* prefix = paths->GetPath(name);
     if (prefix == nullptr) {
         std::fprintf(stderr, "Path GetPath:  Failed, could not find pathname %s\n", name.c_str());

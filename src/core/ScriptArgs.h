@@ -135,6 +135,24 @@ private:
     bool failed_ = false;
 };
 
+// The common head of a script function that acts, through a manager, on an
+// object named by its first argument: the argument count must fit, the name
+// must be a text and the manager must exist. Otherwise the function's line is
+// printed once and null returned, and the function returns 0 results.
+template <class Manager>
+Manager* RequireNamed(ScriptArgs& args, bool countFits, Manager* manager, const char* failLine, std::string& name) {
+    if (!countFits) {
+        ScriptFail(failLine);
+        return nullptr;
+    }
+    name = std::string(args.Text(1));
+    if (args.Failed()) {
+        ScriptFail(failLine);
+        return nullptr;
+    }
+    return RequireManager(manager, failLine);
+}
+
 // Pushes a text result; a missing text is pushed as nil.
 inline void PushText(lua_State* L, const std::optional<std::string>& text) {
     if (text) {

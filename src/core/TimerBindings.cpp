@@ -10,11 +10,9 @@ namespace {
 int TimerManager_AddTimer(lua_State* L) {
     constexpr const char* kFailLine = "TimerManager AddTimer:  Failed, invalid argument list\n";
     ScriptArgs args(L);
-    if (!args.Exactly(2)) return ScriptFail(kFailLine);
-    TimerManager* timers = RequireManager(EngineGlobals::Instance()->timerManager, kFailLine);
+    std::string name;
+    TimerManager* timers = RequireNamed(args, args.Exactly(2), EngineGlobals::Instance()->timerManager, kFailLine, name);
     if (timers == nullptr) return 0;
-    const std::string name(args.Text(1));
-    if (args.Failed()) return ScriptFail(kFailLine);
     timers->AddTimer(name, args.Int(2));
     return 0;
 }
@@ -22,11 +20,9 @@ int TimerManager_AddTimer(lua_State* L) {
 int TimerManager_GetTimer(lua_State* L) {
     constexpr const char* kFailLine = "TimerManager GetTimer:  Failed, invalid argument list\n";
     ScriptArgs args(L);
-    if (!args.Exactly(1)) return ScriptFail(kFailLine);
-    TimerManager* timers = RequireManager(EngineGlobals::Instance()->timerManager, kFailLine);
+    std::string name;
+    TimerManager* timers = RequireNamed(args, args.Exactly(1), EngineGlobals::Instance()->timerManager, kFailLine, name);
     if (timers == nullptr) return 0;
-    const std::string name(args.Text(1));
-    if (args.Failed()) return ScriptFail(kFailLine);
     lua_pushnumber(L, timers->GetTimer(name));
     return 1;
 }
@@ -34,11 +30,9 @@ int TimerManager_GetTimer(lua_State* L) {
 int TimerManager_DelTimer(lua_State* L) {
     constexpr const char* kFailLine = "TimerManager DelTimer:  Failed, invalid argument list\n";
     ScriptArgs args(L);
-    if (!args.Exactly(1)) return ScriptFail(kFailLine);
-    TimerManager* timers = RequireManager(EngineGlobals::Instance()->timerManager, kFailLine);
+    std::string name;
+    TimerManager* timers = RequireNamed(args, args.Exactly(1), EngineGlobals::Instance()->timerManager, kFailLine, name);
     if (timers == nullptr) return 0;
-    const std::string name(args.Text(1));
-    if (args.Failed()) return ScriptFail(kFailLine);
     timers->DelTimer(name);
     return 0;
 }

@@ -12,17 +12,11 @@
 
 namespace {
 
-CameraManager* Cameras(const char* failLine) {
-    return RequireManager(EngineGlobals::Instance()->cameraManager, failLine);
-}
-
 int CM_AddCamera(lua_State* L) {
     constexpr const char* kFail = "CM AddCamera:  Failed, invalid argument list\n";
     ScriptArgs args(L);
-    if (!args.Exactly(5)) return ScriptFail(kFail);
-    const std::string name(args.Text(1));
-    if (args.Failed()) return ScriptFail(kFail);
-    CameraManager* cameras = Cameras(kFail);
+    std::string name;
+    CameraManager* cameras = RequireNamed(args, args.Exactly(5), EngineGlobals::Instance()->cameraManager, kFail, name);
     if (cameras == nullptr) return 0;
     cameras->AddCamera(name, args.Int(2), args.Int(3), args.Int(4), args.Int(5));
     return 0;
@@ -31,10 +25,8 @@ int CM_AddCamera(lua_State* L) {
 int CM_RemoveCamera(lua_State* L) {
     constexpr const char* kFail = "CM RemoveCamera:  Failed, invalid argument list\n";
     ScriptArgs args(L);
-    if (!args.Exactly(1)) return ScriptFail(kFail);
-    const std::string name(args.Text(1));
-    if (args.Failed()) return ScriptFail(kFail);
-    CameraManager* cameras = Cameras(kFail);
+    std::string name;
+    CameraManager* cameras = RequireNamed(args, args.Exactly(1), EngineGlobals::Instance()->cameraManager, kFail, name);
     if (cameras == nullptr) return 0;
     if (name == "Default") return ScriptFail("CM RemoveCamera:  Cannot remove the Default Camera\n");
     cameras->RemoveCamera(name);
@@ -44,10 +36,8 @@ int CM_RemoveCamera(lua_State* L) {
 int CM_SetActiveCamera(lua_State* L) {
     constexpr const char* kFail = "CM SetActiveCamera:  Failed, invalid argument list\n";
     ScriptArgs args(L);
-    if (!args.Exactly(1)) return ScriptFail(kFail);
-    const std::string name(args.Text(1));
-    if (args.Failed()) return ScriptFail(kFail);
-    CameraManager* cameras = Cameras(kFail);
+    std::string name;
+    CameraManager* cameras = RequireNamed(args, args.Exactly(1), EngineGlobals::Instance()->cameraManager, kFail, name);
     if (cameras == nullptr) return 0;
     Camera* camera = cameras->GetCamera(name);
     if (camera == nullptr) {

@@ -44,10 +44,8 @@ int EM_NPC_CreateNPC(lua_State* L) {
 int EM_NPC_RemoveNPC(lua_State* L) {
     constexpr const char* kFail = "EM_NPC_RemoveNPC:  Failed, invalid argument list\n";
     ScriptArgs args(L);
-    if (!args.AtLeast(1)) return ScriptFail(kFail);
-    const std::string name(args.Text(1));
-    if (args.Failed()) return ScriptFail(kFail);
-    EntityManager* entities = Entities(kFail);
+    std::string name;
+    EntityManager* entities = RequireNamed(args, args.AtLeast(1), EngineGlobals::Instance()->entityManager, kFail, name);
     if (entities == nullptr) return 0;
     if (!entities->RemoveEntity("NPC", name)) {
         std::fprintf(stderr, "EM_NPC_RemoveNPC:  Warning, NPC %s not found\n", name.c_str());
@@ -58,10 +56,8 @@ int EM_NPC_RemoveNPC(lua_State* L) {
 int EM_NPC_SetActiveNPC(lua_State* L) {
     constexpr const char* kFail = "EM_NPC_SetActiveNPC:  Failed, invalid argument list\n";
     ScriptArgs args(L);
-    if (!args.AtLeast(1)) return ScriptFail(kFail);
-    const std::string name(args.Text(1));
-    if (args.Failed()) return ScriptFail(kFail);
-    EntityManager* entities = Entities(kFail);
+    std::string name;
+    EntityManager* entities = RequireNamed(args, args.AtLeast(1), EngineGlobals::Instance()->entityManager, kFail, name);
     if (entities == nullptr) return 0;
     RootEntity* npc = entities->GetNPC(name);
     entities->SetActiveEntity(npc);
@@ -95,10 +91,8 @@ int EM_OBJ_CreateObject(lua_State* L) {
 int EM_OBJ_RemoveObject(lua_State* L) {
     constexpr const char* kFail = "EM_OBJ_RemoveObject:  Failed, invalid argument list\n";
     ScriptArgs args(L);
-    if (!args.Exactly(1)) return ScriptFail(kFail);
-    const std::string name(args.Text(1));
-    if (args.Failed()) return ScriptFail(kFail);
-    EntityManager* entities = Entities(kFail);
+    std::string name;
+    EntityManager* entities = RequireNamed(args, args.Exactly(1), EngineGlobals::Instance()->entityManager, kFail, name);
     if (entities == nullptr) return 0;
     if (!entities->RemoveEntity("Object", name)) {
         std::fprintf(stderr, "EM_OBJ_RemoveObject:  Warning, Object %s not found\n", name.c_str());
@@ -109,10 +103,8 @@ int EM_OBJ_RemoveObject(lua_State* L) {
 int EM_OBJ_SetActiveObject(lua_State* L) {
     constexpr const char* kFail = "EM_OBJ_SetActiveObject:  Failed, invalid argument list\n";
     ScriptArgs args(L);
-    if (!args.AtLeast(1)) return ScriptFail(kFail);
-    const std::string name(args.Text(1));
-    if (args.Failed()) return ScriptFail(kFail);
-    EntityManager* entities = Entities(kFail);
+    std::string name;
+    EntityManager* entities = RequireNamed(args, args.AtLeast(1), EngineGlobals::Instance()->entityManager, kFail, name);
     if (entities == nullptr) return 0;
     RootEntity* object = entities->GetObject(name);
     entities->SetActiveEntity(object);
