@@ -4,7 +4,7 @@
 // figures are the manager's own cost per entity; it should grow linearly (or
 // as n log n for the ordering), never with the square of the count.
 
-#include "world/EntityManager.h"
+#include "world/entities/EntityManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // the engine's own argument and manager handling on every script call.
 
 #include "core/EngineGlobals.h"
-#include "core/LuaManager.h"
+#include "core/script/LuaManager.h"
 
 #include <benchmark/benchmark.h>
 

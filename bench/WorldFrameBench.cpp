@@ -11,13 +11,13 @@
 
 #include "core/EngineGlobals.h"
 #include "core/PathManager.h"
-#include "gui/GUIEnvironmentWindow.h"
+#include "gui/widgets/GUIEnvironmentWindow.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DataLibrary.h"
 #include "resources/ExternalImageManager.h"
-#include "world/Camera.h"
-#include "world/EntityManager.h"
-#include "world/MapManager.h"
+#include "world/view/Camera.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapManager.h"
 
 #include <allegro5/allegro.h>
 #include <benchmark/benchmark.h>

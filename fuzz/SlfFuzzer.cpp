@@ -7,8 +7,8 @@
 #include "resources/DataLibrary.h"
 #include "resources/ExternalImageManager.h"
 #include "sifwriter/SifWriter.h"
-#include "world/IsometricMap.h"
-#include "world/TextureLookupList.h"
+#include "world/maps/IsometricMap.h"
+#include "world/maps/TextureLookupList.h"
 
 #include <allegro5/allegro.h>
 

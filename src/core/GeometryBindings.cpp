@@ -1,8 +1,8 @@
 #include "core/GeometryBindings.h"
 
 #include "core/Geometry.h"
-#include "core/ScriptArgs.h"
-#include "core/ScriptRegistry.h"
+#include "core/script/ScriptArgs.h"
+#include "core/script/ScriptRegistry.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "core/EngineGlobals.h"
 #include "core/PathManager.h"
-#include "core/ScriptArgs.h"
-#include "core/ScriptRegistry.h"
+#include "core/script/ScriptArgs.h"
+#include "core/script/ScriptRegistry.h"
 
 #include <cstdio>
 #include <string>

@@ -3,8 +3,8 @@
 
 #include "core/EngineGlobals.h"
 #include "core/PropertyManager.h"
-#include "core/ScriptArgs.h"
-#include "core/ScriptRegistry.h"
+#include "core/script/ScriptArgs.h"
+#include "core/script/ScriptRegistry.h"
 
 #include <optional>
 #include <string>

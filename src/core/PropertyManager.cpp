@@ -1,7 +1,7 @@
 #include "core/PropertyManager.h"
 
 #include "core/EngineGlobals.h"
-#include "core/LuaManager.h"
+#include "core/script/LuaManager.h"
 
 #include <cstdio>
 #include <functional>

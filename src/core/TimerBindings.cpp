@@ -1,6 +1,6 @@
 #include "core/EngineGlobals.h"
-#include "core/ScriptArgs.h"
-#include "core/ScriptRegistry.h"
+#include "core/script/ScriptArgs.h"
+#include "core/script/ScriptRegistry.h"
 #include "core/TimerManager.h"
 
 #include <string>

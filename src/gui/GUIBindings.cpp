@@ -11,13 +11,13 @@
 
 #include "gui/GUIBindings.h"
 
-#include "core/ScriptArgs.h"
-#include "gui/GUIButton.h"
-#include "gui/GUIEnvironmentWindow.h"
+#include "core/script/ScriptArgs.h"
+#include "gui/widgets/GUIButton.h"
+#include "gui/widgets/GUIEnvironmentWindow.h"
 #include "gui/GUIManager.h"
-#include "gui/GUIResources.h"
-#include "gui/GUITextLine.h"
-#include "gui/GUIWindow.h"
+#include "gui/widgets/GUIResources.h"
+#include "gui/widgets/GUITextLine.h"
+#include "gui/widgets/GUIWindow.h"
 
 #include <array>
 #include <climits>

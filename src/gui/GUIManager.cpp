@@ -3,9 +3,9 @@
 #include "core/EngineGlobals.h"
 #include "core/KeyboardManager.h"
 #include "core/PropertyManager.h"
-#include "gui/GUIButton.h"
-#include "gui/GUIDialogueManager.h"
-#include "gui/GUITextLine.h"
+#include "gui/widgets/GUIButton.h"
+#include "gui/dialogue/GUIDialogueManager.h"
+#include "gui/widgets/GUITextLine.h"
 #include "resources/BitmapWrapper.h"
 
 #include <cmath>

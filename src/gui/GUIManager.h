@@ -9,7 +9,7 @@
 // standard interface) is dropped when the object it points to is destroyed.
 
 #include "core/NamedList.h"
-#include "gui/GUIBaseObject.h"
+#include "gui/widgets/GUIBaseObject.h"
 
 #include <cstdint>
 #include <memory>

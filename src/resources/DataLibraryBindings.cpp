@@ -8,8 +8,8 @@
 // file name last.
 
 #include "core/EngineGlobals.h"
-#include "core/ScriptArgs.h"
-#include "core/ScriptRegistry.h"
+#include "core/script/ScriptArgs.h"
+#include "core/script/ScriptRegistry.h"
 #include "resources/DataLibrary.h"
 #include "resources/ExternalImageManager.h"
 

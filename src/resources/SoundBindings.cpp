@@ -3,8 +3,8 @@
 // catalogue's active object.
 
 #include "core/EngineGlobals.h"
-#include "core/ScriptArgs.h"
-#include "core/ScriptRegistry.h"
+#include "core/script/ScriptArgs.h"
+#include "core/script/ScriptRegistry.h"
 #include "resources/DataLibrary.h"
 #include "resources/SoundManager.h"
 

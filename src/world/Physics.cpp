@@ -3,7 +3,7 @@
 #include "core/NumberConversion.h"
 
 #include "core/EngineGlobals.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include <cmath>
 #include <cstdio>

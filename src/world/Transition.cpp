@@ -1,16 +1,16 @@
 #include "world/Transition.h"
 
 #include "core/KeyboardManager.h"
-#include "core/ModeHandlers.h"
+#include "app/ModeHandlers.h"
 #include "core/RootObject.h"
-#include "gui/GUIBaseObject.h"
+#include "gui/widgets/GUIBaseObject.h"
 #include "gui/GUIManager.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DisplayManager.h"
-#include "world/EntityManager.h"
-#include "world/MapHooks.h"
-#include "world/MapManager.h"
-#include "world/PlayerTrobin.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapHooks.h"
+#include "world/maps/MapManager.h"
+#include "world/characters/PlayerTrobin.h"
 
 #include <cstdio>
 

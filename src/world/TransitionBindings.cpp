@@ -2,7 +2,7 @@
 // put the player at the request's target themselves.
 
 #include "core/EngineGlobals.h"
-#include "core/ScriptRegistry.h"
+#include "core/script/ScriptRegistry.h"
 #include "world/Transition.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/LuaManager.h"
+#include "core/script/LuaManager.h"
 #include "core/PropertyManager.h"
 
 #include "PropertyProbe.h"

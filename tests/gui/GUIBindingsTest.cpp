@@ -1,7 +1,7 @@
-#include "gui/GUIButton.h"
+#include "gui/widgets/GUIButton.h"
 #include "gui/GUITestSupport.h"
-#include "gui/GUITextLine.h"
-#include "gui/GUIWindow.h"
+#include "gui/widgets/GUITextLine.h"
+#include "gui/widgets/GUIWindow.h"
 
 #include <functional>
 #include <memory>

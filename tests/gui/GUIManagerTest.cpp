@@ -1,10 +1,10 @@
 #include "gui/GUIManager.h"
 
 #include "core/KeyboardTestSupport.h"
-#include "gui/GUIButton.h"
+#include "gui/widgets/GUIButton.h"
 #include "gui/GUITestSupport.h"
-#include "gui/GUITextLine.h"
-#include "gui/GUIWindow.h"
+#include "gui/widgets/GUITextLine.h"
+#include "gui/widgets/GUIWindow.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // clicked as a player would.
 
 #include "gui/GUITestSupport.h"
-#include "gui/GUITextLine.h"
+#include "gui/widgets/GUITextLine.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "core/ScriptRegistry.h"
+#include "core/script/ScriptRegistry.h"
 #include "resources/DataLibrary.h"
 #include "resources/ExternalImageManager.h"
 #include "sifwriter/SifWriter.h"

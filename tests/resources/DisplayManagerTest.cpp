@@ -1,4 +1,4 @@
-#include "core/ModeHandlers.h"
+#include "app/ModeHandlers.h"
 #include "resources/DisplayManager.h"
 #include "support/TestSupport.h"
 

@@ -3,7 +3,7 @@
 // record with the script host in place, a temporary folder for script files,
 // and readers for the globals a script left behind.
 
-#include "core/LuaManager.h"
+#include "core/script/LuaManager.h"
 #include "support/TestSupport.h"
 
 #include <string>

@@ -4,17 +4,17 @@
 
 #include "world/Transition.h"
 
-#include "core/Engine.h"
-#include "core/ModeHandlers.h"
+#include "app/Engine.h"
+#include "app/ModeHandlers.h"
 #include "gui/GUIManager.h"
-#include "gui/GUIWindow.h"
+#include "gui/widgets/GUIWindow.h"
 #include "resources/DisplayManager.h"
 #include "support/ScriptTestSupport.h"
-#include "world/Camera.h"
-#include "world/EntityManager.h"
-#include "world/MapManager.h"
-#include "world/MapTestSupport.h"
-#include "world/PlayerTrobin.h"
+#include "world/view/Camera.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapManager.h"
+#include "world/maps/MapTestSupport.h"
+#include "world/characters/PlayerTrobin.h"
 
 #include <gtest/gtest.h>
 

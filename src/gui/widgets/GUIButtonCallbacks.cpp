@@ -1,0 +1,103 @@
+// The native actions a button can be given by name: the menu behaviour of the
+// built-in windows and the scroll-bar buttons. Every action finds what it acts
+// on through the GUI manager at the moment of the click.
+
+#include "core/EngineGlobals.h"
+#include "gui/widgets/GUIButton.h"
+#include "gui/GUIManager.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+struct NamedCallback {
+    std::string_view name;
+    ButtonCallback callback;
+};
+
+// The parent of the button being clicked; null without one.
+GUIBaseObject* ClickedButtonParent() {
+    GUIManager* manager = CurrentGUIManager();
+    if (manager == nullptr || manager->GetClickedButton() == nullptr) return nullptr;
+    return manager->GetClickedButton()->GetParent();
+}
+
+bool HideParent(const char*) {
+    GUIBaseObject* parent = ClickedButtonParent();
+    if (parent == nullptr) return false;
+    parent->Hide();
+    GUIManager::ObjectList& menus = CurrentGUIManager()->GetMenuStack();
+    menus.RemoveFirst();
+    if (GUIBaseObject* next = menus.First()) next->Show();
+    return true;
+}
+
+bool ShowParent(const char*) {
+    GUIBaseObject* parent = ClickedButtonParent();
+    if (parent == nullptr) return false;
+    parent->Show();
+    return true;
+}
+
+// The manager's active scroll bar, when it is one. Moving it is the scroll
+// bar family's step (GUIScrollBar::Increment and Decrement); until that
+// family exists no scroll bar can be active, and the buttons do nothing.
+GUIBaseObject* ActiveScrollBar() {
+    GUIManager* manager = CurrentGUIManager();
+    if (manager == nullptr) return nullptr;
+    GUIBaseObject* bar = manager->GetActiveScrollBar();
+    if (bar == nullptr || bar->GetType() != GUIType::ScrollBar) return nullptr;
+    return bar;
+}
+
+bool ScrollbarIncrement(const char*) { return ActiveScrollBar() != nullptr; }
+
+bool ScrollbarDecrement(const char*) { return ActiveScrollBar() != nullptr; }
+
+bool OpenMenu(const char* menuName) {
+    GUIManager* manager = CurrentGUIManager();
+    if (menuName == nullptr || manager == nullptr) return false;
+    GUIBaseObject* menu = manager->FindObject(menuName);
+    if (menu == nullptr) return false;
+    manager->OpenMenu(menu);
+    return true;
+}
+
+bool QuitGame(const char*) {
+    std::fprintf(stderr, "quit game");
+    EngineGlobals::Instance()->quit = true;
+    return true;
+}
+
+constexpr std::array<NamedCallback, 6> kMenuCallbacks = {{
+    {"Button_Hide_Parent", HideParent},
+    {"Button_Show_Parent", ShowParent},
+    {"Button_Scrollbar_Increment", ScrollbarIncrement},
+    {"Button_Scrollbar_Decrement", ScrollbarDecrement},
+    {"Button_Open_Menu", OpenMenu},
+    {"Button_QuitGame", QuitGame},
+}};
+
+// The combat windows' actions; their family fills this table.
+constexpr std::array<NamedCallback, 0> kCombatCallbacks = {};
+
+template <std::size_t N>
+ButtonCallback Lookup(const std::array<NamedCallback, N>& table, std::string_view name) {
+    for (const NamedCallback& entry : table) {
+        if (entry.name == name) return entry.callback;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ButtonCallback GetCombatButtonFunction(std::string_view name) { return Lookup(kCombatCallbacks, name); }
+
+ButtonCallback GetButtonFunction(const char* name) {
+    if (name == nullptr) return nullptr;
+    const std::string_view text(name);
+    if (text.substr(0, 6) == "Combat") return GetCombatButtonFunction(text);
+    return Lookup(kMenuCallbacks, text);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The window through which the game world is seen. Each render lets the
+// active camera re-centre on the player, draws the world into the camera's
+// view image (map ground, the shooter mini-game, the entities by depth, this
+// window's own children, then the map's upper layer) and scales that image
+// into the window. It takes no input: clicks that no window takes go to the
+// world.
+
+#include "gui/widgets/GUIBaseObject.h"
+
+#include <cstdint>
+#include <memory>
+
+class BitmapWrapper;
+class Camera;
+
+// The world's drawing steps as the window calls them. The default draws
+// through the engine's managers; tests put a recording one in its place.
+class WorldLayers {
+public:
+    virtual ~WorldLayers() = default;
+    // Layer 0 lies under the entities, layer 1 over them.
+    virtual void DrawMap(BitmapWrapper* target, Camera* camera, int32_t layer);
+    virtual void DrawShooter(BitmapWrapper* target, Camera* camera);
+    virtual void DrawEntities(BitmapWrapper* target, Camera* camera);
+};
+
+class GUIEnvironmentWindow : public GUIBaseObject {
+public:
+    GUIEnvironmentWindow();
+
+    void Render() override;
+
+    // Replaces the drawing steps (null restores the engine's own).
+    void SetWorldLayers(std::unique_ptr<WorldLayers> layers);
+    // The view image of the camera used at the last draw.
+    BitmapWrapper* GetLastView() const noexcept { return lastView_; }
+
+private:
+    // The active camera, falling back to "Default"; null when there is none.
+    static Camera* ChooseCamera();
+
+    std::unique_ptr<WorldLayers> layers_;
+    BitmapWrapper* lastView_ = nullptr;
+};

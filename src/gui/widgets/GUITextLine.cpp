@@ -1,0 +1,284 @@
+#include "gui/widgets/GUITextLine.h"
+
+#include "core/EngineGlobals.h"
+#include "core/KeyboardManager.h"
+#include "gui/chat/GUIChatWindow.h"
+#include "gui/GUIManager.h"
+#include "gui/widgets/GUIResources.h"
+#include "resources/BitmapWrapper.h"
+
+#include <allegro5/allegro_primitives.h>
+
+#include <cstdio>
+
+namespace {
+
+// Allegro key codes the box treats specially.
+constexpr int kKeyBackspace = 63;
+constexpr int kKeyTab = 64;
+constexpr int kKeyEnter = 67;
+constexpr int kKeyDelete = 77;
+
+bool IsLetterKey(int key) { return key >= 1 && key <= 26; }
+
+// Digits and the punctuation keys; caps lock does not apply to them.
+bool IsSymbolKey(int key) {
+    if (key >= 27 && key <= 36) return true;
+    switch (key) {
+        case 60: case 61: case 62: case 65: case 66: case 68: case 69:
+        case 70: case 72: case 73: case 74: case 75: return true;
+        default: return false;
+    }
+}
+
+// A float shown with one digit after the point, however large it is.
+std::string FormatFloat(float value) {
+    const double v = static_cast<double>(value);
+    const int size = std::snprintf(nullptr, 0, "%.1f", v);
+    if (size <= 0) return {};
+    std::string text(static_cast<std::size_t>(size) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.1f", v);
+    text.resize(static_cast<std::size_t>(size));
+    return text;
+}
+
+int TextWidth(ALLEGRO_FONT* font, const std::string& text) {
+    return font != nullptr ? al_get_text_width(font, text.c_str()) : 0;
+}
+
+}  // namespace
+
+// ---- GUITextLine ----
+
+GUITextLine::GUITextLine() : colour_(al_map_rgb(255, 255, 255)), font_(FindSystemFont()) {
+    type = GUIType::TextLine;
+}
+
+void GUITextLine::SetString(std::string_view text) {
+    if (font_ == nullptr) return;
+    text_ = std::string(text);
+    previousLength_ = length_;
+    length_ = static_cast<int32_t>(text_->size());
+    redraw_ = true;
+    MarkParentDirty();
+    // An empty text would ask for a zero width, which no surface can have;
+    // the line keeps its size then and shows nothing.
+    if (autoSize_ && length_ != previousLength_) SetDimensions(rect_.left, rect_.top, 10 * length_, 16);
+}
+
+void GUITextLine::Render() {
+    if (font_ != nullptr && text_) {
+        surface_->SetAsTarget();
+        al_draw_text(font_, colour_, 0.0f, 0.0f, 0, text_->c_str());
+    }
+    redraw_ = false;
+    DrawChildren(surface_.get());
+}
+
+// ---- GUISmartTextLine ----
+
+GUISmartTextLine::GUISmartTextLine() { type = GUIType::SmartTextLine; }
+
+void GUISmartTextLine::WatchProperty(const std::string& list, const std::string& item, const std::string& property) {
+    PropertyManager* properties = EngineGlobals::Instance()->propertyManager;
+    if (properties == nullptr) return;
+    const PropertyRef ref = properties->RoutingFunction(list, item, property);
+    switch (properties->GetType()) {
+        case PropertyType::Int: watchedInt_ = ref.As<int32_t>(PropertyType::Int); break;
+        case PropertyType::Float: watchedFloat_ = ref.As<float>(PropertyType::Float); break;
+        case PropertyType::Text: watchedText_ = ref.As<std::string>(PropertyType::Text); break;
+        default: return;
+    }
+    watchedType_ = properties->GetType();
+}
+
+bool GUISmartTextLine::OnInput(int /*event*/, int /*x*/, int /*y*/) {
+    redraw_ = true;
+    if (watchedType_ == PropertyType::Int && watchedInt_ != nullptr) {
+        SetString(std::to_string(*watchedInt_));
+    } else if (watchedType_ == PropertyType::Float && watchedFloat_ != nullptr) {
+        SetString(FormatFloat(*watchedFloat_));
+    } else if (watchedType_ == PropertyType::Text && watchedText_ != nullptr) {
+        SetString(*watchedText_);
+    }
+    return false;
+}
+
+// ---- GUIInputTextBox ----
+
+GUIInputTextBox::GUIInputTextBox() {
+    type = GUIType::InputTextBox;
+    colour_ = al_map_rgb(201, 171, 207);
+    autoSize_ = false;
+    text_ = std::string();
+}
+
+bool GUIInputTextBox::SetSystemData(int32_t maximum, int32_t flag) {
+    if (maximum < 0) return false;
+    maximum_ = maximum;
+    flag_ = flag;
+    ResetBuffer();
+    return true;
+}
+
+void GUIInputTextBox::ResetBuffer() {
+    Buffer().clear();
+    caret_ = 0;
+    length_ = 0;
+}
+
+void GUIInputTextBox::SetBoxFont(ALLEGRO_FONT* font) {
+    if (font == nullptr) return;
+    boxFont_ = font;
+    charWidth_ = al_get_text_width(font, "-");
+}
+
+void GUIInputTextBox::TakeFocus() {
+    GUIManager* manager = CurrentGUIManager();
+    if (manager != nullptr) {
+        // Only one box holds the focus; the one that had it stops blinking.
+        GUIInputTextBox* previous = manager->GetFocusedInput();
+        if (previous != nullptr && previous != this) previous->focused_ = false;
+        manager->SetFocusedInput(this);
+    }
+    focused_ = true;
+    caret_ = length_;
+}
+
+void GUIInputTextBox::DropFocus() {
+    GUIManager* manager = CurrentGUIManager();
+    if (manager != nullptr && manager->GetFocusedInput() == this) manager->SetFocusedInput(nullptr);
+    focused_ = false;
+}
+
+void GUIInputTextBox::ToggleFocus() {
+    if (focused_) {
+        DropFocus();
+        return;
+    }
+    redraw_ = true;
+    TakeFocus();
+}
+
+std::optional<std::string> GUIInputTextBox::TakeText() {
+    if (!submitted_) return std::nullopt;
+    submitted_ = false;
+    std::string line = std::move(Buffer());
+    Buffer() = std::string();
+    ResetBuffer();
+    return line;
+}
+
+bool GUIInputTextBox::Insert(char c) {
+    std::string& text = Buffer();
+    const int32_t length = static_cast<int32_t>(text.size());
+    if (c == 0) return false;
+    ALLEGRO_FONT* font = ActiveFont();
+    if (TextWidth(font, text) > width_ - TextWidth(font, "M-")) return false;
+    if (caret_ < 0 || caret_ > length || length >= maximum_) return false;
+    text.insert(static_cast<std::size_t>(caret_), 1, c);
+    length_ = length + 1;
+    ++caret_;
+    return true;
+}
+
+bool GUIInputTextBox::DeleteBeforeCaret() {
+    std::string& text = Buffer();
+    const int32_t length = static_cast<int32_t>(text.size());
+    if (length < 1 || caret_ < 1 || caret_ > length || caret_ > maximum_) return false;
+    text.erase(static_cast<std::size_t>(caret_ - 1), 1);
+    length_ = length - 1;
+    --caret_;
+    return true;
+}
+
+void GUIInputTextBox::Submit() {
+    if (Buffer().empty()) return;
+    submitted_ = true;
+    if (std::optional<std::string> line = TakeText()) GUIChatWindow::SendTypedLine(*line);
+}
+
+bool GUIInputTextBox::HandleKey() {
+    GUIManager* manager = CurrentGUIManager();
+    if (manager == nullptr || manager->GetFocusedInput() != this) return false;
+    redraw_ = true;
+    const int key = manager->GetLastKey();
+    const KeyboardManager* keyboard = EngineGlobals::Instance()->keyboardManager;
+    if (IsLetterKey(key) || IsSymbolKey(key)) {
+        return Insert(keyboard != nullptr ? keyboard->CharacterFor(key) : '\0');
+    }
+    switch (key) {
+        case kKeyBackspace:
+        case kKeyDelete: return DeleteBeforeCaret();
+        case kKeyTab: DropFocus(); return true;
+        case kKeyEnter: Submit(); return true;
+        default: return true;
+    }
+}
+
+bool GUIInputTextBox::OnInput(int event, int x, int y) {
+    switch (event) {
+        case GUIEvent::Tick: {
+            redraw_ = true;
+            if (!focused_) {
+                blink_ = 11;
+                return false;
+            }
+            if (++blink_ > 20) blink_ = 0;
+            GUIManager* manager = CurrentGUIManager();
+            KeyboardManager* keyboard = EngineGlobals::Instance()->keyboardManager;
+            if (manager == nullptr || keyboard == nullptr) return false;
+            const KeyRecord* record = keyboard->FindKeyByCode(manager->GetLastKey());
+            if (record != nullptr && record->repeat) return HandleKey();
+            return false;
+        }
+        case GUIEvent::MouseDown:
+            if (!Contains(x, y)) return false;
+            redraw_ = true;
+            TakeFocus();
+            return true;
+        case GUIEvent::KeyDown: {
+            // The keyboard state is read when the event is handled, not when
+            // the key moved, so a fast typist's (or a tool's) next key can
+            // already be down while an earlier key-down event is handled.
+            // A key-down event therefore types the last key only when that
+            // key went down in this very update: a second event in the same
+            // burst, or a modifier pressed while a letter is held, types
+            // nothing more. Held keys keep typing through the repeat ticks.
+            GUIManager* manager = CurrentGUIManager();
+            KeyboardManager* keyboard = EngineGlobals::Instance()->keyboardManager;
+            if (manager != nullptr && keyboard != nullptr) {
+                const KeyRecord* record = keyboard->FindKeyByCode(manager->GetLastKey());
+                if (record != nullptr && !record->pressed) return true;
+            }
+            return HandleKey();
+        }
+        default: return false;
+    }
+}
+
+void GUIInputTextBox::Render() {
+    surface_->Fill(255, 255, 255, 255);
+    const float w = static_cast<float>(width_);
+    const float h = static_cast<float>(height_);
+    al_draw_rounded_rectangle(1.0f, 1.0f, w - 1.0f, h - 1.0f, 2.0f, 2.0f, al_map_rgb(255, 0, 0), 3.0f);
+    ALLEGRO_FONT* font = ActiveFont();
+    if (font != nullptr) {
+        const std::string& text = Buffer();
+        al_draw_text(font, colour_, 3.0f, 0.0f, 0, text.c_str());
+        if (blink_ <= 9) {
+            const float left = static_cast<float>(TextWidth(font, text) + 3);
+            al_draw_filled_rectangle(left, h - 5.0f, left + static_cast<float>(charWidth_), h - 1.0f, colour_);
+        }
+    }
+    redraw_ = false;
+    DrawChildren(surface_.get());
+}
+
+PropertyRef GUIInputTextBox::GetPropertyAddress(const std::string& name) {
+    if (name == "String") return PropertyRef::Text(&Buffer());
+    if (name == "Length") return PropertyRef::Int(&length_);
+    if (name == "Cursor") return PropertyRef::Int(&caret_);
+    if (name == "MaxChars") return PropertyRef::Int(&maximum_);
+    return {};
+}

@@ -1,0 +1,28 @@
+#include "world/entities/EntityHooks.h"
+
+#include "core/EngineGlobals.h"
+#include "core/RootObject.h"
+#include "world/characters/PlayerTrobin.h"
+
+RootEntity* PlayerEntity() noexcept { return EngineGlobals::Instance()->player; }
+
+bool PlayerPosition(double* x, double* y) noexcept {
+    const PlayerTrobin* player = EngineGlobals::Instance()->player;
+    if (player == nullptr) return false;
+    if (x != nullptr) *x = player->XPos();
+    if (y != nullptr) *y = player->YPos();
+    return true;
+}
+
+void PlayerSetIsometric(bool isometric) noexcept {
+    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->SetIsometric(isometric);
+}
+
+void PlayerUpdateHookedAppearance() noexcept {
+    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->UpdateHookedAppearance();
+}
+
+// HOOK(object): world objects (type codes 2000 to 2999) take the push through
+// ObjectBase::Push; until that class exists no entity can take it.
+void PushWorldObject(RootEntity* /*object*/, int32_t /*x*/, int32_t /*y*/, int32_t /*z*/, float /*forceX*/,
+                     float /*forceY*/, float /*forceZ*/) noexcept {}

@@ -1,0 +1,25 @@
+// The types that scripts name when they create entities. Each row pairs the
+// script's type name with a factory; a type whose class is not built yet has
+// no factory, and scripts asking for it get the unknown-type line.
+//
+// To add a type: put its factory in its row, e.g.
+//     {"DialogueNPC", &MakeEntity<NPCStaticDialogue>},
+
+#include "world/entities/EntityTypes.h"
+
+#include "world/characters/NonPlayingCharacter.h"
+
+const std::vector<EntityType>& BuiltInEntityTypes(EntityKind kind) {
+    static const std::vector<EntityType> npcTypes = {
+        {"DialogueNPC", &MakeDialogueCharacter},
+        {"EnemyNPC", nullptr},
+    };
+    static const std::vector<EntityType> objectTypes = {
+        {"Item", nullptr},
+        {"StaticAnimation", nullptr},
+        {"StaticPosition", nullptr},
+        {"StaticTransition", nullptr},
+        {"StaticAutoScript", nullptr},
+    };
+    return kind == EntityKind::NPC ? npcTypes : objectTypes;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Calls from the maps into other parts of the world: the player, the
+// transition request and the AI manager. A hook whose owner is not built yet
+// states what it will do and does nothing until then; the callers already
+// make the call at the place where it belongs.
+
+#include "core/EngineGlobals.h"
+#include "world/characters/PlayerTrobin.h"
+
+#include <cstdint>
+
+namespace maphooks {
+
+// The player's centre (XCenter, YCenter) in world units; false while there
+// is no player.
+inline bool PlayerCentre(double& x, double& y) noexcept {
+    const PlayerTrobin* player = EngineGlobals::Instance()->player;
+    if (player == nullptr) return false;
+    x = player->GetCoordinates().centreX;
+    y = player->GetCoordinates().centreY;
+    return true;
+}
+
+// Places the player by its centre.
+inline void PlayerSetPosition(float x, float y, float z) noexcept {
+    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->SetPosition(x, y, z);
+}
+
+inline void PlayerSetGameMode(int32_t mode) noexcept {
+    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->SetGameMode(mode);
+}
+
+// The hooked character is taken out of the lists around the entity
+// manager's Clear, so it survives every map change.
+inline void PlayerUnregisterHookedNPC() noexcept {
+    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->UnregisterHookedNPC();
+}
+inline void PlayerRegisterHookedNPC() noexcept {
+    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->RegisterHookedNPC();
+}
+
+// The transition request's coordinate-mode target (x, y, z), so that a
+// following coordinate-mode entry places the player there (Transition.cpp).
+void SetTransitionTarget(int32_t x, int32_t y, int32_t z) noexcept;
+
+// AIManager::ClearFloatingPackages (defined beside the AI manager).
+void ClearFloatingAIPackages() noexcept;
+
+}  // namespace maphooks

@@ -1,0 +1,167 @@
+#include "world/maps/MapManager.h"
+
+#include "core/EngineGlobals.h"
+#include "core/script/LuaManager.h"
+#include "core/PathManager.h"
+#include "gui/GUIManager.h"
+#include "resources/SoundManager.h"
+#include "world/view/BackgroundManager.h"
+#include "world/view/Camera.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapHooks.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view kDefaultMap = "DebugRoom";
+
+// A composed path of any length: the named folder's prefix and the file name.
+std::string ComposePath(std::string_view pathName, std::string_view file) {
+    const PathManager* paths = EngineGlobals::Instance()->pathManager;
+    return paths != nullptr ? paths->BuildPath(pathName, file) : std::string(file);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// The map kinds whose classes are not built yet say so and leave no map.
+void ReportKindNotAvailable(std::string_view kind) {
+    std::fprintf(stderr, "MapManager::LoadMapFile:  Failed, %.*s maps are not supported yet\n",
+                 static_cast<int>(kind.size()), kind.data());
+}
+
+AudioEntry* MusicEntry(SoundManager* sound, const std::optional<std::string>& track) {
+    return sound != nullptr && track ? sound->GetMusic(*track) : nullptr;
+}
+
+}  // namespace
+
+MapManager::MapManager(lua_State* state) {
+    if (state != nullptr) MapM_RegisterBindings(state);
+}
+
+MapManager::~MapManager() = default;
+
+void MapManager::LoadMapFile() {
+    UnloadMap();
+    if (!loadTarget_) {
+        loadTarget_ = std::string(kDefaultMap);
+        std::fprintf(stderr, "MapManager::LoadMapFile:  Warning, path not set.  Dropping to DebugRoom.\n");
+    }
+    // A copy: the map's script may set a new load target while it runs.
+    const std::string target = *loadTarget_;
+    if (target == "MAPNONE" || target == "MAPRANDOM") {
+        ReportKindNotAvailable(target);
+        return;
+    }
+    if (LoadIsoMap(target)) return;
+    LoadChunkedMap(target);
+}
+
+bool MapManager::LoadIsoMap(const std::string& target) {
+    const std::string fileName = target + ".slf";
+    const FilePtr file(std::fopen(ComposePath("Maps", fileName).c_str(), "rb"));
+    auto map = std::make_unique<IsometricMap>();
+    // A missing file fails silently, a wrong or damaged one with its line.
+    if (map->ReadFile(file.get(), lookup_) != 0) return false;
+    isometricMap_ = std::move(map);
+    isometric_ = true;
+    SetUpDefaultCamera(true);
+    // The script is named after the file: its extension becomes "lua".
+    const std::string script = fileName.substr(0, fileName.size() - 3) + "lua";
+    LuaManager* lua = EngineGlobals::Instance()->luaManager;
+    if (lua != nullptr) lua->ExecuteScript(ComposePath("MapScripts", script), -1);
+    return true;
+}
+
+void MapManager::LoadChunkedMap(const std::string& target) {
+    const FilePtr file(std::fopen(ComposePath("Maps", target + ".plf").c_str(), "rb"));
+    if (file == nullptr) {
+        std::fprintf(stderr, "Failed to find file of either .slf or .plf extension!\n");
+        return;
+    }
+    ReportKindNotAvailable(".plf");
+}
+
+void MapManager::SetUpDefaultCamera(bool isometric) const {
+    const EngineGlobals& g = *EngineGlobals::Instance();
+    Camera* camera = g.cameraManager != nullptr ? g.cameraManager->GetCameraByIndex(0) : nullptr;
+    if (camera == nullptr) return;
+    camera->SetIsometric(isometric);
+    camera->SetBoundaries(0, 0, g.screenWidth, g.screenHeight);
+    camera->Resize(g.screenWidth, g.screenHeight);
+}
+
+void MapManager::UnloadMap() {
+    maphooks::ClearFloatingAIPackages();
+    // The player's hooked character is taken out of the lists around the
+    // clear, so it survives every unload.
+    maphooks::PlayerUnregisterHookedNPC();
+    if (EntityManager* entities = EngineGlobals::Instance()->entityManager) entities->Clear();
+    maphooks::PlayerRegisterHookedNPC();
+    isometricMap_.reset();
+    isometric_ = false;
+}
+
+bool MapManager::IsBlocked(int32_t x, int32_t y, int32_t z) const {
+    // Without a map there is no ground: nothing may move.
+    return isometricMap_ == nullptr || isometricMap_->IsBlocked(x, y, z, 0);
+}
+
+bool MapManager::IsBlockedAlt(int32_t x, int32_t y, int32_t z) const {
+    return isometricMap_ == nullptr || isometricMap_->IsBlocked(x, y, z, 1);
+}
+
+void MapManager::HandleTransition(int32_t mode, int32_t x, int32_t y) {
+    EngineGlobals& g = *EngineGlobals::Instance();
+    if (mode == 0 || mode == 1) {
+        if (g.guiManager != nullptr) g.guiManager->SetMousePosition(static_cast<float>(x), static_cast<float>(y));
+        if (g.entityManager != nullptr) {
+            g.entityManager->SetMouseState(mode);
+            // The characters test their click areas.
+            g.entityManager->UpdateNPCs();
+        }
+        return;
+    }
+    if (mode != -1) return;
+    // A loaded map is drawn again after a transition. So is a failed load:
+    // the screen then shows the world without a map instead of staying
+    // black for good.
+    g.paused = false;
+}
+
+void MapManager::Draw(BitmapWrapper* target, Camera* camera, int32_t layer) {
+    if (layer == 1 && isometric_) return;
+    // The scenery lies under everything, so it is drawn with the ground only:
+    // drawn again over the entities it would hide them (or wipe them with
+    // its fill colour).
+    BackgroundManager* backgrounds = EngineGlobals::Instance()->backgroundManager;
+    if (backgroundDisplayState_ && layer == 0 && backgrounds != nullptr) backgrounds->Draw(target, camera);
+    if (!mapDisplayState_) return;
+    if (isometricMap_ != nullptr && layer == 0 && camera != nullptr) isometricMap_->Draw(target, *camera);
+}
+
+void MapManager::SetAmbientMusic(std::string_view name) {
+    SoundManager* sound = EngineGlobals::Instance()->soundManager;
+    if (ambientTrack_ && sound != nullptr) sound->FadeOut(MusicEntry(sound, ambientTrack_), 1.0f, 0.3f);
+    ambientTrack_ = std::string(name);
+    if (sound != nullptr) sound->FadeIn(MusicEntry(sound, ambientTrack_), 0.0f, 0.3f);
+}
+
+void MapManager::FadeOutAndPauseAmbient() {
+    SoundManager* sound = EngineGlobals::Instance()->soundManager;
+    if (sound != nullptr) sound->FadeOutAndPause(MusicEntry(sound, ambientTrack_), 1.0f, 0.7f);
+}
+
+void MapManager::FadeOutAmbient() {
+    SoundManager* sound = EngineGlobals::Instance()->soundManager;
+    if (sound != nullptr) sound->FadeOut(MusicEntry(sound, ambientTrack_), 1.0f, 0.3f);
+}
+
+void MapManager::FadeInAmbient() {
+    SoundManager* sound = EngineGlobals::Instance()->soundManager;
+    if (sound != nullptr) sound->FadeIn(MusicEntry(sound, ambientTrack_), 0.0f, 0.3f);
+}

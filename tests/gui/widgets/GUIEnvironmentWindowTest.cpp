@@ -1,0 +1,175 @@
+// The world window: the order of the world's layers around its own children
+// (recorded by fakes), the scaling of the camera's view into the window, and
+// the camera it falls back to.
+
+#include "gui/widgets/GUIEnvironmentWindow.h"
+
+#include "gui/GUITestSupport.h"
+#include "world/view/Camera.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using guitest::GUITest;
+using guitest::PixelAt;
+using Journal = std::vector<std::string>;
+
+// Records each step with the camera and image it was given, and paints a
+// band of its own colour so that the pixels show what lies over what.
+class RecordingLayers : public WorldLayers {
+public:
+    explicit RecordingLayers(Journal* journal) : journal_(journal) {}
+
+    void DrawMap(BitmapWrapper* target, Camera* camera, int32_t layer) override {
+        Note(layer == 0 ? "map0" : "map1", target, camera);
+        // The ground covers everything; the upper layer only the right half.
+        if (layer == 0) Paint(target, 0, 100, 200, 0, 0);
+        if (layer == 1) Paint(target, 50, 100, 0, 0, 200);
+    }
+    void DrawShooter(BitmapWrapper* target, Camera* camera) override { Note("shooter", target, camera); }
+    void DrawEntities(BitmapWrapper* target, Camera* camera) override {
+        Note("entities", target, camera);
+        Paint(target, 25, 75, 0, 200, 0);
+    }
+
+    BitmapWrapper* lastTarget = nullptr;
+    Camera* lastCamera = nullptr;
+
+private:
+    void Note(const char* step, BitmapWrapper* target, Camera* camera) {
+        journal_->push_back(step);
+        lastTarget = target;
+        lastCamera = camera;
+    }
+    // A full-height band from x0 to x1 of the target.
+    static void Paint(BitmapWrapper* target, int x0, int x1, int r, int g, int b) {
+        target->SetAsTarget();
+        al_draw_filled_rectangle(static_cast<float>(x0), 0.0f, static_cast<float>(x1),
+                                 static_cast<float>(target->GetHeight()),
+                                 al_map_rgb(static_cast<unsigned char>(r), static_cast<unsigned char>(g),
+                                            static_cast<unsigned char>(b)));
+    }
+
+    Journal* journal_;
+};
+
+// A child of the world window that says when it is drawn and fills itself.
+class RecordingChild : public GUIBaseObject {
+public:
+    explicit RecordingChild(Journal* journal) : journal_(journal) {}
+    void Render() override {
+        journal_->push_back("child");
+        surface_->Fill(255, 255, 255, 255);
+        redraw_ = true;
+    }
+
+private:
+    Journal* journal_;
+};
+
+class GUIEnvironmentWindowTest : public GUITest {
+protected:
+    void SetUp() override {
+        GUITest::SetUp();
+        al_init_primitives_addon();
+        // A 100 by 50 camera shown in a 200 by 100 window: everything doubles.
+        g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 100, 50));
+        gm->ResetActiveList();
+        window = static_cast<GUIEnvironmentWindow*>(
+            gm->AddObject("EnvironmentWindow", std::make_unique<GUIEnvironmentWindow>()));
+        window->SetDimensions(0, 0, 200, 100);
+        auto layers = std::make_unique<RecordingLayers>(&journal);
+        recorder = layers.get();
+        window->SetWorldLayers(std::move(layers));
+    }
+
+    // One frame of the GUI onto a screen-sized image.
+    void DrawFrame() {
+        screen = BitmapWrapper::Create(200, 100, nullptr);
+        gm->Draw(screen.get());
+    }
+
+    Journal journal;
+    GUIEnvironmentWindow* window = nullptr;
+    RecordingLayers* recorder = nullptr;
+    std::unique_ptr<BitmapWrapper> screen;
+};
+
+TEST_F(GUIEnvironmentWindowTest, TheChildrenLieBetweenTheEntitiesAndTheUpperLayer) {
+    auto child = std::make_unique<RecordingChild>(&journal);
+    RecordingChild* raw = child.release();
+    window->RegisterObject("Label", raw);
+    raw->SetDimensions(40, 10, 40, 20);
+
+    DrawFrame();
+    EXPECT_EQ(journal, (Journal{"map0", "shooter", "entities", "child", "map1"}));
+    Camera* camera = g().cameraManager->GetCamera("Default");
+    EXPECT_EQ(recorder->lastCamera, camera);
+    EXPECT_EQ(recorder->lastTarget, camera->GetImage()) << "the world is drawn into the camera's view";
+    EXPECT_EQ(window->GetLastView(), camera->GetImage());
+
+    // In the window (twice the view's size): ground left, entities over the
+    // ground, the child over the entities, the upper layer over the child.
+    EXPECT_EQ(PixelAt(*screen, 20, 50).r, 200) << "ground";
+    EXPECT_EQ(PixelAt(*screen, 60, 5).g, 200) << "an entity";
+    EXPECT_EQ(PixelAt(*screen, 90, 50).r, 255) << "the child, over the entity";
+    EXPECT_EQ(PixelAt(*screen, 90, 50).g, 255);
+    EXPECT_EQ(PixelAt(*screen, 130, 50).b, 200) << "the upper layer covers the child";
+    EXPECT_EQ(PixelAt(*screen, 130, 50).r, 0);
+
+    journal.clear();
+    DrawFrame();
+    EXPECT_EQ(journal.size(), 5u) << "the window draws anew every frame";
+}
+
+TEST_F(GUIEnvironmentWindowTest, WithoutAnActiveCameraItFallsBackToTheDefault) {
+    Camera* other = g().cameraManager->AddCamera("Zoom", 10, 10, 50, 25);
+    g().cameraManager->SetActiveCamera(nullptr);
+    testsupport::OutputCapture capture;
+    DrawFrame();
+    EXPECT_EQ(capture.Stderr(),
+              "Display Manager reports there is no active Camera.\n"
+              "Setting the Active to the Default.\n");
+    EXPECT_EQ(g().cameraManager->GetActiveCamera(), g().cameraManager->GetCamera("Default"));
+    EXPECT_EQ(journal, (Journal{"map0", "shooter", "entities", "map1"}));
+
+    // A second camera, once active, is the one drawn through.
+    g().cameraManager->SetActiveCamera(other);
+    DrawFrame();
+    EXPECT_EQ(recorder->lastCamera, other);
+    EXPECT_EQ(recorder->lastTarget, other->GetImage());
+}
+
+TEST_F(GUIEnvironmentWindowTest, WithoutADefaultCameraNothingIsDrawn) {
+    g().Destroy(g().cameraManager);
+    g().cameraManager = g().Own(std::make_unique<CameraManager>("Other", 0, 0, 100, 50));
+    ASSERT_EQ(g().cameraManager->GetActiveCamera(), nullptr);
+    for (int frame = 0; frame < 2; ++frame) {
+        testsupport::OutputCapture capture;
+        DrawFrame();
+        EXPECT_EQ(capture.Stderr(),
+                  "Display Manager reports there is no active Camera.\n"
+                  "Setting the Active to the Default.\n");
+    }
+    EXPECT_TRUE(journal.empty());
+
+    g().Destroy(g().cameraManager);
+    g().cameraManager = nullptr;
+    testsupport::OutputCapture capture;
+    DrawFrame();
+    EXPECT_EQ(guitest::PixelAt(*screen, 10, 10).a, 255) << "the screen's black, nothing else";
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(GUIEnvironmentWindowTest, TheWorldWindowTakesNoInput) {
+    gm->SetMousePosition(50, 50);
+    EXPECT_FALSE(gm->HandleInput(GUIEvent::MouseDown));
+    EXPECT_FALSE(gm->HandleInput(GUIEvent::MouseUp));
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The demo game's maps, written by the build, load with their textures and
+// scripts from the game folder and draw. The pictures are saved as PNG files
+// (/tmp/vantrel-iso.png and /tmp/vantrel-iso-riverside.png) to be looked at.
+
+#include "world/maps/MapManager.h"
+
+#include "core/PathManager.h"
+#include "core/PropertyManager.h"
+#include "support/ScriptTestSupport.h"
+#include "world/ai/AIDrawingList.h"
+#include "world/ai/AIManager.h"
+#include "world/view/BackgroundManager.h"
+#include "world/view/Camera.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapTestSupport.h"
+#include "world/characters/NonPlayingCharacter.h"
+#include "world/characters/PlayerTrobin.h"
+
+#include <allegro5/allegro_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The scenery the first map's script spawns, filed as the start-up catalogue
+// script files it (stand-in pictures of the right width).
+void FileScenery(DataLibrary& library) {
+    library.AddSection("Images");
+    library.AddCatalogue("Images", "Background");
+    library.AddHeading("Images", "Background", "Scenery");
+    for (const char* name : {"FarHills", "NearHills"}) {
+        library.Register("Images", "Background", "Scenery", name, BitmapWrapper::Create(800, 100, nullptr));
+    }
+}
+
+class DemoMapsTest : public testsupport::ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        ASSERT_TRUE(testsupport::EnsureAllegro());
+        maptest::SetUpImages(g(), dir);
+        const std::string game = std::string(VANTREL_GAME_DIR) + "/";
+        g().pathManager->AddPath("Maps", game + "Data/Maps/");
+        g().pathManager->AddPath("MapScripts", game + "Data/Scripts/Maps/");
+        maps = g().mapManager = g().Own(std::make_unique<MapManager>(L));
+        g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
+        FileScenery(*g().dataLibrary);
+        backgrounds = g().backgroundManager = g().Own(std::make_unique<BackgroundManager>(L));
+        // The first map's script starts a floating package (its clock).
+        g().aiManager = g().Own(std::make_unique<AIManager>(L));
+        // The first map places the player and makes its characters, which
+        // show the figure's drawing package (filed by the start-up scripts).
+        if (g().propertyManager == nullptr) g().propertyManager = g().Own(std::make_unique<PropertyManager>());
+        g().player = g().Own(std::make_unique<PlayerTrobin>());
+        g().entityManager = g().Own(std::make_unique<EntityManager>());
+        Player_RegisterBindings(L);
+        EntityManager::LuaRegistrar(L);
+        NPC_RegisterBindings(L);
+        NPCSD_RegisterBindings(L);
+        g().aiManager->AddDrawingPackage("Figure", std::make_unique<AIDrawingPackage>());
+        heading = maptest::TextureHeading(game + "Data/StandardTextures.sif");
+        maps->SetTextureHeading(heading.get());
+        maps->BuildLookupList();
+    }
+
+    // Loads the map and draws it through a camera of the test's own onto a
+    // new image, which is saved as a PNG.
+    std::unique_ptr<BitmapWrapper> LoadAndDraw(const char* name, Camera& camera, const char* png) {
+        maps->SetMapLoadTarget(name);
+        testsupport::OutputCapture capture;
+        maps->LoadMapFile();
+        EXPECT_EQ(capture.Stderr(), "") << name;
+        EXPECT_TRUE(maps->HasMap()) << name;
+        std::unique_ptr<BitmapWrapper> picture = BitmapWrapper::Create(camera.GetWidth(), camera.GetHeight(), nullptr);
+        picture->ClearToBlack();
+        maps->Draw(picture.get(), &camera, 0);
+        if (al_init_image_addon()) al_save_bitmap(png, picture->GetBitmap());
+        return picture;
+    }
+
+    // The colour at the middle of a floor tile's top face.
+    static maptest::Rgba TopMiddle(const BitmapWrapper& picture, const Camera& camera, int x, int y, int z) {
+        const IsometricMap::ScreenPoint p =
+            IsometricMap::TileScreenPoint(x, y, z, camera.GetLeft(), camera.GetTop());
+        return maptest::PixelAt(picture.GetBitmap(), p.x, p.y - 15);
+    }
+
+    MapManager* maps = nullptr;
+    BackgroundManager* backgrounds = nullptr;
+    std::unique_ptr<HeadingList> heading;
+};
+
+TEST_F(DemoMapsTest, DebugRoomLoadsRunsItsScriptAndDraws) {
+    ASSERT_TRUE(fs::exists(fs::path(VANTREL_GAME_DIR) / "Data" / "Maps" / "DebugRoom.slf"));
+    Camera camera(-40, 80, 760, 520);
+    const std::unique_ptr<BitmapWrapper> picture = LoadAndDraw("DebugRoom", camera, "/tmp/vantrel-iso.png");
+    EXPECT_EQ(maps->GetEnvironmentVariables().GetInt("DebugRoomVisits"), 1);
+    EXPECT_EQ(*maps->GetAmbientMusic(), "StratumOne");
+    EXPECT_EQ(maps->GetLookupCount(), 7);  // every texture the room names is in the archive
+    // The player starts just above the floor, whose top is at height -32;
+    // two characters stand in the room, on that floor.
+    EXPECT_FLOAT_EQ(g().player->ZPos(), -40.0f);
+    EXPECT_FALSE(maps->IsBlocked(192, 160, -33));
+    EXPECT_TRUE(maps->IsBlocked(192, 160, -31));
+    for (const char* name : {"Oswin", "Warden"}) {
+        NonPlayingCharacter* npc = AsCharacter(g().entityManager->GetNPC(name));
+        ASSERT_NE(npc, nullptr) << name;
+        EXPECT_DOUBLE_EQ(npc->GetCoordinates().boxZMax, -32.0) << name;
+    }
+    EXPECT_TRUE(AsCharacter(g().entityManager->GetNPC("Oswin"))->GetDialoguePath().has_value());
+
+    // Stone floor is grey, the pool blue, the grass green.
+    const maptest::Rgba stone = TopMiddle(*picture, camera, 5, 2, 0);
+    EXPECT_GT(stone.r, 50);
+    EXPECT_NEAR(stone.r, stone.b, 20);
+    EXPECT_NEAR(stone.g, stone.b, 20);
+    const maptest::Rgba water = TopMiddle(*picture, camera, 4, 3, 0);
+    EXPECT_GT(water.b, water.r + 60);
+    const maptest::Rgba grass = TopMiddle(*picture, camera, 3, 8, 0);
+    EXPECT_GT(grass.g, grass.r + 40);
+    // The hole in the floor blocks; the platform's top is free above it.
+    EXPECT_TRUE(maps->IsBlocked(10 * 32 + 5, 6 * 32 + 5, -40));
+    EXPECT_FALSE(maps->IsBlocked(5 * 32, 5 * 32, -40));
+    EXPECT_TRUE(maps->IsBlocked(8 * 32, 4 * 32, -40));
+    EXPECT_FALSE(maps->IsBlocked(8 * 32, 4 * 32, -70));
+    // Two ranges of hills wrap around behind the room.
+    EXPECT_TRUE(maps->GetBackgroundDisplayState());
+    ASSERT_EQ(backgrounds->GetCount(), 2);
+    EXPECT_TRUE(backgrounds->GetObjectAt(0)->IsModulo());
+    EXPECT_TRUE(backgrounds->GetObjectAt(1)->IsModulo());
+    EXPECT_LT(backgrounds->GetObjectAt(0)->GetHorizontalFactor(), backgrounds->GetObjectAt(1)->GetHorizontalFactor())
+        << "the far range moves slower";
+    // Loading again counts the visit, and makes no second set of hills.
+    maps->LoadMapFile();
+    EXPECT_EQ(maps->GetEnvironmentVariables().GetInt("DebugRoomVisits"), 2);
+    EXPECT_EQ(backgrounds->GetCount(), 2);
+}
+
+TEST_F(DemoMapsTest, RiversideLoadsAndDraws) {
+    Camera camera(-160, 40, 800, 600);
+    maps->SetBackgroundDisplayState(true);
+    const std::unique_ptr<BitmapWrapper> picture =
+        LoadAndDraw("Riverside", camera, "/tmp/vantrel-iso-riverside.png");
+    EXPECT_FALSE(maps->GetBackgroundDisplayState()) << "the meadow shows no scenery";
+    const maptest::Rgba water = TopMiddle(*picture, camera, 8, 0, 0);
+    EXPECT_GT(water.b, water.r + 60);
+    const maptest::Rgba bridge = TopMiddle(*picture, camera, 7, 6, 0);
+    EXPECT_GT(bridge.r, bridge.b + 30);
+}
+
+// What "-skiptitle" does at start-up, from the game folder: the path script
+// and the map set-up script (run by the catalogue script) prepare the
+// textures and name the first map, and the load then finds the map, its
+// textures and its script without a word.
+TEST_F(DemoMapsTest, StartUpScriptsPrepareTheFirstMap) {
+    g().mapManager = nullptr;
+    g().pathManager = g().Own(std::make_unique<PathManager>(L));
+    g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
+    FileScenery(*g().dataLibrary);
+    DataLibrary::RegisterBindings(L);
+    MapManager* fresh = g().mapManager = g().Own(std::make_unique<MapManager>(L));
+
+    const fs::path before = fs::current_path();
+    fs::current_path(VANTREL_GAME_DIR);
+    testsupport::OutputCapture capture;
+    EXPECT_TRUE(lm->ExecuteScript("Paths.lua", -1));
+    // The archive's inflated copy goes to the test's folder, not the game's.
+    g().pathManager->SetPath("Decompress", Dir());
+    EXPECT_TRUE(lm->ExecuteScript("Data/Scripts/System/Loading/Maps.lua", -1));
+    fresh->LoadMapFile();
+    const std::string err = capture.Stderr();
+    std::error_code ignored;
+    fs::current_path(before, ignored);
+
+    EXPECT_EQ(err, "");
+    ASSERT_TRUE(fresh->GetLoadTarget().has_value());
+    EXPECT_EQ(*fresh->GetLoadTarget(), "DebugRoom");
+    EXPECT_TRUE(fresh->HasMap());
+    EXPECT_EQ(fresh->GetLookupCount(), 7);
+    EXPECT_EQ(fresh->GetEnvironmentVariables().GetInt("DebugRoomVisits"), 1);
+}
+
+}  // namespace

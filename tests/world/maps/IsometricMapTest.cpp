@@ -1,0 +1,265 @@
+// Reading ".slf" files (valid and damaged, made by the map writer), the
+// collision query, the drawing window and the tiles' screen points.
+
+#include "world/maps/IsometricMap.h"
+#include "world/maps/TextureLookupList.h"
+
+#include "world/maps/MapTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::Lines;
+using testsupport::OutputCapture;
+
+// Two texture names, a 3 by 2 by 2 grid with a few tiles.
+slf::Map SmallMap() {
+    slf::Map map(3, 2, 2);
+    map.names = {"Grass", "Stone"};
+    map.At(0, 0, 0) = {1, 0, 1, 1};
+    map.At(2, 1, 0) = {2, 1, 1, 0};  // any non-zero byte is a tile
+    map.At(2, 1, 1) = {1, 0, 0, 0};
+    return map;
+}
+
+class IsometricMapTest : public testsupport::EngineTest {
+protected:
+    // Reads the bytes; the standard error output is kept in `err`.
+    int Read(const std::vector<uint8_t>& bytes) {
+        OutputCapture capture;
+        const int result = map.ReadBytes(bytes, lookup);
+        err = capture.Stderr();
+        return result;
+    }
+
+    IsometricMap map;
+    TextureLookupList lookup;
+    std::string err;
+};
+
+TEST_F(IsometricMapTest, ValidFileBuildsItsGridAndClearsThePause) {
+    g().paused = true;
+    ASSERT_EQ(Read(slf::Encode(SmallMap())), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(map.IsAllocated());
+    EXPECT_EQ(map.GetSizeX(), 3);
+    EXPECT_EQ(map.GetSizeY(), 2);
+    EXPECT_EQ(map.GetSizeZ(), 2);
+    EXPECT_NE(map.GetTile(0, 0, 0), nullptr);
+    EXPECT_NE(map.GetTile(2, 1, 0), nullptr);
+    EXPECT_NE(map.GetTile(2, 1, 1), nullptr);
+    EXPECT_EQ(map.GetTile(1, 0, 0), nullptr);
+    EXPECT_EQ(map.GetTile(0, 0, 1), nullptr);
+    EXPECT_FALSE(g().paused);
+}
+
+TEST_F(IsometricMapTest, SkippedBlockAndEmptyGridAreRead) {
+    slf::Map map5 = SmallMap();
+    map5.skipped = "abcde";
+    map5.unused = -7;
+    ASSERT_EQ(Read(slf::Encode(map5)), 0) << err;
+    EXPECT_NE(map.GetTile(2, 1, 1), nullptr);
+
+    slf::Map empty(0, 0, 0);
+    ASSERT_EQ(Read(slf::Encode(empty)), 0) << err;
+    EXPECT_TRUE(map.IsAllocated());
+    EXPECT_TRUE(map.IsBlocked(0, 0, 0, 0));
+}
+
+TEST_F(IsometricMapTest, NullFileFailsSilently) {
+    OutputCapture capture;
+    EXPECT_NE(map.ReadFile(nullptr, lookup), 0);
+    EXPECT_EQ(capture.Stderr(), "");
+}
+
+TEST_F(IsometricMapTest, WrongVersionPrintsOnlyTheBytesRead) {
+    std::vector<uint8_t> other = slf::Encode(SmallMap());
+    other[13] = '9';
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {other, "ReadFile:  FAILURE, KivraIsoMap1.9 it the wrong file version\n"},
+        {{'K', 'i', 'v'}, "ReadFile:  FAILURE, Kiv it the wrong file version\n"},
+        {{}, "ReadFile:  FAILURE,  it the wrong file version\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(Read(c.bytes), 0);
+        EXPECT_EQ(err, c.line);
+        EXPECT_FALSE(map.IsAllocated());
+    }
+}
+
+// Damaged files, each made from a valid one: every count, size and cell is
+// checked against the bytes there, and the file is refused as a whole.
+TEST_F(IsometricMapTest, DamagedFilesAreRefusedWithOneLine) {
+    slf::Layout layout;
+    const std::vector<uint8_t> good = slf::Encode(SmallMap(), &layout);
+    auto cut = [&](size_t size) { return std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(size)); };
+    auto withInt = [&](size_t offset, int32_t value) {
+        std::vector<uint8_t> bytes = good;
+        for (int i = 0; i < 4; ++i) bytes[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+        return bytes;
+    };
+    auto withByte = [&](size_t offset, uint8_t value) {
+        std::vector<uint8_t> bytes = good;
+        bytes[offset] = value;
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* detail;
+    };
+    const std::vector<Case> cases = {
+        {"header cut", cut(16), "the file ends inside its header"},
+        {"skip past the end", withByte(layout.skipCountOffset, 200), "the file ends inside its header"},
+        {"name count cut", cut(layout.nameCountOffset + 2), "the file ends before the texture name count"},
+        {"name count too large", withInt(layout.nameCountOffset, std::numeric_limits<int32_t>::max()),
+         "the texture name count 2147483647 does not fit the file"},
+        {"name count negative", withInt(layout.nameCountOffset, -1), "the texture name count -1 does not fit the file"},
+        {"name cut", cut(layout.nameOffsets[1] + 3), "texture name 1 runs past the end of the file"},
+        {"name length too large", withByte(layout.nameOffsets[1], 250), "texture name 1 runs past the end"},
+        {"size cut", cut(layout.sizeOffset + 9), "the file ends before the map size"},
+        {"negative size", withInt(layout.sizeOffset + 4, -2), "the map size 3 by -2 by 2 is negative"},
+        {"size larger than the file", withInt(layout.sizeOffset, 1000), "the map size 1000 by 2 by 2 does not fit"},
+        {"last cell missing", cut(layout.cellOffsets.back()), "the file ends at cell 11 of 12"},
+        {"face numbers cut", cut(layout.end - 2), "cell 11 runs past the end of the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Read(slf::Encode(SmallMap())), 0);  // a map was there before
+        EXPECT_NE(Read(c.bytes), 0);
+        const std::vector<std::string> lines = Lines(err);
+        ASSERT_EQ(lines.size(), 1u) << err;
+        EXPECT_EQ(lines[0].rfind("ReadFile:  FAILURE, the map file is damaged: ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.detail), std::string::npos) << err;
+        EXPECT_FALSE(map.IsAllocated());
+        EXPECT_EQ(map.GetTile(0, 0, 0), nullptr);
+    }
+}
+
+TEST_F(IsometricMapTest, HugeGridInAllThreeSizesIsRefusedWithoutAllocating) {
+    slf::Layout layout;
+    std::vector<uint8_t> bytes = slf::Encode(SmallMap(), &layout);
+    for (size_t axis = 0; axis < 3; ++axis) {
+        for (int i = 0; i < 4; ++i) bytes[layout.sizeOffset + 4 * axis + static_cast<size_t>(i)] = i == 3 ? 0x7f : 0xff;
+    }
+    EXPECT_NE(Read(bytes), 0);
+    EXPECT_NE(err.find("does not fit the file"), std::string::npos) << err;
+}
+
+TEST_F(IsometricMapTest, CellNumbersOutsideTheNameListLeaveFacesEmpty) {
+    // Without a texture archive no name is found: every face stays empty,
+    // and the tiles are still there (they block).
+    slf::Map file = SmallMap();
+    file.At(1, 0, 0) = {1, 7, -1, std::numeric_limits<int32_t>::min()};
+    ASSERT_EQ(Read(slf::Encode(file)), 0);
+    const IsometricTile* tile = map.GetTile(1, 0, 0);
+    ASSERT_NE(tile, nullptr);
+    for (auto face : {IsometricTile::kTop, IsometricTile::kLeft, IsometricTile::kRight}) {
+        EXPECT_TRUE(tile->GetFace(face).empty());
+    }
+    EXPECT_TRUE(map.IsBlocked(32, 0, 0, 0));
+}
+
+// Map A: three columns in a row, one layer; the middle column is a hole.
+// Map B: column 0 has a tile only in layer 1, column 1 only in layer 0.
+TEST_F(IsometricMapTest, CollisionCases) {
+    slf::Map a(3, 1, 1);
+    a.At(0, 0, 0).flag = 1;
+    a.At(2, 0, 0).flag = 1;
+    slf::Map b(2, 1, 2);
+    b.At(0, 0, 1).flag = 1;
+    b.At(1, 0, 0).flag = 1;
+
+    struct Case {
+        const slf::Map* file;
+        int32_t x, y, z;
+        int mode;
+        bool blocked;
+        const char* why;
+    };
+    const Case cases[] = {
+        {&a, 0, 0, 0, 0, true, "the floor tile's own cell"},
+        {&a, 31, 31, -31, 0, true, "the far corner of cell (0, 0, 0)"},
+        {&a, 0, 0, -42, 0, false, "above the top layer over a floor"},
+        {&a, 32, 0, -42, 0, true, "above the top layer over a hole"},
+        {&a, 32, 0, -42, 1, false, "mode 1: above the top layer is free"},
+        {&a, 0, 0, -42, 1, false, "mode 1 over a floor"},
+        {&a, 32, 0, 0, 1, true, "mode 1 inside the layers: the hole stays blocked"},
+        {&a, -1, 0, -42, 1, true, "x = -1 lies in cell -1"},
+        {&a, 0, -1, -42, 0, true, "y = -1 lies in cell -1"},
+        {&a, 0, 0, 1, 0, true, "below the ground (layer -1)"},
+        {&a, 96, 0, -42, 1, true, "past the last column"},
+        {&a, 0, 32, -42, 1, true, "past the last row"},
+        {&a, 0, 0, std::numeric_limits<int32_t>::min(), 0, false, "the highest point over a floor"},
+        {&b, 0, 0, 0, 0, false, "empty cell of a column with a tile above"},
+        {&b, 0, 0, -32, 0, true, "the floating tile"},
+        {&b, 32, 0, -32, 0, false, "layer 1 over a floor"},
+        {&b, 32, 0, -31, 0, true, "layer 0 floor tile"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Read(slf::Encode(*c.file)), 0);
+        EXPECT_EQ(map.IsBlocked(c.x, c.y, c.z, c.mode), c.blocked) << c.why;
+    }
+}
+
+TEST_F(IsometricMapTest, DrawingWindowAroundTheCentreCell) {
+    map.Allocate(40, 30, 1);
+    struct Case {
+        int32_t cx, cy;
+        IsometricMap::Window window;
+    };
+    const Case cases[] = {
+        {0, 0, {0, 20, 0, 20}},
+        {20, 10, {6, 40, 0, 30}},
+        {30, 25, {16, 40, 11, 30}},
+        {-30, 100, {0, -10, 86, 30}},  // wholly outside: empty ranges
+    };
+    for (const Case& c : cases) {
+        const IsometricMap::Window w = map.DrawingWindow(c.cx, c.cy);
+        EXPECT_EQ(w.beginX, c.window.beginX) << c.cx << "," << c.cy;
+        EXPECT_EQ(w.endX, c.window.endX) << c.cx << "," << c.cy;
+        EXPECT_EQ(w.beginY, c.window.beginY) << c.cx << "," << c.cy;
+        EXPECT_EQ(w.endY, c.window.endY) << c.cx << "," << c.cy;
+    }
+}
+
+TEST_F(IsometricMapTest, TileScreenPoints) {
+    struct Case {
+        int32_t x, y, z, cameraX, cameraY, screenX, screenY;
+    };
+    const Case cases[] = {
+        {3, 2, 0, 0, 0, 332, 281},
+        {3, 2, 1, 0, 0, 332, 249},
+        {0, 0, 0, 0, 0, 300, 201},
+        {0, 5, 0, 0, 0, 140, 281},
+        {3, 2, 0, 10, 20, 322, 261},
+    };
+    for (const Case& c : cases) {
+        const IsometricMap::ScreenPoint p = IsometricMap::TileScreenPoint(c.x, c.y, c.z, c.cameraX, c.cameraY);
+        EXPECT_EQ(p.x, c.screenX);
+        EXPECT_EQ(p.y, c.screenY);
+    }
+}
+
+TEST_F(IsometricMapTest, AllocateReplacesTheGrid) {
+    map.Allocate(2, 2, 2);
+    ASSERT_NE(map.SetTile(1, 1, 1, std::make_unique<IsometricTile>()), nullptr);
+    EXPECT_EQ(map.SetTile(2, 0, 0, std::make_unique<IsometricTile>()), nullptr);
+    map.Allocate(1, 1, 1);
+    EXPECT_EQ(map.GetTile(0, 0, 0), nullptr);
+    EXPECT_EQ(map.GetTile(1, 1, 1), nullptr);
+    map.Allocate(-3, 2, 2);
+    EXPECT_EQ(map.GetSizeX(), 0);
+}
+
+}  // namespace

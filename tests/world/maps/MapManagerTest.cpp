@@ -1,0 +1,301 @@
+// The map manager: loading by name with its fallbacks and their lines, the
+// map scripts, the default camera, unloading, collision without a map, the
+// map tick and the world click, drawing by layer and the ambient music.
+
+#include "world/maps/MapManager.h"
+
+#include "gui/GUIManager.h"
+#include "resources/SoundManager.h"
+#include "support/FakeAudioLayer.h"
+#include "support/ScriptTestSupport.h"
+#include "world/view/Camera.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::Lines;
+using testsupport::OutputCapture;
+
+// An entity that counts its updates.
+class CountingEntity : public RootEntity {
+public:
+    explicit CountingEntity(int* updates) : updates_(updates) {}
+    void Update() override { ++*updates_; }
+
+private:
+    int* updates_;
+};
+
+class MapManagerTest : public testsupport::ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        ASSERT_TRUE(testsupport::EnsureAllegro());
+        maps = maptest::SetUpMapManager(g(), L, dir, true);
+    }
+
+    void WriteMap(const std::string& file, const std::vector<uint8_t>& bytes) {
+        maptest::WriteBytes(dir.path() / "maps" / file, bytes);
+    }
+    // A map script that records its script code and its map.
+    void WriteScript(const std::string& map) {
+        dir.Write("scripts/" + map + ".lua", "CODE = GetScriptCode()\nLOADED = \"" + map + "\"\n");
+    }
+    std::vector<std::string> Load(const std::string& target) {
+        if (!target.empty()) maps->SetMapLoadTarget(target);
+        OutputCapture capture;
+        maps->LoadMapFile();
+        return Lines(capture.Stderr());
+    }
+
+    MapManager* maps = nullptr;
+};
+
+TEST_F(MapManagerTest, WithoutATargetTheDebugRoomIsLoadedAndItsScriptRuns) {
+    WriteMap("DebugRoom.slf", maptest::GrassFloor(2));
+    WriteScript("DebugRoom");
+    EXPECT_EQ(Load(""),
+              std::vector<std::string>{"MapManager::LoadMapFile:  Warning, path not set.  Dropping to DebugRoom."});
+    ASSERT_TRUE(maps->GetLoadTarget().has_value());
+    EXPECT_EQ(*maps->GetLoadTarget(), "DebugRoom");
+    EXPECT_TRUE(maps->IsIsometric());
+    EXPECT_NE(maps->GetIsometricMap(), nullptr);
+    EXPECT_EQ(Text("LOADED"), "DebugRoom");
+    EXPECT_EQ(Number("CODE"), -1);
+}
+
+TEST_F(MapManagerTest, FallbacksAndTheirLines) {
+    slf::Map wrongVersion(1, 1, 1);
+    std::vector<uint8_t> oldFile = slf::Encode(wrongVersion);
+    oldFile[11] = '0';
+    oldFile[13] = '9';
+    std::vector<uint8_t> damaged = maptest::GrassFloor(2);
+    damaged.resize(damaged.size() - 3);
+    WriteMap("Both.slf", maptest::GrassFloor(2));
+    WriteMap("Both.plf", {1, 2, 3});
+    WriteMap("Old.slf", oldFile);
+    WriteMap("Old.plf", {1, 2, 3});
+    WriteMap("Broken.slf", damaged);
+    WriteMap("Good.slf", maptest::GrassFloor(2));
+    WriteScript("Both");
+
+    struct Case {
+        const char* target;
+        std::vector<std::string> lines;
+        bool loaded;
+    };
+    const std::vector<Case> cases = {
+        {"Both", {}, true},
+        {"Old",
+         {"ReadFile:  FAILURE, KivraIsoMap0.9 it the wrong file version",
+          "MapManager::LoadMapFile:  Failed, .plf maps are not supported yet"},
+         false},
+        {"Broken",
+         {"ReadFile:  FAILURE, the map file is damaged: cell 3 runs past the end of the file",
+          "Failed to find file of either .slf or .plf extension!"},
+         false},
+        {"Nowhere", {"Failed to find file of either .slf or .plf extension!"}, false},
+        {"MAPNONE", {"MapManager::LoadMapFile:  Failed, MAPNONE maps are not supported yet"}, false},
+        {"MAPRANDOM", {"MapManager::LoadMapFile:  Failed, MAPRANDOM maps are not supported yet"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        Load("Good");  // a map to replace; it has no script
+        ASSERT_TRUE(maps->HasMap());
+        EXPECT_EQ(Load(c.target), c.lines);
+        EXPECT_EQ(maps->HasMap(), c.loaded);
+        EXPECT_EQ(maps->IsIsometric(), c.loaded);
+        // With no map nothing may move.
+        EXPECT_EQ(maps->IsBlocked(0, 0, -40), !c.loaded);
+        EXPECT_EQ(maps->IsBlockedAlt(0, 0, -40), !c.loaded);
+    }
+    EXPECT_EQ(Text("LOADED"), "Both");
+}
+
+TEST_F(MapManagerTest, AMissingMapScriptIsReportedAndTheMapStays) {
+    WriteMap("Quiet.slf", maptest::GrassFloor(2));
+    const std::vector<std::string> lines = Load("Quiet");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Lua Error"), std::string::npos) << lines[0];
+    EXPECT_TRUE(maps->HasMap());
+}
+
+TEST_F(MapManagerTest, PathsOfAnyLength) {
+    const std::string deep = Dir() + std::string(120, 'm') + "/" + std::string(120, 'n') + "/";
+    g().pathManager->SetPath("Maps", deep);
+    g().pathManager->SetPath("MapScripts", deep);
+    const std::string name(100, 'L');
+    maptest::WriteBytes(deep + name + ".slf", maptest::GrassFloor(2));
+    dir.Write(deep.substr(Dir().size()) + name + ".lua", "LOADED = 'long'\n");
+    ASSERT_GT((deep + name + ".slf").size(), 340u);
+    EXPECT_EQ(Load(name), std::vector<std::string>{});
+    EXPECT_TRUE(maps->HasMap());
+    EXPECT_EQ(Text("LOADED"), "long");
+}
+
+TEST_F(MapManagerTest, TheDefaultCameraBecomesAnIsometricScreenCamera) {
+    WriteMap("Room.slf", maptest::GrassFloor(2));
+    Camera* camera = g().cameraManager->GetCameraByIndex(0);
+    ASSERT_FALSE(camera->IsIsometric());
+    Load("Room");
+    EXPECT_TRUE(camera->IsIsometric());
+    EXPECT_EQ(camera->GetWidth(), g().screenWidth);
+    EXPECT_EQ(camera->GetHeight(), g().screenHeight);
+    EXPECT_EQ(camera->GetMinX(), 0);
+    EXPECT_EQ(camera->GetMinY(), 0);
+    EXPECT_EQ(camera->GetMaxX(), g().screenWidth);
+    EXPECT_EQ(camera->GetMaxY(), g().screenHeight);
+}
+
+TEST_F(MapManagerTest, LoadingDeletesEveryEntityAndKeepsTheMapVariables) {
+    WriteMap("Room.slf", maptest::GrassFloor(2));
+    dir.Write("scripts/Room.lua", "if Env_GetScriptVariableI('Visits') == -100 then Env_AddScriptVariableI('Visits', 1)"
+                                  " else Env_SetScriptVariableI('Visits', Env_GetScriptVariableI('Visits') + 1) end\n");
+    int updates = 0;
+    g().entityManager->RegisterPointer("NPC", "Guard", new CountingEntity(&updates));
+    Load("Room");
+    EXPECT_EQ(g().entityManager->GetEntityCount(), 0);
+    Load("Room");
+    EXPECT_EQ(maps->GetEnvironmentVariables().GetInt("Visits"), 2);
+}
+
+TEST_F(MapManagerTest, TheMapTickClearsThePauseWithOrWithoutAMap) {
+    // After a failed load the screen must not stay black for good.
+    Load("Nowhere");
+    for (const bool withMap : {false, true}) {
+        if (withMap) {
+            WriteMap("Room.slf", maptest::GrassFloor(2));
+            Load("Room");
+        }
+        g().paused = true;
+        maps->HandleTransition(-1, -1, -1);
+        EXPECT_FALSE(g().paused) << withMap;
+        g().paused = true;
+        maps->HandleTransition(7, 0, 0);  // not a mode
+        EXPECT_TRUE(g().paused);
+    }
+}
+
+TEST_F(MapManagerTest, TheWorldClickUpdatesTheCharacters) {
+    g().guiManager = g().Own(std::make_unique<GUIManager>());
+    int npcUpdates = 0;
+    int objectUpdates = 0;
+    g().entityManager->RegisterPointer("NPC", "Guard", new CountingEntity(&npcUpdates));
+    g().entityManager->RegisterPointer("Object", "Crate", new CountingEntity(&objectUpdates));
+    maps->HandleTransition(0, 12, 34);
+    EXPECT_EQ(g().entityManager->GetMouseState(), 0);
+    EXPECT_FLOAT_EQ(g().guiManager->GetMouseX(), 12.0f);
+    EXPECT_FLOAT_EQ(g().guiManager->GetMouseY(), 34.0f);
+    maps->HandleTransition(1, 12, 34);
+    EXPECT_EQ(g().entityManager->GetMouseState(), 1);
+    EXPECT_EQ(npcUpdates, 2);
+    EXPECT_EQ(objectUpdates, 0);
+}
+
+TEST_F(MapManagerTest, DrawingByLayerAndDisplayState) {
+    const std::string archive = (dir.path() / "Textures.sif").string();
+    maptest::WriteTextureArchive(archive, {{"Grass", maptest::kGreen}});
+    const std::unique_ptr<HeadingList> heading = maptest::TextureHeading(archive);
+    maps->SetTextureHeading(heading.get());
+    maps->BuildLookupList();
+    WriteMap("Room.slf", maptest::GrassFloor(2));
+    Load("Room");
+
+    const std::unique_ptr<BitmapWrapper> target = BitmapWrapper::Create(600, 400, nullptr);
+    Camera camera(0, 0, 600, 400);
+    auto drawn = [&](int32_t layer) {
+        target->ClearToBlack();
+        maps->Draw(target.get(), &camera, layer);
+        // The top corner of tile (0, 0, 0): screen point (300, 201), top face
+        // drawn at (269, 170), its pixel (30, 0).
+        return maptest::PixelAt(target->GetBitmap(), 299, 170) == maptest::Rgba{30, 200, 30, 255};
+    };
+    EXPECT_TRUE(drawn(0));
+    EXPECT_FALSE(drawn(1));
+    maps->SetMapDisplayState(false);
+    EXPECT_FALSE(drawn(0));
+    maps->SetMapDisplayState(true);
+    maps->Draw(target.get(), nullptr, 0);  // no camera: nothing, no crash
+}
+
+class MapMusicTest : public MapManagerTest {
+protected:
+    void SetUp() override {
+        MapManagerTest::SetUp();
+        audio.Init(-1, 44100);
+        audio.AddFile("river.ogg", 60.0);
+        audio.AddFile("cave.ogg", 60.0);
+        sound = g().soundManager = g().Own(std::make_unique<SoundManager>(audio, [this] { return now; }));
+        river.stream = audio.CreateStream("river.ogg", {});
+        cave.stream = audio.CreateStream("cave.ogg", {});
+        sound->AddMusic("River", &river);
+        sound->AddMusic("Cave", &cave);
+    }
+    using FakeState = testsupport::FakeAudioLayer::State;
+    FakeState State(const SoundFileRecord& record) { return audio.Find(record.stream)->state; }
+    void Advance(double seconds) {
+        now += seconds;
+        audio.Advance(seconds);
+        sound->Update();
+    }
+
+    testsupport::FakeAudioLayer audio;
+    SoundManager* sound = nullptr;
+    SoundFileRecord river;
+    SoundFileRecord cave;
+    double now = 0.0;
+};
+
+TEST_F(MapMusicTest, ANewTrackFadesInAndTheOldOneOut) {
+    maps->SetAmbientMusic("River");
+    EXPECT_EQ(State(river), FakeState::Playing);
+    EXPECT_FLOAT_EQ(sound->GetMusic("River")->volume, 0.0f);
+    EXPECT_FLOAT_EQ(sound->GetMusic("River")->fadeRate, 0.3f);
+    Advance(4.0);  // 0.3 a second: full volume after 3.4 s
+    EXPECT_FLOAT_EQ(sound->GetMusic("River")->volume, 1.0f);
+
+    maps->SetAmbientMusic("Cave");
+    ASSERT_EQ(*maps->GetAmbientMusic(), "Cave");
+    EXPECT_EQ(State(cave), FakeState::Playing);
+    Advance(4.0);
+    EXPECT_EQ(State(river), FakeState::Stopped);
+    EXPECT_EQ(State(cave), FakeState::Playing);
+}
+
+TEST_F(MapMusicTest, TheSameTrackFadesOutAndInAgain) {
+    maps->SetAmbientMusic("River");
+    Advance(4.0);
+    maps->SetAmbientMusic("River");
+    EXPECT_FLOAT_EQ(sound->GetMusic("River")->volume, 0.0f);
+    Advance(4.0);
+    EXPECT_EQ(State(river), FakeState::Playing);
+}
+
+TEST_F(MapMusicTest, TransitionFadesAndUnknownTracks) {
+    maps->FadeOutAmbient();  // no track yet: nothing
+    maps->SetAmbientMusic("River");
+    Advance(4.0);
+    maps->FadeOutAndPauseAmbient();
+    Advance(2.0);  // 0.7 a second
+    EXPECT_EQ(State(river), FakeState::Paused);
+    maps->FadeInAmbient();
+    EXPECT_EQ(State(river), FakeState::Playing);
+    maps->FadeOutAmbient();
+    Advance(4.0);
+    EXPECT_EQ(State(river), FakeState::Stopped);
+
+    // A track the sound manager does not know is remembered and plays nothing.
+    OutputCapture capture;
+    maps->SetAmbientMusic("Silence");
+    EXPECT_EQ(*maps->GetAmbientMusic(), "Silence");
+    EXPECT_EQ(capture.Stderr(), "");
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#pragma once
+// Fixtures for the map tests: texture archives made with the archive writer,
+// a catalogue heading that names one, map files made with the map writer,
+// and pixel reading.
+
+#include "core/PathManager.h"
+#include "resources/DataLibrary.h"
+#include "resources/ExternalImageManager.h"
+#include "world/view/Camera.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapManager.h"
+#include "sifwriter/SifWriter.h"
+#include "slfwriter/SlfWriter.h"
+#include "support/TestSupport.h"
+
+#include <allegro5/allegro.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace maptest {
+
+struct Rgba {
+    int r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Rgba&) const = default;
+};
+
+inline Rgba PixelAt(ALLEGRO_BITMAP* bitmap, int x, int y) {
+    unsigned char r = 0, g = 0, b = 0, a = 0;
+    al_unmap_rgba(al_get_pixel(bitmap, x, y), &r, &g, &b, &a);
+    return Rgba{r, g, b, a};
+}
+
+inline void WriteBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A compressed texture archive of solid 32 by 32 images.
+inline void WriteTextureArchive(const std::filesystem::path& path,
+                                const std::vector<std::pair<std::string, sif::Colour>>& textures) {
+    sif::ArchiveWriter writer;
+    for (const auto& [name, colour] : textures) writer.AddImage(name, sif::Image(32, 32, colour), false);
+    WriteBytes(path, writer.Build(sif::Form::Compressed));
+}
+
+// A catalogue heading whose "StandardTextures" entry names the archive.
+inline std::unique_ptr<HeadingList> TextureHeading(const std::string& archive) {
+    auto heading = std::make_unique<HeadingList>(4, true);
+    heading->Add("StandardTextures", new CatalogueEntry(ResourceRef::Of(new TextureFileRecord{archive}),
+                                                        [](void* p) { delete static_cast<TextureFileRecord*>(p); }));
+    return heading;
+}
+
+// The engine record a lookup-list or map test needs: memory bitmaps, a
+// "Decompress" folder for the archives' inflated copies, and an image
+// manager.
+inline void SetUpImages(EngineGlobals& g, const testsupport::TempDir& dir) {
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    if (g.pathManager == nullptr) g.pathManager = g.Own(std::make_unique<PathManager>());
+    g.pathManager->AddPath("Decompress", dir.path().string() + "/decompress-");
+    g.imageManager = g.Own(std::make_unique<ExternalImageManager>());
+}
+
+// A square map with one grass floor tile in every column.
+inline std::vector<uint8_t> GrassFloor(int32_t size) {
+    slf::Map map(size, size, 1);
+    map.names = {"Grass"};
+    for (auto& cell : map.cells) cell = {1, 0, 0, 0};
+    return slf::Encode(map);
+}
+
+// The images of SetUpImages and a map manager whose maps and map scripts
+// live in the test folder's maps/ and scripts/; with `withWorld` also the
+// "Default" camera (100 by 100) and the entity manager a map load needs.
+inline MapManager* SetUpMapManager(EngineGlobals& g, lua_State* L, const testsupport::TempDir& dir,
+                                   bool withWorld) {
+    SetUpImages(g, dir);
+    const std::string folder = dir.path().string() + "/";
+    g.pathManager->AddPath("Maps", folder + "maps/");
+    g.pathManager->AddPath("MapScripts", folder + "scripts/");
+    if (withWorld) {
+        g.cameraManager = g.Own(std::make_unique<CameraManager>("Default", 0, 0, 100, 100));
+        g.entityManager = g.Own(std::make_unique<EntityManager>());
+    }
+    return g.mapManager = g.Own(std::make_unique<MapManager>(L));
+}
+
+inline const sif::Colour kRed{200, 30, 30, 255};
+inline const sif::Colour kGreen{30, 200, 30, 255};
+inline const sif::Colour kBlue{30, 30, 200, 255};
+
+}  // namespace maptest
