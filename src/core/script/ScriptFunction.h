@@ -1,0 +1,152 @@
+#pragma once
+// Script functions as rows.
+//
+// Every native function that scripts call is one row of its family's table:
+//
+//     constexpr ScriptTarget kMaps = ManagerTarget<&EngineData::mapManager>();
+//
+//     int SetMapDisplayState(ScriptCall& call) {
+//         call.Target<MapManager>().SetMapDisplayState(call.args.Number(1) != 0.0);
+//         return 0;
+//     }
+//
+//     constexpr ScriptFunctionRow kRows[] = {
+//         {"MapM_SetMapDisplayState", "MapM SetMapDisplayState", 1, 1, &kMaps, SetMapDisplayState},
+//     };
+//
+//     void MapM_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+//
+// One dispatcher runs every row, with the checks in this order:
+// 1. A target marked `TargetOrder::BeforeCount` is looked up first (the
+//    dialogue window is found before the count is read).
+// 2. The argument count: below `minArgs` or above `maxArgs` prints the
+//    invalid-argument line; `kAnyCount` skips the check.
+// 3. The target: a manager that does not exist yet, or an active object that
+//    is not set, prints the target's missing line (or nothing, for a silent
+//    target); an active object of the wrong kind prints its wrong-kind line.
+// 4. The body reads its arguments through `call.args`. When a text it needs
+//    is unusable it returns `kInvalidArguments` and the dispatcher prints the
+//    invalid-argument line; otherwise it returns the number of results it
+//    pushed.
+//
+// Lines are "<prefix>:  Failed, <reason>\n". A row whose function words a
+// line differently gives the whole line in `lines` (see ScriptLines), so the
+// exact texts scripts and tests rely on stay in the table beside the name.
+// Families with truly odd rules keep a hand-written body: a row with
+// `kAnyCount` and no target hands the body the raw arguments.
+
+#include "core/EngineGlobals.h"
+#include "core/script/ScriptArgs.h"
+
+#include <lua.hpp>
+
+#include <climits>
+#include <cstdint>
+#include <span>
+
+struct ScriptFunctionRow;
+
+// No count check (for `minArgs`), or no upper bound (for `maxArgs`).
+inline constexpr int kAnyCount = -1;
+inline constexpr int kNoLimit = INT_MAX;
+
+// What a body returns when a text it needs is unusable: the dispatcher then
+// prints the row's invalid-argument line.
+inline constexpr int kInvalidArguments = -1;
+
+// What a body is handed: the state, the argument reader, its own row and the
+// target the dispatcher found (null for a row without target).
+struct ScriptCall {
+    lua_State* L;
+    ScriptArgs& args;
+    const ScriptFunctionRow& row;
+    void* target;
+
+    template <class T>
+    T& Target() const noexcept {
+        return *static_cast<T*>(target);
+    }
+    // Prints "<prefix>:  Failed, <reason>\n" and returns 0 (no results).
+    int Fail(const char* reason) const;
+    // Prints the row's invalid-argument line and returns 0.
+    int FailInvalid() const;
+};
+
+using ScriptBody = int (*)(ScriptCall& call);
+
+enum class TargetOrder : uint8_t { AfterCount, BeforeCount };
+
+// What a missing target prints.
+enum class MissingTarget : uint8_t {
+    InvalidLine,  // the row's invalid-argument line (a manager not yet made)
+    Reason,       // "<prefix>:  Failed, <missingReason>\n"
+    Silent,       // nothing; the function does nothing
+};
+
+// How a family finds what its functions act on: a manager, or a manager's
+// active object (with an optional kind test).
+struct ScriptTarget {
+    void* (*find)() = nullptr;  // null result: the target is missing
+    MissingTarget whenMissing = MissingTarget::InvalidLine;
+    const char* missingReason = nullptr;
+    bool (*isKind)(const void* object) = nullptr;  // null: any kind is accepted
+    const char* wrongKindReason = nullptr;
+    TargetOrder order = TargetOrder::AfterCount;
+};
+
+// Whole lines that replace the usual ones for functions that word them
+// differently ("LM SetBasePath  Failed, invalid argument list\n"). Null
+// fields keep the usual line.
+struct ScriptLines {
+    const char* invalid = nullptr;
+    const char* missing = nullptr;
+    const char* wrongKind = nullptr;
+};
+
+struct ScriptFunctionRow {
+    const char* luaName;
+    const char* prefix;  // the lines begin with this and ":  Failed, "
+    int minArgs;         // kAnyCount: no count check
+    int maxArgs;         // kNoLimit: no upper bound
+    const ScriptTarget* target;  // null: the function acts on nothing the dispatcher finds
+    ScriptBody body;
+    const ScriptLines* lines = nullptr;
+    // The words of the invalid-argument line after "Failed, "; null:
+    // "invalid argument list".
+    const char* invalidReason = nullptr;
+};
+
+// The usual lines of a row, overrides applied.
+std::string InvalidArgumentLine(const ScriptFunctionRow& row);
+
+// Makes every row a global function of the state (registering a name again
+// replaces the earlier function). The rows must outlive the state: tables
+// are constants with static storage. A null state registers nothing.
+void RegisterScriptRows(lua_State* state, std::span<const ScriptFunctionRow> rows);
+
+// The dispatcher itself, for a row that is not registered (tests, benchmarks).
+int RunScriptRow(lua_State* L, const ScriptFunctionRow& row);
+
+// ---- targets ----
+
+// A manager kept in the engine record, missing while it is not made yet.
+template <auto Field>
+void* FindEngineManager() {
+    return static_cast<void*>(EngineGlobals::Instance()->*Field);
+}
+
+template <auto Field>
+constexpr ScriptTarget ManagerTarget(MissingTarget whenMissing = MissingTarget::InvalidLine,
+                                     const char* missingReason = nullptr) {
+    ScriptTarget target;
+    target.find = FindEngineManager<Field>;
+    target.whenMissing = whenMissing;
+    target.missingReason = missingReason;
+    return target;
+}
+
+// The functions of a table of rows registered as one family.
+template <std::size_t N>
+void RegisterScriptRows(lua_State* state, const ScriptFunctionRow (&rows)[N]) {
+    RegisterScriptRows(state, std::span<const ScriptFunctionRow>(rows, N));
+}

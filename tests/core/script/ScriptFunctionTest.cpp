@@ -1,0 +1,158 @@
+// The one dispatcher of script functions: for a row of each kind (no target,
+// a manager, an active object of a kind, a target looked up before the
+// count) the line each failure prints, and that the body runs only when
+// every check passed.
+
+#include "core/script/ScriptFunction.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Thing {
+    int kind = 0;
+    int calls = 0;
+};
+
+Thing* g_thing = nullptr;
+int g_bodyRuns = 0;
+
+void* FindThing() { return g_thing; }
+bool IsKindTwo(const void* object) { return static_cast<const Thing*>(object)->kind == 2; }
+
+constexpr ScriptTarget kManager = [] {
+    ScriptTarget t;
+    t.find = FindThing;
+    return t;
+}();
+
+constexpr ScriptTarget kActiveKindTwo = [] {
+    ScriptTarget t;
+    t.find = FindThing;
+    t.whenMissing = MissingTarget::Reason;
+    t.missingReason = "Active Object not set";
+    t.isKind = IsKindTwo;
+    t.wrongKindReason = "Active Object is not a KindTwo";
+    return t;
+}();
+
+constexpr ScriptTarget kSilentFirst = [] {
+    ScriptTarget t;
+    t.find = FindThing;
+    t.whenMissing = MissingTarget::Silent;
+    t.order = TargetOrder::BeforeCount;
+    return t;
+}();
+
+// Reads a text at 1 and pushes it back, so a run shows it reached the body.
+int EchoText(ScriptCall& call) {
+    ++g_bodyRuns;
+    const std::string text(call.args.Text(1));
+    if (call.args.Failed()) return kInvalidArguments;
+    if (call.target != nullptr) ++call.Target<Thing>().calls;
+    lua_pushstring(call.L, text.c_str());
+    return 1;
+}
+
+constexpr ScriptLines kOddLines{"Odd SetThing  Failed, invalid argument list\n", nullptr, nullptr};
+
+constexpr ScriptFunctionRow kRows[] = {
+    {"Free_Echo", "Free Echo", 1, 2, nullptr, EchoText},
+    {"Mgr_Echo", "Mgr Echo", 1, 1, &kManager, EchoText},
+    {"Obj_Echo", "Obj Echo", 1, 1, &kActiveKindTwo, EchoText},
+    {"First_Echo", "First Echo", 1, 1, &kSilentFirst, EchoText},
+    {"Odd_Echo", "Odd SetThing", 1, 1, &kManager, EchoText, &kOddLines},
+    {"Npc_Echo", "NPC Echo", 1, 1, nullptr, EchoText, nullptr, "incorrect argument list"},
+    {"Any_Echo", "Any Echo", kAnyCount, kAnyCount, nullptr, EchoText},
+};
+
+struct Case {
+    const char* label;
+    const char* call;    // Lua source
+    int thingKind;       // 0: no thing
+    const char* line;    // expected standard error
+    bool bodyRuns;
+    const char* result;  // the global r after the call; null: nil
+};
+
+class ScriptRowDispatchTest : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        L = luaL_newstate();
+        RegisterScriptRows(L, kRows);
+        g_bodyRuns = 0;
+    }
+    void TearDown() override {
+        lua_close(L);
+        g_thing = nullptr;
+    }
+    lua_State* L = nullptr;
+};
+
+TEST_P(ScriptRowDispatchTest, PrintsTheRowsLineOrRunsTheBody) {
+    const Case& c = GetParam();
+    Thing thing;
+    thing.kind = c.thingKind;
+    g_thing = c.thingKind != 0 ? &thing : nullptr;
+
+    testsupport::OutputCapture capture;
+    ASSERT_EQ(luaL_dostring(L, c.call), 0);
+    EXPECT_EQ(capture.Stderr(), c.line);
+    EXPECT_EQ(g_bodyRuns > 0, c.bodyRuns);
+    lua_getglobal(L, "r");
+    if (c.result == nullptr) {
+        EXPECT_TRUE(lua_isnil(L, -1));
+    } else {
+        ASSERT_TRUE(lua_isstring(L, -1));
+        EXPECT_STREQ(lua_tostring(L, -1), c.result);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScriptRowDispatchTest,
+    ::testing::Values(
+        Case{"FreeRuns", "r = Free_Echo('a')", 0, "", true, "a"},
+        Case{"FreeNumberIsText", "r = Free_Echo(5, 1)", 0, "", true, "5"},
+        Case{"FreeTooFew", "r = Free_Echo()", 0, "Free Echo:  Failed, invalid argument list\n", false, nullptr},
+        Case{"FreeTooMany", "r = Free_Echo(1, 2, 3)", 0, "Free Echo:  Failed, invalid argument list\n", false,
+             nullptr},
+        Case{"FreeNilText", "r = Free_Echo(nil)", 0, "Free Echo:  Failed, invalid argument list\n", true, nullptr},
+        Case{"ManagerMissing", "r = Mgr_Echo('a')", 0, "Mgr Echo:  Failed, invalid argument list\n", false,
+             nullptr},
+        Case{"ManagerRuns", "r = Mgr_Echo('a')", 1, "", true, "a"},
+        Case{"CountBeforeManager", "r = Mgr_Echo()", 0, "Mgr Echo:  Failed, invalid argument list\n", false,
+             nullptr},
+        Case{"ObjectNotSet", "r = Obj_Echo('a')", 0, "Obj Echo:  Failed, Active Object not set\n", false, nullptr},
+        Case{"ObjectWrongKind", "r = Obj_Echo('a')", 1, "Obj Echo:  Failed, Active Object is not a KindTwo\n", false,
+             nullptr},
+        Case{"ObjectRuns", "r = Obj_Echo('a')", 2, "", true, "a"},
+        Case{"CountBeforeObject", "r = Obj_Echo()", 0, "Obj Echo:  Failed, invalid argument list\n", false,
+             nullptr},
+        Case{"TargetFirstSilent", "r = First_Echo()", 0, "", false, nullptr},
+        Case{"TargetFirstThenCount", "r = First_Echo()", 1, "First Echo:  Failed, invalid argument list\n", false,
+             nullptr},
+        Case{"WholeLineOverride", "r = Odd_Echo()", 1, "Odd SetThing  Failed, invalid argument list\n", false,
+             nullptr},
+        Case{"OverrideAlsoForMissingManager", "r = Odd_Echo('a')", 0,
+             "Odd SetThing  Failed, invalid argument list\n", false, nullptr},
+        Case{"OwnReason", "r = Npc_Echo()", 0, "NPC Echo:  Failed, incorrect argument list\n", false, nullptr},
+        Case{"AnyCountReachesBody", "r = Any_Echo('x', 2, 3)", 0, "", true, "x"}),
+    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.label); });
+
+TEST(ScriptRowRegistration, ANullStateRegistersNothingAndRowsCanRunUnregistered) {
+    RegisterScriptRows(nullptr, kRows);
+    lua_State* L = luaL_newstate();
+    lua_pushstring(L, "z");
+    Thing thing;
+    thing.kind = 2;
+    g_thing = &thing;
+    EXPECT_EQ(RunScriptRow(L, kRows[2]), 1);
+    EXPECT_EQ(thing.calls, 1);
+    g_thing = nullptr;
+    lua_close(L);
+}
+
+}  // namespace
