@@ -1,30 +1,23 @@
 #pragma once
 // Argument reading for script functions.
 //
-// Every native function that scripts call follows one shape:
+// Every native function that scripts call is a row over one dispatcher (see
+// ScriptFunction.h); the row's body reads its arguments through ScriptArgs:
 //
-//     int DM_AddText(lua_State* L) {
-//         ScriptArgs args(L);
-//         if (!args.Exactly(2)) return ScriptFail("DM_AddText:  Failed, invalid argument list\n");
-//         DialogueManager* dm = RequireManager(EngineGlobals::Instance()->dialogueManager,
-//                                              "DM_AddText:  Failed, invalid argument list\n");
-//         if (dm == nullptr) return 0;
-//         const std::string_view text = args.Text(1);
-//         const int32_t delay = args.Int(2);
-//         if (args.Failed()) return ScriptFail("DM_AddText:  Failed, invalid argument list\n");
-//         dm->AddText(text, delay);
+//     int AddResponse(ScriptCall& call) {
+//         const std::string_view text = call.args.Text(1);
+//         if (call.args.Failed()) return kInvalidArguments;
+//         call.Target<GUIDialogueManager>().QueueResponse(text, call.args.Int(2));
 //         return 0;
 //     }
 //
 // The rules the helpers carry, so that no function has to repeat them:
-// - Count first: `Exactly(n)` for a fixed list, `AtLeast(n)` for a variable
-//   one. A function without arguments does not check.
 // - Texts: `Text(i)` gives the value at stack position i (counted from 1) as a
 //   text. Strings are taken as they are and numbers are turned into text the
 //   way Lua does it. Anything else (nil, a table, a boolean, a function) or a
 //   position past the last argument cannot be a text: the reader remembers the
-//   failure and returns an empty view, and the function, after reading all its
-//   texts, asks `Failed()` once and prints its own failure line. So a script
+//   failure and returns an empty view, and the body, after reading all its
+//   texts, asks `Failed()` once and returns kInvalidArguments. So a script
 //   that hands over nil never crashes the engine and the function does nothing.
 //   The view points into the Lua stack and stays valid until the function
 //   returns; copy it (std::string) to keep it longer. A text ends at its first
@@ -35,15 +28,8 @@
 // - Integers: `Int(i)` truncates toward zero and clamps to the int range, and
 //   NaN reads as 0, so a huge or broken number from a script cannot become
 //   undefined behaviour.
-// - A manager that does not exist yet (a start-up script calls a function
-//   before its manager was created): the function prints its failure line and
-//   does nothing: `RequireManager` prints the line when the manager is null.
 // - Results are pushed with lua_pushnumber (integers too) and lua_pushstring;
-//   the function returns how many it pushed. `ScriptFail` prints a line and
-//   returns 0 results.
-// - Registering: `RegisterScriptFunction` (ScriptRegistry.h) makes the function
-//   a global of the state; a family's registrar has its slot in
-//   ScriptRegistry.cpp.
+//   the body returns how many it pushed.
 //
 // Everything here is inline: these run on every script call and must add
 // nothing measurable to the cost of crossing from Lua into the engine.
