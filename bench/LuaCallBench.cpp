@@ -4,6 +4,7 @@
 // the engine's own argument and manager handling on every script call.
 
 #include "core/EngineGlobals.h"
+#include "app/ScriptFamilies.h"
 #include "core/script/LuaManager.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +26,7 @@ int BareNumber(lua_State* L) {
 void RunLoop(benchmark::State& state, const char* source) {
     EngineGlobals& g = *EngineGlobals::Instance();
     g.Reset();
-    g.luaManager = g.Own(std::make_unique<LuaManager>());
+    g.luaManager = g.Own(std::make_unique<LuaManager>(RegisterHostFamilies));
     lua_State* L = g.luaManager->GetState();
     lua_pushcclosure(L, BareNumber, 0);
     lua_setfield(L, LUA_GLOBALSINDEX, "BareNumber");

@@ -1,30 +1,20 @@
 #include "app/Engine.h"
 
-#include "core/Clock.h"
-#include "core/DeferredTaskQueue.h"
-#include "core/GameRandom.h"
-#include "core/KeyboardManager.h"
-#include "core/script/LuaManager.h"
 #include "app/ModeHandlers.h"
-#include "core/PathManager.h"
-#include "core/PropertyManager.h"
-#include "core/script/ScriptRegistry.h"
-#include "core/script/ScriptVariableList.h"
-#include "core/TimerManager.h"
-#include "gui/GUIManager.h"
-#include "net/NetworkManager.h"
-#include "platform/AllegroAudioLayer.h"
-#include "resources/DataLibrary.h"
+#include "app/ScriptFamilies.h"
+#include "core/Clock.h"
+#include "core/CoreDoor.h"
+#include "core/DeferredTaskQueue.h"
+#include "core/FrontDoor.h"
+#include "core/GameRandom.h"
+#include "core/script/LuaManager.h"
+#include "gui/GUIDoor.h"
+#include "net/NetDoor.h"
 #include "resources/ExternalImageManager.h"
-#include "resources/SoundManager.h"
-#include "world/ai/AIManager.h"
-#include "world/view/BackgroundManager.h"
-#include "world/view/Camera.h"
-#include "world/entities/EntityManager.h"
-#include "world/maps/MapManager.h"
-#include "world/characters/PlayerTrobin.h"
+#include "resources/ResourcesDoor.h"
 #include "world/Transition.h"
-#include "resources/DisplayManager.h"
+#include "world/WorldDoor.h"
+#include "world/maps/MapManager.h"
 
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
@@ -73,19 +63,12 @@ int InstallAllegro(EngineGlobals& g) {
     return 0;
 }
 
-// One step of the start-up after Allegro: a manager created and stored in its
-// field, or a start-up script run. This table is the one place that says the
-// order; each subsystem adds its line where the order puts it.
-struct InitStep {
-    const char* name;
-    void (*run)(EngineGlobals& g);
-};
-
 void NotYetBuilt(EngineGlobals&) {}
 
 lua_State* ScriptState(const EngineGlobals& g) { return g.luaManager != nullptr ? g.luaManager->GetState() : nullptr; }
 
-void CreateLuaManager(EngineGlobals& g) { g.luaManager = g.Own(std::make_unique<LuaManager>()); }
+// The host registers its own families as soon as its state exists.
+void CreateLuaManager(EngineGlobals& g) { g.luaManager = g.Own(std::make_unique<LuaManager>(RegisterHostFamilies)); }
 
 void RegisterBindings(EngineGlobals& g) {
     RegisterScriptBindings(ScriptState(g));
@@ -105,131 +88,46 @@ constexpr char kRoutingScript[] = "Data/Scripts/System/Loading/Routing.lua";
 constexpr char kGlobalVariablesScript[] = "Data/Scripts/System/GlobalVariables.lua";
 constexpr char kScriptExecutionScript[] = "Data/Scripts/System/ScriptExecution.lua";
 
-void CreatePathManager(EngineGlobals& g) { g.pathManager = g.Own(std::make_unique<PathManager>(ScriptState(g))); }
-
-void CreateDataLibrary(EngineGlobals& g) { g.dataLibrary = g.Own(std::make_unique<DataLibrary>()); }
-
-void CreateImageManager(EngineGlobals& g) {
-    g.imageManager = g.Own(std::make_unique<ExternalImageManager>(ScriptState(g)));
-}
-
-void CreateEntityManager(EngineGlobals& g) { g.entityManager = g.Own(std::make_unique<EntityManager>()); }
-
-// After the display and the catalogue: the catalogue files its sounds and
-// music through the sound manager.
-void CreateSoundManager(EngineGlobals& g) {
-    g.soundManager = g.Own(std::make_unique<SoundManager>(std::make_unique<AllegroAudioLayer>()));
-    g.soundManager->Init(kDefaultAudioDevice, 44100);
-}
-
-void CreateCameraManager(EngineGlobals& g) {
-    g.cameraManager = g.Own(std::make_unique<CameraManager>("Default", 0, 0, g.screenWidth, g.screenHeight));
-}
-
-void CreatePropertyManager(EngineGlobals& g) { g.propertyManager = g.Own(std::make_unique<PropertyManager>()); }
-
-void CreateGlobalVariables(EngineGlobals& g) { g.globalVariables = g.Own(std::make_unique<ScriptVariableList>()); }
-
-void CreateKeyboardManager(EngineGlobals& g) {
-    g.keyboardManager = g.Own(std::make_unique<KeyboardManager>());
-    // Registered here, before "Configuration.lua" binds the keys.
-    if (lua_State* state = ScriptState(g)) RegisterKeyboardBindings(state);
-}
-
-void CreateTimerManager(EngineGlobals& g) { g.timerManager = g.Own(std::make_unique<TimerManager>(ScriptState(g))); }
-
-// Connects at once unless "-nonetwork"; the attempts run from the tick.
-void CreateNetworkManager(EngineGlobals& g) { g.networkManager = g.Own(std::make_unique<NetworkManager>()); }
-
-void CreateAIManager(EngineGlobals& g) { g.aiManager = g.Own(std::make_unique<AIManager>(ScriptState(g))); }
-
-void CreateGUIManager(EngineGlobals& g) {
-    g.guiManager = g.Own(std::make_unique<GUIManager>());
-    // The input box reads the last key pressed from the GUI.
-    if (g.keyboardManager != nullptr) g.keyboardManager->SetLastKeyListener(NoteLastKey);
-}
-
-// Registers its script functions and files its property router.
-void CreateBackgroundManager(EngineGlobals& g) {
-    g.backgroundManager = g.Own(std::make_unique<BackgroundManager>(ScriptState(g)));
-}
-
-// Before the game windows: the dialogue window is the first top-level window
-// built in code.
-void CreateDialogueWindow(EngineGlobals& g) {
-    if (g.guiManager != nullptr) g.guiManager->CreateDialogueManager();
-}
-
-void CreateMapManager(EngineGlobals& g) { g.mapManager = g.Own(std::make_unique<MapManager>(ScriptState(g))); }
-
-// After the keyboard manager, whose action table the player reads, and
-// before "Configuration.lua", which may call the Player_ functions.
-void CreatePlayer(EngineGlobals& g) { g.player = g.Own(std::make_unique<PlayerTrobin>(g.keyboardManager)); }
-
-// The shadows under the characters; the player keeps the same four paths.
-void LoadShadows(EngineGlobals& g) {
-    constexpr const char* kShadowNames[] = {"ShadowL", "ShadowM", "ShadowS", "ShadowT"};
-    for (int32_t i = 0; i < 4; ++i) {
-        const char* name = kShadowNames[i];
-        if (g.dataLibrary != nullptr) {
-            g.shadows[static_cast<size_t>(i)] = g.dataLibrary->Get<BitmapWrapper>("Images", "Misc", "Shadows", name);
-        }
-        if (g.player != nullptr) g.player->SetDataSlot(i, "Images", "Misc", "Shadows", name);
-    }
-}
-
-// The character that shows the player on screen.
-void CreateHookedNPC(EngineGlobals& g) {
-    if (g.player == nullptr) return;
-    g.player->SetHookedNPCScript("Data/Scripts/NPCs/Marzipel/Constructor.lua");
-    g.player->CreateHookedNPC();
-}
-
-void CreateTaskQueue(EngineGlobals& g) { g.taskQueue = g.Own(std::make_unique<DeferredTaskQueue>()); }
-
-void CreateDisplayManager(EngineGlobals& g) {
-    // Second after the script host: the sound layer finds the window by title.
-    g.displayManager = g.Own(std::make_unique<DisplayManager>(g.screenWidth, g.screenHeight));
-}
-
 void RegisterSources(EngineGlobals& g) { RegisterEventSources(g.eventQueue.get()); }
 
-const std::array<InitStep, 34> kInitSteps = {{
+// The start-up after Allegro, in its one order: each folder's front door
+// offers its steps, and this table says when each runs.
+const auto kInitSteps = std::to_array<StartupStep>({
     {"LuaManager", CreateLuaManager},
     {"RegisterScriptBindings", RegisterBindings},
-    {"DisplayManager", CreateDisplayManager},
-    {"DataLibrary", CreateDataLibrary},
-    {"EntityManager", CreateEntityManager},
-    {"SoundManager", CreateSoundManager},
-    {"PathManager", CreatePathManager},
+    {"DisplayManager", ResourcesDoor::CreateDisplayManager},
+    {"DataLibrary", ResourcesDoor::CreateDataLibrary},
+    {"EntityManager", WorldDoor::CreateEntityManager},
+    {"SoundManager", ResourcesDoor::CreateSoundManager},
+    {"PathManager", CoreDoor::CreatePathManager},
     {"Paths.lua", RunStartupScript<kPathsScript>},
-    {"ExternalImageManager", CreateImageManager},
-    {"PropertyManager", CreatePropertyManager},
-    {"ScriptVariableList", CreateGlobalVariables},
-    {"CameraManager", CreateCameraManager},
-    {"NetworkManager", CreateNetworkManager},
-    {"AIManager", CreateAIManager},
-    {"KeyboardManager", CreateKeyboardManager},
-    {"PlayerTrobin", CreatePlayer},
+    {"ExternalImageManager", ResourcesDoor::CreateImageManager},
+    {"PropertyManager", CoreDoor::CreatePropertyManager},
+    {"ScriptVariableList", CoreDoor::CreateGlobalVariables},
+    {"CameraManager", WorldDoor::CreateCameraManager},
+    {"NetworkManager", NetDoor::CreateNetworkManager},
+    {"AIManager", WorldDoor::CreateAIManager},
+    {"KeyboardManager", CoreDoor::CreateKeyboardManager},
+    {"PlayerTrobin", WorldDoor::CreatePlayer},
     {"Configuration.lua", RunStartupScript<kConfigurationScript>},
     {"ChatManager", NotYetBuilt},
-    {"BackgroundManager", CreateBackgroundManager},
-    {"TimerManager", CreateTimerManager},
+    {"BackgroundManager", WorldDoor::CreateBackgroundManager},
+    {"TimerManager", CoreDoor::CreateTimerManager},
     {"ShooterMinigameManager", NotYetBuilt},
-    {"GUIManager", CreateGUIManager},
-    {"MapManager", CreateMapManager},
+    {"GUIManager", GUIDoor::CreateGUIManager},
+    {"MapManager", WorldDoor::CreateMapManager},
     {"CombatSystem", NotYetBuilt},
     {"RegisterEventSources", RegisterSources},
     {"Data/Scripts/System/Loading/Routing.lua", RunStartupScript<kRoutingScript>},
     {"Data/Scripts/System/GlobalVariables.lua", RunStartupScript<kGlobalVariablesScript>},
     {"Data/Scripts/System/ScriptExecution.lua", RunStartupScript<kScriptExecutionScript>},
-    {"DialogueWindow", CreateDialogueWindow},
+    {"DialogueWindow", GUIDoor::CreateDialogueWindow},
     {"GameWindows", NotYetBuilt},
     {"EnemyLibrary", NotYetBuilt},
-    {"Shadows", LoadShadows},
-    {"HookedNPC", CreateHookedNPC},
-    {"DeferredTaskQueue", CreateTaskQueue},
-}};
+    {"Shadows", WorldDoor::LoadShadows},
+    {"HookedNPC", WorldDoor::CreateHookedNPC},
+    {"DeferredTaskQueue", CoreDoor::CreateTaskQueue},
+});
 
 void EnterFirstMode(EngineGlobals& g) {
     if (!g.skipTitle) {
@@ -238,8 +136,9 @@ void EnterFirstMode(EngineGlobals& g) {
         TransitionRequest& request = TransitionRequest::Instance();
         request.currentMode = kModeTitle;
         request.holdMap = false;
-        g.eventHandler = TitleEventHandler;
-        g.frameHandler = TitleFrameHandler;
+        const ModeHooks& title = g.modes[kModeTitle];
+        g.eventHandler = title.eventHandler;
+        g.frameHandler = title.frameHandler;
     }
     // With "-skiptitle" the map manager loads its map at once and the null
     // handlers mean world mode.
@@ -274,9 +173,10 @@ int InitializeEngine() {
     TransitionRequest::Instance().Clear();
 
     if (InstallAllegro(g) != 0) return -1;
+    InstallModeHooks(g);
 
     const float startTime = static_cast<float>(al_get_time());
-    for (const InitStep& step : kInitSteps) step.run(g);
+    for (const StartupStep& step : kInitSteps) step.run(g);
 
     std::fprintf(stderr, "Initialization Sequence completed!  Took %f seconds.\n",
                  static_cast<double>(static_cast<float>(al_get_time()) - startTime));
@@ -296,7 +196,7 @@ void DispatchEvent(EngineGlobals& g, LoopRecord& loop) {
         // loop stands no task runs from here; the chunk loader loads its
         // chunks at once anyway.
         if (g.taskQueue != nullptr) g.taskQueue->RunWithBudget(loop.spareTime, false);
-        if (g.networkManager != nullptr) g.networkManager->Update();
+        NetDoor::Poll(g);
     }
 
     if (g.frameHandler == nullptr) g.frameHandler = DefaultFrameHandler;

@@ -7,6 +7,7 @@
 #include <allegro5/allegro.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -36,6 +37,7 @@ class ShooterMinigameManager;
 class SoundManager;
 class TimerManager;
 class Transition;
+class WorldUi;
 
 // The record the main loop hands to every mode handler.
 struct LoopRecord {
@@ -48,6 +50,23 @@ struct LoopRecord {
 
 using EventHandler = void (*)(ALLEGRO_EVENT, LoopRecord*);
 using FrameHandler = void (*)(ALLEGRO_EVENT_QUEUE*, LoopRecord*);
+
+struct EngineGlobals;
+
+// What a mode is to a transition: the handler pair installed on entering it
+// (null handlers are the world's) and what the mode itself does on the way
+// in and out. The composition root fills one entry per mode at start-up, so
+// the world's transition never needs to know the title screen or combat.
+struct ModeHooks {
+    EventHandler eventHandler = nullptr;
+    FrameHandler frameHandler = nullptr;
+    void (*enter)(EngineGlobals& g) = nullptr;  // after the pair is installed
+    void (*leave)(EngineGlobals& g) = nullptr;
+};
+
+// The modes by their number in the transition request: 0 world, 1 combat,
+// 2 title screen.
+inline constexpr std::size_t kModeCount = 3;
 
 // The record's fields, kept apart so that a reset is one assignment.
 struct EngineData {
@@ -93,6 +112,11 @@ struct EngineData {
 
     EventHandler eventHandler = nullptr;
     FrameHandler frameHandler = nullptr;
+    std::array<ModeHooks, kModeCount> modes{};
+
+    // What the world asks of the GUI (the pointer, conversations, the world
+    // window); wired by the composition root, null while there is no GUI.
+    WorldUi* worldUi = nullptr;
 
     AIManager* aiManager = nullptr;
     BackgroundManager* backgroundManager = nullptr;

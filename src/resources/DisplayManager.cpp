@@ -1,7 +1,6 @@
 #include "resources/DisplayManager.h"
 
 #include "core/EngineGlobals.h"
-#include "gui/GUIManager.h"
 
 #include <allegro5/allegro_opengl.h>
 
@@ -39,11 +38,9 @@ DisplayManager::DisplayManager(int width, int height) : width_(width), height_(h
 
 DisplayManager::~DisplayManager() = default;
 
-void DisplayManager::DrawGuiInto(const BitmapWrapper& target) {
-    // The GUI draws all top-level windows, last to first; the world itself is
-    // one of them.
-    if (GUIManager* gui = EngineGlobals::Instance()->guiManager) {
-        gui->Draw(&target);
+void DisplayManager::DrawSceneInto(const BitmapWrapper& target) {
+    if (sceneDrawer_ != nullptr) {
+        sceneDrawer_(target);
     } else {
         target.SetAsTarget();
     }
@@ -58,7 +55,7 @@ void DisplayManager::DrawFrame() {
     if (g.paused) return;
 
     const BitmapWrapper& target = fading_ && fadeImage_ ? *fadeImage_ : *backBuffer_;
-    DrawGuiInto(target);
+    DrawSceneInto(target);
 
     if (captureRequested_) CaptureScreen();
 
@@ -87,7 +84,7 @@ void DisplayManager::CaptureScreen() {
         pendingImage_->Draw(0, 0, 0);
         pendingImage_ = nullptr;
     } else {
-        DrawGuiInto(*captureImage_);
+        DrawSceneInto(*captureImage_);
     }
 }
 

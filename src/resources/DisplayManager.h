@@ -17,6 +17,12 @@ public:
 
     void DrawFrame();
 
+    // What a frame shows: the composition root hands in the GUI's drawing
+    // of every top-level window (the world is one of them). Without one a
+    // frame shows only what the target already holds.
+    using SceneDrawer = void (*)(const BitmapWrapper& target);
+    void SetSceneDrawer(SceneDrawer drawer) noexcept { sceneDrawer_ = drawer; }
+
     void RequestCapture() noexcept;
     bool IsCaptureTaken() const noexcept { return captureTaken_; }
     bool IsCaptureRequested() const noexcept { return captureRequested_; }
@@ -41,8 +47,10 @@ public:
     static constexpr int kFixedHeight = 600;
 
 private:
-    // Lets the GUI draw every top-level window into the image.
-    void DrawGuiInto(const BitmapWrapper& target);
+    // Draws the scene into the image.
+    void DrawSceneInto(const BitmapWrapper& target);
+
+    SceneDrawer sceneDrawer_ = nullptr;
 
     bool captureRequested_ = false;
     bool captureTaken_ = false;

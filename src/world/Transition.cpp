@@ -1,15 +1,13 @@
 #include "world/Transition.h"
 
 #include "core/KeyboardManager.h"
-#include "app/ModeHandlers.h"
 #include "core/RootObject.h"
-#include "gui/widgets/GUIBaseObject.h"
-#include "gui/GUIManager.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DisplayManager.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapHooks.h"
 #include "world/maps/MapManager.h"
+#include "world/WorldUi.h"
 #include "world/characters/PlayerTrobin.h"
 
 #include <cstdio>
@@ -17,7 +15,6 @@
 namespace {
 
 constexpr std::string_view kInputLock = "Transition";
-constexpr std::string_view kEnvironmentWindow = "EnvironmentWindow";
 constexpr const char* kFallbackMap = "DebugRoom";
 constexpr const char* kNoMapLine = "TransitionToMap:  Warning, map target was NULL, dropping to DebugRoom\n";
 constexpr const char* kNoEntityNameLine = "TransitionToMap:  Warning, Entity mode set but no string specified\n";
@@ -26,19 +23,23 @@ constexpr const char* kEntityNotFoundLine = "TransitionToMap:  Warning, Entity m
 TransitionPlayer g_defaultPlayer;
 TransitionPlayer* g_player = &g_defaultPlayer;
 
-// HOOK(title): DestroyTitleScreen () and BuildTitleScreen (), which come with
-// the title screen itself.
-void DestroyTitleScreen() {}
-void BuildTitleScreen() {}
-
-// HOOK(combat): CombatManager::InitiateCombat (), then the combat pair
-// CombatMode::HandleEvent / CombatMode::HandleRedraw becomes the mode. Until
-// combat exists the world pair (null) is installed, so the game goes on in
-// the world instead of hanging in a transition pair with no transition.
-void EnterCombat(EngineGlobals& g) {
-    g.eventHandler = nullptr;
-    g.frameHandler = nullptr;
+// Installs the handler pair of the mode entered and runs what the mode does
+// on the way in (the title screen builds itself, combat starts its battle).
+// A mode that nobody filled in (no combat yet) installs the null pair: the
+// world goes on instead of hanging in a transition pair with no transition.
+void InstallMode(EngineGlobals& g, int32_t mode) {
+    const ModeHooks& hooks = g.modes[static_cast<std::size_t>(mode)];
+    g.eventHandler = hooks.eventHandler;
+    g.frameHandler = hooks.frameHandler;
+    if (hooks.enter != nullptr) hooks.enter(g);
 }
+
+void LeaveModeHooks(EngineGlobals& g, int32_t mode) {
+    const ModeHooks& hooks = g.modes[static_cast<std::size_t>(mode)];
+    if (hooks.leave != nullptr) hooks.leave(g);
+}
+
+bool IsMode(int32_t mode) { return mode >= 0 && static_cast<std::size_t>(mode) < kModeCount; }
 
 // Every request starts the same way: the flag, and a capture of the screen
 // that is about to fade out.
@@ -48,15 +49,8 @@ void RaiseRequest() {
     if (g.displayManager != nullptr) g.displayManager->RequestCapture();
 }
 
-void ShowEnvironmentWindow(EngineGlobals& g, bool show) {
-    if (g.guiManager == nullptr) return;
-    GUIBaseObject* window = g.guiManager->FindObject(kEnvironmentWindow);
-    if (window == nullptr) return;
-    if (show) {
-        window->Show();
-    } else {
-        window->Hide();
-    }
+void ShowWorldWindow(bool show) {
+    if (WorldUi* ui = CurrentWorldUi()) ui->ShowWorldWindow(show);
 }
 
 // The named entity's position; false (with its line) when the request names
@@ -269,53 +263,36 @@ void Transition::Finish() {
 
 void TransitionLeaveMode(EngineGlobals& g) {
     const TransitionRequest& request = TransitionRequest::Instance();
-    switch (request.currentMode) {
-        case kModeWorld:
-            if (g.mapManager != nullptr) {
-                if (request.holdMap) {
-                    g.mapManager->FadeOutAndPauseAmbient();
-                } else {
-                    g.mapManager->UnloadMap();
-                    g.mapManager->FadeOutAmbient();
-                }
+    if (request.currentMode == kModeWorld) {
+        if (g.mapManager != nullptr) {
+            if (request.holdMap) {
+                g.mapManager->FadeOutAndPauseAmbient();
+            } else {
+                g.mapManager->UnloadMap();
+                g.mapManager->FadeOutAmbient();
             }
-            ShowEnvironmentWindow(g, false);
-            break;
-        case kModeTitle:
-            DestroyTitleScreen();
-            if (g.guiManager != nullptr) {
-                g.guiManager->HideAllObjects();
-                g.guiManager->ShowStandardUI();
-            }
-            break;
-        default: break;  // combat leaves nothing behind
+        }
+        ShowWorldWindow(false);
     }
+    if (IsMode(request.currentMode)) LeaveModeHooks(g, request.currentMode);
 }
 
 void TransitionEnterMode(EngineGlobals& g) {
     TransitionRequest& request = TransitionRequest::Instance();
-    switch (request.targetMode) {
-        case kModeWorld: TransitionToMap(g); break;
-        case kModeCombat:
-            request.currentMode = kModeCombat;
-            EnterCombat(g);
-            break;
-        case kModeTitle:
-            request.currentMode = kModeTitle;
-            g.eventHandler = TitleEventHandler;
-            g.frameHandler = TitleFrameHandler;
-            BuildTitleScreen();
-            break;
-        default: break;
+    if (request.targetMode == kModeWorld) {
+        TransitionToMap(g);
+        return;
     }
+    if (!IsMode(request.targetMode)) return;
+    request.currentMode = request.targetMode;
+    InstallMode(g, request.targetMode);
 }
 
 void TransitionToMap(EngineGlobals& g) {
     TransitionRequest& request = TransitionRequest::Instance();
-    g.eventHandler = nullptr;
-    g.frameHandler = nullptr;
     request.placed = false;
     request.currentMode = kModeWorld;
+    InstallMode(g, kModeWorld);
 
     if (!request.holdMap) {
         LoadRequestedMap(g, request);
@@ -326,9 +303,9 @@ void TransitionToMap(EngineGlobals& g) {
         g.mapManager->FadeInAmbient();
     }
 
-    ShowEnvironmentWindow(g, true);
+    ShowWorldWindow(true);
     request.entityName.reset();
-    if (g.guiManager != nullptr) g.guiManager->ShowStandardUI();
+    if (WorldUi* ui = CurrentWorldUi()) ui->ShowStandardUI();
 }
 
 void DropPlayerAtTarget(EngineGlobals& g) {

@@ -1,5 +1,5 @@
 #include "core/GeometryBindings.h"
-#include "core/script/ScriptRegistry.h"
+#include "app/ScriptFamilies.h"
 #include "support/ScriptTestSupport.h"
 #include "support/TestSupport.h"
 

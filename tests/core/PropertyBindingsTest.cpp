@@ -1,3 +1,4 @@
+#include "app/ScriptFamilies.h"
 #include "core/script/LuaManager.h"
 #include "core/PropertyManager.h"
 
@@ -214,7 +215,7 @@ TEST_F(PropertyBindingsTest, WithoutTheManagerTheFunctionsOnlyReport) {
 }
 
 TEST_F(PropertyBindingsTest, ManagerRegistersItsFunctionsOnTheScriptHost) {
-    g().luaManager = g().Own(std::make_unique<LuaManager>());
+    g().luaManager = g().Own(std::make_unique<LuaManager>(RegisterHostFamilies));
     g().propertyManager = g().Own(std::make_unique<PropertyManager>());
     lua_State* host = g().luaManager->GetState();
     ASSERT_NE(host, nullptr);

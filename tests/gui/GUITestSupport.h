@@ -5,6 +5,7 @@
 
 #include "core/EngineGlobals.h"
 #include "core/KeyboardManager.h"
+#include "gui/GUIDoor.h"
 #include "gui/GUIManager.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DataLibrary.h"
@@ -47,8 +48,9 @@ inline void BuildGUIWorld(EngineGlobals& g) {
     for (const char* heading : {"Buttons", "Windows", "Misc"}) library.AddHeading("Images", "GUI", heading);
     g.propertyManager = g.Own(std::make_unique<PropertyManager>());
     g.keyboardManager = g.Own(std::make_unique<KeyboardManager>());
-    g.keyboardManager->SetLastKeyListener(NoteLastKey);
-    g.guiManager = g.Own(std::make_unique<GUIManager>());
+    // Wired as the game wires it: the last key, the display's scene and
+    // what the world asks of the GUI.
+    GUIDoor::CreateGUIManager(g);
 }
 
 inline ALLEGRO_FONT* SystemFont() {

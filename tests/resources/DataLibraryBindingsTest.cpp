@@ -1,4 +1,4 @@
-#include "core/script/ScriptRegistry.h"
+#include "app/ScriptFamilies.h"
 #include "resources/DataLibrary.h"
 #include "resources/ExternalImageManager.h"
 #include "sifwriter/SifWriter.h"

@@ -1,7 +1,7 @@
 // SM_SetLoopPositions and SM_SetAutoSuppress as scripts call them, after the
 // registration that makes their entry the catalogue's active object.
 
-#include "core/script/ScriptRegistry.h"
+#include "app/ScriptFamilies.h"
 #include "resources/DataLibrary.h"
 #include "resources/SoundManager.h"
 #include "support/FakeAudioLayer.h"

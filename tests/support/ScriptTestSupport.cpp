@@ -1,4 +1,5 @@
 #include "support/ScriptTestSupport.h"
+#include "app/ScriptFamilies.h"
 
 #include <memory>
 
@@ -6,7 +7,7 @@ namespace testsupport {
 
 void ScriptTest::SetUp() {
     EngineTest::SetUp();
-    lm = g().luaManager = g().Own(std::make_unique<LuaManager>());
+    lm = g().luaManager = g().Own(std::make_unique<LuaManager>(RegisterHostFamilies));
     L = lm->GetState();
     ASSERT_NE(L, nullptr);
     const std::string folder = Dir();

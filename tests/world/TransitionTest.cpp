@@ -6,6 +6,7 @@
 
 #include "app/Engine.h"
 #include "app/ModeHandlers.h"
+#include "gui/GUIDoor.h"
 #include "gui/GUIManager.h"
 #include "gui/widgets/GUIWindow.h"
 #include "resources/DisplayManager.h"
@@ -66,8 +67,9 @@ protected:
         ScriptTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
         maps = maptest::SetUpMapManager(g(), L, dir, true);
-        g().guiManager = g().Own(std::make_unique<GUIManager>());
+        GUIDoor::CreateGUIManager(g());
         g().guiManager->ResetActiveList();
+        InstallModeHooks(g());
         TH_RegisterBindings(L);
         lua_register(L, "PlaceChest", PlaceChest);
         TransitionRequest::Instance().Clear();

@@ -1,7 +1,5 @@
 #include "core/script/LuaManager.h"
 
-#include "core/script/ScriptRegistry.h"
-
 #include <cstdio>
 
 namespace {
@@ -17,10 +15,10 @@ const char* ErrorText(lua_State* state) {
 
 }  // namespace
 
-LuaManager::LuaManager() : state_(luaL_newstate()) {
+LuaManager::LuaManager(HostFamilies hostFamilies) : state_(luaL_newstate()) {
     if (!state_) return;
     luaL_openlibs(state_.get());
-    RegisterHostFamilies(state_.get());
+    if (hostFamilies != nullptr) hostFamilies(state_.get());
 }
 
 LuaManager::~LuaManager() = default;

@@ -20,9 +20,13 @@ class RootEntity;
 
 class LuaManager {
 public:
+    // The families the host registers on its state as soon as it exists
+    // (the composition root's list; null registers none).
+    using HostFamilies = void (*)(lua_State* state);
+
     // Creates the state with the standard libraries and registers the host's
-    // own script functions.
-    LuaManager();
+    // families.
+    explicit LuaManager(HostFamilies hostFamilies = nullptr);
     ~LuaManager();
     LuaManager(const LuaManager&) = delete;
     LuaManager& operator=(const LuaManager&) = delete;

@@ -3,9 +3,6 @@
 #include "core/EngineGlobals.h"
 #include "core/script/LuaManager.h"
 #include "core/script/ScriptVariableList.h"
-#include "gui/widgets/GUIBaseObject.h"
-#include "gui/dialogue/GUIDialogueManager.h"
-#include "gui/GUIManager.h"
 #include "resources/BitmapWrapper.h"
 #include "world/ai/AIDrawingList.h"
 #include "world/ai/AIPackages.h"
@@ -13,6 +10,7 @@
 #include "world/entities/EntityManager.h"
 #include "world/maps/IsometricMap.h"
 #include "world/maps/MapManager.h"
+#include "world/WorldUi.h"
 #include "world/characters/PlayerTrobin.h"
 
 #include <allegro5/allegro.h>
@@ -400,9 +398,9 @@ PropertyRef NPCStaticDialogue::PointerRoutingHook(const std::string& /*name*/) {
 
 bool NPCStaticDialogue::OnMouse(int32_t state) {
     EngineGlobals& g = *EngineGlobals::Instance();
-    const GUIManager* gui = g.guiManager;
-    const int32_t mouseX = gui != nullptr ? Trunc(gui->GetMouseX()) : 0;
-    const int32_t mouseY = gui != nullptr ? Trunc(gui->GetMouseY()) : 0;
+    WorldUi* ui = CurrentWorldUi();
+    const int32_t mouseX = ui != nullptr ? Trunc(ui->MouseX()) : 0;
+    const int32_t mouseY = ui != nullptr ? Trunc(ui->MouseY()) : 0;
     if (state == -1) {
         refresh_ = true;
         return true;
@@ -417,8 +415,7 @@ bool NPCStaticDialogue::OnMouse(int32_t state) {
         std::fprintf(stderr, "NPC was clicked but didn't have a dialogue path set.\n");
         return true;
     }
-    GUIDialogueManager* dialogue = FindDialogueManager();
-    if (dialogue == nullptr) {
+    if (ui == nullptr || !ui->HasConversationWindow()) {
         std::fprintf(stderr, "Couldn't find Dialogue Manager\n");
         return false;
     }
@@ -426,7 +423,7 @@ bool NPCStaticDialogue::OnMouse(int32_t state) {
     // A copy: the script may change the path (or remove this character,
     // which the entity manager then deletes only after its walk).
     const std::string script = *dialoguePath_;
-    dialogue->OpenConversation(script);
+    ui->OpenConversation(script);
     return false;
 }
 
@@ -445,9 +442,17 @@ NonPlayingCharacter* ActiveCharacter() {
 
 namespace {
 
+// Scripts route "NPC" with whatever is active; the router says itself when
+// that is no character (the entity manager's own lookup line would name an
+// operation the script never called).
 PropertyRef RouteActiveCharacter(const std::string& /*item*/, const std::string& property) {
-    NonPlayingCharacter* character = ActiveCharacter();
-    return character != nullptr ? character->PointerRouting(property) : PropertyRef{};
+    const EntityManager* entities = EngineGlobals::Instance()->entityManager;
+    NonPlayingCharacter* character = entities != nullptr ? AsCharacter(entities->GetActiveEntity()) : nullptr;
+    if (character == nullptr) {
+        std::fputs("Routing Function:  Failed, no Active NPC set\n", stderr);
+        return {};
+    }
+    return character->PointerRouting(property);
 }
 
 }  // namespace

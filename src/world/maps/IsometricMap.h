@@ -9,6 +9,7 @@
 // infinity) is z: height grows towards negative z, so layer 0 holds z from 0
 // to -31 and layer 1 from -32 to -63.
 
+#include "world/maps/GameMap.h"
 #include "world/maps/IsometricTile.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ class BitmapWrapper;
 class Camera;
 class TextureLookupList;
 
-class IsometricMap {
+class IsometricMap final : public GameMap {
 public:
     static constexpr int kCellSize = 32;
     // The drawing window around the centre cell, in cells.
@@ -29,7 +30,7 @@ public:
     static constexpr int32_t kWindowAfter = 20;
 
     IsometricMap() = default;
-    ~IsometricMap() = default;
+    ~IsometricMap() override = default;
     IsometricMap(const IsometricMap&) = delete;
     IsometricMap& operator=(const IsometricMap&) = delete;
 
@@ -59,6 +60,15 @@ public:
 
     // Is the world point blocked? Mode 0 is the ordinary query; with mode 1 a
     // point above the top layer is free.
+    // The map's answers as a map kind: mode 0 for walls, mode 1 for floors;
+    // layer 0 is the whole map.
+    Kind GetKind() const noexcept override { return Kind::Isometric; }
+    bool IsBlockedAt(int32_t x, int32_t y, int32_t z) const override { return IsBlocked(x, y, z, 0); }
+    bool IsBlockedAltAt(int32_t x, int32_t y, int32_t z) const override { return IsBlocked(x, y, z, 1); }
+    void DrawLayer(BitmapWrapper* target, const Camera& camera, int32_t layer) override {
+        if (layer == 0) Draw(target, camera);
+    }
+
     bool IsBlocked(int32_t x, int32_t y, int32_t z, int mode) const noexcept;
 
     // Draws the tiles around the player onto the target through the camera

@@ -3,11 +3,11 @@
 #include "core/EngineGlobals.h"
 #include "core/script/LuaManager.h"
 #include "core/PathManager.h"
-#include "gui/GUIManager.h"
 #include "resources/SoundManager.h"
 #include "world/view/BackgroundManager.h"
 #include "world/view/Camera.h"
 #include "world/entities/EntityManager.h"
+#include "world/WorldUi.h"
 #include "world/maps/MapHooks.h"
 
 #include <cstdio>
@@ -67,8 +67,7 @@ bool MapManager::LoadIsoMap(const std::string& target) {
     auto map = std::make_unique<IsometricMap>();
     // A missing file fails silently, a wrong or damaged one with its line.
     if (map->ReadFile(file.get(), lookup_) != 0) return false;
-    isometricMap_ = std::move(map);
-    isometric_ = true;
+    map_ = std::move(map);
     SetUpDefaultCamera(true);
     // The script is named after the file: its extension becomes "lua".
     const std::string script = fileName.substr(0, fileName.size() - 3) + "lua";
@@ -102,23 +101,31 @@ void MapManager::UnloadMap() {
     maphooks::PlayerUnregisterHookedNPC();
     if (EntityManager* entities = EngineGlobals::Instance()->entityManager) entities->Clear();
     maphooks::PlayerRegisterHookedNPC();
-    isometricMap_.reset();
-    isometric_ = false;
+    map_.reset();
 }
+
+IsometricMap* MapManager::GetIsometricMap() const noexcept {
+    return MapOfKind<IsometricMap>(GameMap::Kind::Isometric);
+}
+
+// The defined and chunked kinds are not built yet.
+DefinedMap* MapManager::GetDefinedMap() const noexcept { return nullptr; }
+
+LevelChunkFile* MapManager::GetLevelChunkFile() const noexcept { return nullptr; }
 
 bool MapManager::IsBlocked(int32_t x, int32_t y, int32_t z) const {
     // Without a map there is no ground: nothing may move.
-    return isometricMap_ == nullptr || isometricMap_->IsBlocked(x, y, z, 0);
+    return map_ == nullptr || map_->IsBlockedAt(x, y, z);
 }
 
 bool MapManager::IsBlockedAlt(int32_t x, int32_t y, int32_t z) const {
-    return isometricMap_ == nullptr || isometricMap_->IsBlocked(x, y, z, 1);
+    return map_ == nullptr || map_->IsBlockedAltAt(x, y, z);
 }
 
 void MapManager::HandleTransition(int32_t mode, int32_t x, int32_t y) {
     EngineGlobals& g = *EngineGlobals::Instance();
     if (mode == 0 || mode == 1) {
-        if (g.guiManager != nullptr) g.guiManager->SetMousePosition(static_cast<float>(x), static_cast<float>(y));
+        if (WorldUi* ui = CurrentWorldUi()) ui->SetMousePosition(static_cast<float>(x), static_cast<float>(y));
         if (g.entityManager != nullptr) {
             g.entityManager->SetMouseState(mode);
             // The characters test their click areas.
@@ -127,21 +134,25 @@ void MapManager::HandleTransition(int32_t mode, int32_t x, int32_t y) {
         return;
     }
     if (mode != -1) return;
-    // A loaded map is drawn again after a transition. So is a failed load:
-    // the screen then shows the world without a map instead of staying
-    // black for good.
+    if (map_ != nullptr) {
+        map_->Tick(g);
+        return;
+    }
+    // A failed load is drawn again after a transition too: the screen then
+    // shows the world without a map instead of staying black for good.
     g.paused = false;
 }
 
 void MapManager::Draw(BitmapWrapper* target, Camera* camera, int32_t layer) {
-    if (layer == 1 && isometric_) return;
+    // Without a front layer nothing at all is drawn over the entities.
+    if (layer == 1 && (map_ == nullptr || !map_->HasFrontLayer())) return;
     // The scenery lies under everything, so it is drawn with the ground only:
     // drawn again over the entities it would hide them (or wipe them with
     // its fill colour).
     BackgroundManager* backgrounds = EngineGlobals::Instance()->backgroundManager;
     if (backgroundDisplayState_ && layer == 0 && backgrounds != nullptr) backgrounds->Draw(target, camera);
     if (!mapDisplayState_) return;
-    if (isometricMap_ != nullptr && layer == 0 && camera != nullptr) isometricMap_->Draw(target, *camera);
+    if (map_ != nullptr && camera != nullptr) map_->DrawLayer(target, *camera, layer);
 }
 
 void MapManager::SetAmbientMusic(std::string_view name) {

@@ -50,12 +50,13 @@ public:
     // The same, but on an isometric map a point above the top layer is free.
     bool IsBlockedAlt(int32_t x, int32_t y, int32_t z) const;
 
-    bool IsIsometric() const noexcept { return isometric_; }
-    bool HasMap() const noexcept { return isometricMap_ != nullptr; }
-    IsometricMap* GetIsometricMap() const noexcept { return isometricMap_.get(); }
-    // Defined and chunked maps are not built yet: both are always null.
-    DefinedMap* GetDefinedMap() const noexcept { return nullptr; }
-    LevelChunkFile* GetLevelChunkFile() const noexcept { return nullptr; }
+    bool IsIsometric() const noexcept { return map_ != nullptr && map_->IsIsometric(); }
+    bool HasMap() const noexcept { return map_ != nullptr; }
+    GameMap* GetMap() const noexcept { return map_.get(); }
+    // The current map when it is of that kind, else null.
+    IsometricMap* GetIsometricMap() const noexcept;
+    DefinedMap* GetDefinedMap() const noexcept;
+    LevelChunkFile* GetLevelChunkFile() const noexcept;
 
     ScriptVariableList& GetEnvironmentVariables() noexcept { return environment_; }
 
@@ -98,6 +99,10 @@ private:
     bool LoadIsoMap(const std::string& target);
     void LoadChunkedMap(const std::string& target);
     void SetUpDefaultCamera(bool isometric) const;
+    template <class Kind>
+    Kind* MapOfKind(GameMap::Kind kind) const noexcept {
+        return map_ != nullptr && map_->GetKind() == kind ? static_cast<Kind*>(map_.get()) : nullptr;
+    }
 
     bool mapDisplayState_ = true;
     bool backgroundDisplayState_ = false;
@@ -105,8 +110,7 @@ private:
     // The textures outlive the map whose tiles point at them.
     TextureLookupList lookup_;
     const HeadingList* textureHeading_ = nullptr;
-    bool isometric_ = false;
-    std::unique_ptr<IsometricMap> isometricMap_;
+    std::unique_ptr<GameMap> map_;
     ScriptVariableList environment_;
     std::optional<std::string> ambientTrack_;
 };

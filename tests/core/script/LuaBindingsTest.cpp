@@ -1,4 +1,5 @@
 #include "core/GameRandom.h"
+#include "app/ScriptFamilies.h"
 #include "core/script/LuaManager.h"
 #include "support/ScriptTestSupport.h"
 #include "support/TestSupport.h"
@@ -222,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LuaBindingsWithoutHost, FunctionsDoNotCrash) {
     testsupport::TempDir dir;
     EngineGlobals::Instance()->Reset();
-    LuaManager lm;  // not in the engine record
+    LuaManager lm(RegisterHostFamilies);  // not in the engine record
     dir.Write("early.lua",
               "LM_SetBasePath('x')\n"
               "LM_ExecuteScript('x.lua')\n"

@@ -1,5 +1,5 @@
 #include "core/script/LuaManager.h"
-#include "core/script/ScriptRegistry.h"
+#include "app/ScriptFamilies.h"
 #include "support/ScriptTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -16,7 +16,7 @@ using testsupport::OutputCapture;
 const std::string kOutOfRange = "ARGUMENT WAS OUT OF RANGE";
 
 TEST(LuaManagerArguments, SlotsKeepTheirKindAndOrder) {
-    LuaManager lm;
+    LuaManager lm(RegisterHostFamilies);
     lm.ReserveArguments(3);
     lm.AddArgumentNumber(1.5f);
     lm.AddArgumentString("x");
@@ -37,7 +37,7 @@ TEST(LuaManagerArguments, SlotsKeepTheirKindAndOrder) {
 }
 
 TEST(LuaManagerArguments, ClearAndReserveStartOver) {
-    LuaManager lm;
+    LuaManager lm(RegisterHostFamilies);
     lm.ReserveArguments(1);
     lm.AddArgumentString("old");
     lm.ReserveArguments(2);
@@ -56,7 +56,7 @@ TEST(LuaManagerArguments, ClearAndReserveStartOver) {
 }
 
 TEST(LuaManagerBasePath, NullTextClearsIt) {
-    LuaManager lm;
+    LuaManager lm(RegisterHostFamilies);
     EXPECT_FALSE(lm.GetBasePath().has_value());
     lm.SetBasePath("Data/");
     EXPECT_EQ(lm.GetBasePath(), "Data/");
@@ -67,7 +67,7 @@ TEST(LuaManagerBasePath, NullTextClearsIt) {
 }
 
 TEST(LuaManagerState, StartsWithStandardLibrariesAndHostFunctions) {
-    LuaManager lm;
+    LuaManager lm(RegisterHostFamilies);
     lua_State* L = lm.GetState();
     ASSERT_NE(L, nullptr);
     for (const char* name : {"string", "table", "math", "io", "os", "GetScriptCode", "LM_ExecuteScript",
@@ -90,7 +90,7 @@ TEST(ScriptRegistration, NullStateOnlyWarns) {
 }
 
 TEST(ScriptRegistration, ValidStateRegistersSilently) {
-    LuaManager lm;
+    LuaManager lm(RegisterHostFamilies);
     OutputCapture capture;
     RegisterScriptBindings(lm.GetState());
     EXPECT_EQ(capture.Stderr(), "");

@@ -4,6 +4,7 @@
 
 #include "world/maps/MapManager.h"
 
+#include "gui/GUIDoor.h"
 #include "gui/GUIManager.h"
 #include "resources/SoundManager.h"
 #include "support/FakeAudioLayer.h"
@@ -184,7 +185,7 @@ TEST_F(MapManagerTest, TheMapTickClearsThePauseWithOrWithoutAMap) {
 }
 
 TEST_F(MapManagerTest, TheWorldClickUpdatesTheCharacters) {
-    g().guiManager = g().Own(std::make_unique<GUIManager>());
+    GUIDoor::CreateGUIManager(g());
     int npcUpdates = 0;
     int objectUpdates = 0;
     g().entityManager->RegisterPointer("NPC", "Guard", new CountingEntity(&npcUpdates));

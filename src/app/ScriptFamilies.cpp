@@ -1,0 +1,70 @@
+#include "app/ScriptFamilies.h"
+
+#include "core/CoreDoor.h"
+#include "gui/GUIDoor.h"
+#include "resources/ResourcesDoor.h"
+#include "world/WorldDoor.h"
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+// A family whose owner is not built yet keeps its place with
+// NotYetRegistered so that the order stays visible here; the owner's front
+// door puts its registrar in its slot.
+void NotYetRegistered(lua_State*) {}
+
+// Registered by the script host itself, in this order. The GUI families sit
+// between the camera functions and the path functions; the path functions are
+// registered again by the path manager, with the same functions.
+const std::array<ScriptFamily, 6> kHostFamilies = {{
+    {"RegisterLuaManagerBindings", CoreDoor::RegisterLuaManagerFamily},
+    {"CM_ and Cam_SetBoundaries", WorldDoor::RegisterCameraFamily},
+    {"RegisterGUIBindings", GUIDoor::RegisterGUIFamily},
+    {"Path_", CoreDoor::RegisterPathFamily},
+    {"NPC_, Env_, Global_ script variables", CoreDoor::RegisterScriptVariableFamily},
+    {"ChatManager_WatchProperty", NotYetRegistered},
+}};
+
+// Registered right after the script host exists, in this order.
+const std::array<ScriptFamily, 18> kScriptBindings = {{
+    {"RegisterGNBindings", CoreDoor::RegisterGeometryFamily},
+    {"Animation::RegisterBindings", WorldDoor::RegisterAnimationFamily},
+    {"AITP_RegisterBindings", WorldDoor::RegisterAITPFamily},
+    {"NPC_RegisterBindings", WorldDoor::RegisterNPCFamily},
+    {"NPCSD_RegisterBindings", WorldDoor::RegisterNPCSDFamily},
+    {"NPCWE_RegisterBindings", NotYetRegistered},
+    {"OBJ_RegisterBindings", NotYetRegistered},
+    {"OBJI_RegisterBindings", NotYetRegistered},
+    {"OBJSA_RegisterBindings", NotYetRegistered},
+    {"ObjectStaticPosition::RegisterBindings", NotYetRegistered},
+    {"OBJST_RegisterBindings", NotYetRegistered},
+    {"OBJSAS_RegisterBindings", NotYetRegistered},
+    {"GUIDialogueManager::RegisterBindings", GUIDoor::RegisterDialogueFamily},
+    {"DataLibrary::RegisterBindings", ResourcesDoor::RegisterDataLibraryFamily},
+    {"EntityManager::LuaRegistrar", WorldDoor::RegisterEntityFamily},
+    {"SM_RegisterBindings", ResourcesDoor::RegisterSoundFamily},
+    {"Player_RegisterBindings", WorldDoor::RegisterPlayerFamily},
+    {"TH_RegisterBindings", WorldDoor::RegisterTransitionFamily},
+}};
+
+template <size_t N>
+void RegisterAll(const std::array<ScriptFamily, N>& families, lua_State* state) {
+    for (const ScriptFamily& family : families) family.registrar(state);
+}
+
+}  // namespace
+
+void RegisterHostFamilies(lua_State* state) {
+    if (state == nullptr) return;
+    RegisterAll(kHostFamilies, state);
+}
+
+void RegisterScriptBindings(lua_State* state) {
+    if (state == nullptr) {
+        std::fprintf(stderr, "Warning, pLuaState was invalid during function registration\n");
+        return;
+    }
+    RegisterAll(kScriptBindings, state);
+}

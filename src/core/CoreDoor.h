@@ -1,0 +1,30 @@
+#pragma once
+// The front door of the engine core: what the composition root takes from
+// core for its start-up table, its tick tables and its script families.
+
+#include "core/FrontDoor.h"
+
+namespace CoreDoor {
+
+// ---- start-up steps ----
+void CreatePathManager(EngineGlobals& g);
+void CreatePropertyManager(EngineGlobals& g);
+void CreateGlobalVariables(EngineGlobals& g);
+// Registers the keyboard functions before "Configuration.lua" binds keys.
+void CreateKeyboardManager(EngineGlobals& g);
+void CreateTimerManager(EngineGlobals& g);
+void CreateTaskQueue(EngineGlobals& g);
+
+// ---- tick steps ----
+void ReadKeyboardState(EngineGlobals& g, LoopRecord& loop);
+void UpdateActions(EngineGlobals& g, LoopRecord& loop);
+void UpdateKeys(EngineGlobals& g, LoopRecord& loop);
+void TickScriptTimers(EngineGlobals& g, LoopRecord& loop);
+
+// ---- script families ----
+void RegisterLuaManagerFamily(lua_State* state);  // GetScriptCode, Get_Random_Number, LM_ ...
+void RegisterPathFamily(lua_State* state);        // Path_
+void RegisterScriptVariableFamily(lua_State* state);  // NPC_, Env_, Global_ variables
+void RegisterGeometryFamily(lua_State* state);    // GN_
+
+}  // namespace CoreDoor

@@ -1,0 +1,74 @@
+#include "gui/GUIDoor.h"
+
+#include "core/KeyboardManager.h"
+#include "gui/GUIBindings.h"
+#include "gui/GUIManager.h"
+#include "gui/GUIWorldUi.h"
+#include "gui/dialogue/GUIDialogueManager.h"
+#include "gui/widgets/GUITextLine.h"
+#include "resources/DisplayManager.h"
+
+#include <memory>
+
+namespace {
+
+// The GUI draws all top-level windows, last to first; the world itself is
+// one of them.
+void DrawWindows(const BitmapWrapper& target) {
+    if (GUIManager* gui = EngineGlobals::Instance()->guiManager) {
+        gui->Draw(&target);
+    } else {
+        target.SetAsTarget();
+    }
+}
+
+}  // namespace
+
+namespace GUIDoor {
+
+void CreateGUIManager(EngineGlobals& g) {
+    g.guiManager = g.Own(std::make_unique<GUIManager>());
+    if (g.keyboardManager != nullptr) g.keyboardManager->SetLastKeyListener(NoteLastKey);
+    if (g.displayManager != nullptr) g.displayManager->SetSceneDrawer(DrawWindows);
+    g.worldUi = g.Own(std::make_unique<GUIWorldUi>());
+}
+
+void CreateDialogueWindow(EngineGlobals& g) {
+    if (g.guiManager != nullptr) g.guiManager->CreateDialogueManager();
+}
+
+void HandleMenuKeys(EngineGlobals& g, LoopRecord&) {
+    if (g.guiManager != nullptr) g.guiManager->HandleMenuKeys();
+}
+
+void Tick(EngineGlobals& g, LoopRecord&) {
+    if (g.guiManager != nullptr) g.guiManager->HandleInput(GUIEvent::Tick);
+}
+
+void KeyToFocusedInput(EngineGlobals& g, int guiCode) {
+    if (g.guiManager == nullptr) return;
+    if (GUIInputTextBox* box = g.guiManager->GetFocusedInput()) box->HandleInput(guiCode, 0, 0);
+}
+
+void MouseMoved(EngineGlobals& g, float x, float y) {
+    if (g.guiManager != nullptr) g.guiManager->SetMousePosition(x, y);
+}
+
+bool MouseButton(EngineGlobals& g, int guiCode) { return g.guiManager != nullptr && g.guiManager->HandleInput(guiCode); }
+
+float MouseX(const EngineGlobals& g) { return g.guiManager != nullptr ? g.guiManager->GetMouseX() : 0.0f; }
+float MouseY(const EngineGlobals& g) { return g.guiManager != nullptr ? g.guiManager->GetMouseY() : 0.0f; }
+
+// The title screen itself is built and destroyed here once it exists.
+void EnterTitleScreen(EngineGlobals&) {}
+
+void LeaveTitleScreen(EngineGlobals& g) {
+    if (g.guiManager == nullptr) return;
+    g.guiManager->HideAllObjects();
+    g.guiManager->ShowStandardUI();
+}
+
+void RegisterGUIFamily(lua_State* state) { RegisterGUIBindings(state); }
+void RegisterDialogueFamily(lua_State* state) { GUIDialogueManager::RegisterBindings(state); }
+
+}  // namespace GUIDoor

@@ -1,0 +1,40 @@
+#pragma once
+// The front door of the GUI: the GUI manager and its windows, the dialogue
+// window, and the input the GUI takes first, for the composition root's
+// tables.
+
+#include "core/FrontDoor.h"
+
+namespace GUIDoor {
+
+// ---- start-up steps ----
+// Creates the GUI manager and wires it to the rest: the input box reads the
+// last key pressed, the display draws the GUI's windows each frame, and the
+// world reaches the pointer and the dialogue window through it.
+void CreateGUIManager(EngineGlobals& g);
+// Before the game windows: the dialogue window is the first top-level window
+// built in code.
+void CreateDialogueWindow(EngineGlobals& g);
+
+// ---- tick steps ----
+void HandleMenuKeys(EngineGlobals& g, LoopRecord& loop);
+void Tick(EngineGlobals& g, LoopRecord& loop);
+
+// ---- input ----
+// A key event (GUI code 2 down, 3 up) for the focused input box.
+void KeyToFocusedInput(EngineGlobals& g, int guiCode);
+void MouseMoved(EngineGlobals& g, float x, float y);
+// A mouse press (0) or release (1); true when a window took it.
+bool MouseButton(EngineGlobals& g, int guiCode);
+float MouseX(const EngineGlobals& g);
+float MouseY(const EngineGlobals& g);
+
+// ---- the title screen as a mode ----
+void EnterTitleScreen(EngineGlobals& g);
+void LeaveTitleScreen(EngineGlobals& g);
+
+// ---- script families ----
+void RegisterGUIFamily(lua_State* state);       // GUI_, GUIOL_, GUIG_, GUIB_, ...
+void RegisterDialogueFamily(lua_State* state);  // DM_ and the older dialogue names
+
+}  // namespace GUIDoor

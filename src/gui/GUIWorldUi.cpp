@@ -1,0 +1,51 @@
+#include "gui/GUIWorldUi.h"
+
+#include "core/EngineGlobals.h"
+#include "gui/GUIManager.h"
+#include "gui/dialogue/GUIDialogueManager.h"
+#include "gui/widgets/GUIBaseObject.h"
+
+namespace {
+
+GUIManager* Gui() noexcept { return EngineGlobals::Instance()->guiManager; }
+
+}  // namespace
+
+float GUIWorldUi::MouseX() const {
+    const GUIManager* gui = Gui();
+    return gui != nullptr ? gui->GetMouseX() : 0.0f;
+}
+
+float GUIWorldUi::MouseY() const {
+    const GUIManager* gui = Gui();
+    return gui != nullptr ? gui->GetMouseY() : 0.0f;
+}
+
+void GUIWorldUi::SetMousePosition(float x, float y) {
+    if (GUIManager* gui = Gui()) gui->SetMousePosition(x, y);
+}
+
+bool GUIWorldUi::HasConversationWindow() const { return FindDialogueManager() != nullptr; }
+
+void GUIWorldUi::OpenConversation(const std::string& dialogueScript) {
+    if (GUIDialogueManager* dialogue = FindDialogueManager()) dialogue->OpenConversation(dialogueScript);
+}
+
+void GUIWorldUi::ShowWorldWindow(bool show) {
+    GUIManager* gui = Gui();
+    GUIBaseObject* window = gui != nullptr ? gui->FindObject("EnvironmentWindow") : nullptr;
+    if (window == nullptr) return;
+    if (show) {
+        window->Show();
+    } else {
+        window->Hide();
+    }
+}
+
+void GUIWorldUi::ShowStandardUI() {
+    if (GUIManager* gui = Gui()) gui->ShowStandardUI();
+}
+
+void GUIWorldUi::HideAllWindows() {
+    if (GUIManager* gui = Gui()) gui->HideAllObjects();
+}

@@ -1,0 +1,102 @@
+#include "world/WorldDoor.h"
+
+#include "core/script/LuaManager.h"
+#include "resources/BitmapWrapper.h"
+#include "resources/DataLibrary.h"
+#include "world/Transition.h"
+#include "world/ai/AIManager.h"
+#include "world/ai/Animation.h"
+#include "world/characters/NonPlayingCharacter.h"
+#include "world/characters/PlayerTrobin.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapManager.h"
+#include "world/view/BackgroundManager.h"
+#include "world/view/Camera.h"
+
+#include <memory>
+
+namespace {
+
+lua_State* ScriptState(const EngineGlobals& g) { return g.luaManager != nullptr ? g.luaManager->GetState() : nullptr; }
+
+}  // namespace
+
+namespace WorldDoor {
+
+void CreateEntityManager(EngineGlobals& g) { g.entityManager = g.Own(std::make_unique<EntityManager>()); }
+
+void CreateCameraManager(EngineGlobals& g) {
+    g.cameraManager = g.Own(std::make_unique<CameraManager>("Default", 0, 0, g.screenWidth, g.screenHeight));
+}
+
+void CreateAIManager(EngineGlobals& g) { g.aiManager = g.Own(std::make_unique<AIManager>(ScriptState(g))); }
+
+void CreatePlayer(EngineGlobals& g) { g.player = g.Own(std::make_unique<PlayerTrobin>(g.keyboardManager)); }
+
+void CreateBackgroundManager(EngineGlobals& g) {
+    g.backgroundManager = g.Own(std::make_unique<BackgroundManager>(ScriptState(g)));
+}
+
+void CreateMapManager(EngineGlobals& g) { g.mapManager = g.Own(std::make_unique<MapManager>(ScriptState(g))); }
+
+void LoadShadows(EngineGlobals& g) {
+    constexpr const char* kShadowNames[] = {"ShadowL", "ShadowM", "ShadowS", "ShadowT"};
+    for (int32_t i = 0; i < 4; ++i) {
+        const char* name = kShadowNames[i];
+        if (g.dataLibrary != nullptr) {
+            g.shadows[static_cast<size_t>(i)] = g.dataLibrary->Get<BitmapWrapper>("Images", "Misc", "Shadows", name);
+        }
+        if (g.player != nullptr) g.player->SetDataSlot(i, "Images", "Misc", "Shadows", name);
+    }
+}
+
+void CreateHookedNPC(EngineGlobals& g) {
+    if (g.player == nullptr) return;
+    g.player->SetHookedNPCScript("Data/Scripts/NPCs/Marzipel/Constructor.lua");
+    g.player->CreateHookedNPC();
+}
+
+void InstallScriptVariableOwners(EngineGlobals&) {}
+
+void UpdateBackgrounds(EngineGlobals& g, LoopRecord&) {
+    if (g.backgroundManager != nullptr) g.backgroundManager->Update();
+}
+
+void UpdatePlayer(EngineGlobals& g, LoopRecord&) {
+    if (g.player != nullptr) g.player->UpdateIfActive();
+}
+
+void UpdateEntities(EngineGlobals& g, LoopRecord&) {
+    if (g.entityManager == nullptr) return;
+    g.entityManager->SetMouseState(-1);  // no click this tick
+    g.entityManager->UpdateAll();
+}
+
+void UpdateFloatingAIPackages(EngineGlobals& g, LoopRecord&) {
+    if (g.aiManager != nullptr) g.aiManager->UpdateFloatingPackages();
+}
+
+void MapTick(EngineGlobals& g, LoopRecord&) {
+    if (g.mapManager != nullptr) g.mapManager->HandleTransition(-1, -1, -1);
+}
+
+void TransitionTick(EngineGlobals& g, LoopRecord&) { UpdateTransition(g); }
+
+void SetMouseState(EngineGlobals& g, int32_t code) {
+    if (g.entityManager != nullptr) g.entityManager->SetMouseState(code);
+}
+
+void WorldClick(EngineGlobals& g, int32_t code, int32_t x, int32_t y) {
+    if (g.mapManager != nullptr) g.mapManager->HandleTransition(code, x, y);
+}
+
+void RegisterCameraFamily(lua_State* state) { CameraManager::RegisterBindings(state); }
+void RegisterAnimationFamily(lua_State* state) { Animation::RegisterBindings(state); }
+void RegisterAITPFamily(lua_State* state) { AITP_RegisterBindings(state); }
+void RegisterNPCFamily(lua_State* state) { NPC_RegisterBindings(state); }
+void RegisterNPCSDFamily(lua_State* state) { NPCSD_RegisterBindings(state); }
+void RegisterEntityFamily(lua_State* state) { EntityManager::LuaRegistrar(state); }
+void RegisterPlayerFamily(lua_State* state) { Player_RegisterBindings(state); }
+void RegisterTransitionFamily(lua_State* state) { TH_RegisterBindings(state); }
+
+}  // namespace WorldDoor

@@ -1,0 +1,5 @@
+#include "world/WorldUi.h"
+
+#include "core/EngineGlobals.h"
+
+WorldUi* CurrentWorldUi() noexcept { return EngineGlobals::Instance()->worldUi; }
