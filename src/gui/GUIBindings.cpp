@@ -91,12 +91,11 @@ T& Active(ScriptCall& call) {
     return static_cast<T&>(call.Target<GUIBaseObject>());
 }
 
-// ---- the manager: lists and the active object ----
+// The functions that only call a method of the active object.
+template <void (GUIBaseObject::*Method)()>
+constexpr ScriptBody ObjectCall = CallOnTarget<GUIBaseObject, Method>;
 
-int HideAllObjects(ScriptCall& call) {
-    Manager(call).HideAllObjects();
-    return 0;
-}
+// ---- the manager: lists and the active object ----
 
 int SetActiveObject(ScriptCall& call) {
     const std::string name = TextArg(call, 1);
@@ -190,21 +189,6 @@ int AddObject(ScriptCall& call) {
 }
 
 // ---- every widget ----
-
-int Show(ScriptCall& call) {
-    Active(call).Show();
-    return 0;
-}
-
-int Hide(ScriptCall& call) {
-    Active(call).Hide();
-    return 0;
-}
-
-int Flip(ScriptCall& call) {
-    Active(call).Flip();
-    return 0;
-}
 
 int SetLock(ScriptCall& call) {
     Active(call).SetLock(call.args.Int(1));
@@ -331,16 +315,17 @@ int PictureSetWindowBorderWidth(ScriptCall& call) {
 }
 
 constexpr ScriptFunctionRow kRows[] = {
-    {"GUI_HideAllObjects", "GUI HideAllObjects", kAnyCount, kNoLimit, &kManagerOrNothing, HideAllObjects},
+    {"GUI_HideAllObjects", "GUI HideAllObjects", kAnyCount, kNoLimit, &kManagerOrNothing,
+     CallOnTarget<GUIManager, &GUIManager::HideAllObjects>},
     {"GUI_SetActiveObject", "GUI SetActiveObject", 1, 1, &kManager, SetActiveObject},
     {"GUI_SetActiveObjectList", "GUI SetActiveObjectList", 1, 1, &kManager, SetActiveObjectList},
     {"GUI_SetActiveObjectAndListFromBase", "GUI SetActiveObjectAndListFromBase", 1, 1, &kManager,
      SetActiveObjectAndListFromBase},
     {"GUIOL_AddObject", "GUIOL AddObject", 2, kNoLimit, &kManager, AddObject, nullptr,
      "not enough args to determine type"},
-    {"GUIG_Show", "GUIG Show", kAnyCount, kNoLimit, &kAnyObject, Show},
-    {"GUIG_Hide", "GUIG Hide", kAnyCount, kNoLimit, &kAnyObject, Hide},
-    {"GUIG_Flip", "GUIG Flip", kAnyCount, kNoLimit, &kAnyObject, Flip},
+    {"GUIG_Show", "GUIG Show", kAnyCount, kNoLimit, &kAnyObject, ObjectCall<&GUIBaseObject::Show>},
+    {"GUIG_Hide", "GUIG Hide", kAnyCount, kNoLimit, &kAnyObject, ObjectCall<&GUIBaseObject::Hide>},
+    {"GUIG_Flip", "GUIG Flip", kAnyCount, kNoLimit, &kAnyObject, ObjectCall<&GUIBaseObject::Flip>},
     {"GUIG_SetLock", "GUIG SetLock", kAnyCount, kNoLimit, &kAnyObject, SetLock},
     {"GUIG_SetDimensions", "GUIG SetDimensions", 4, 4, &kAnyObject, SetDimensions},
     {"GUIG_SetBorderImages", "GUIG SetBorderImages", 3, 3, &kAnyObject, SetBorderImages},

@@ -10,6 +10,7 @@
 
 #include "core/EngineGlobals.h"
 #include "core/script/ScriptFunction.h"
+#include "gui/GUIBindings.h"
 #include "gui/dialogue/GUIDialogueManager.h"
 #include "resources/DataLibrary.h"
 #include "world/entities/EntityManager.h"
@@ -39,6 +40,10 @@ constexpr ScriptTarget kWindowOrNothing = WindowTarget(MissingTarget::Silent);
 
 GUIDialogueManager& Window(ScriptCall& call) { return call.Target<GUIDialogueManager>(); }
 
+// The functions that only call a method of the window.
+template <void (GUIDialogueManager::*Method)()>
+constexpr ScriptBody WindowCall = CallOnTarget<GUIDialogueManager, Method>;
+
 // Up to four catalogue path parts from the arguments; parts left out stay
 // empty (and so name no entry).
 PortraitPath ReadPath(ScriptArgs& args) {
@@ -64,11 +69,6 @@ int SetDialogueNPC(ScriptCall& call) {
     RootEntity* character = entities != nullptr ? entities->GetNPC(name) : nullptr;
     if (character == nullptr) return call.Fail(("NPC " + name + " not found").c_str());
     entities->SetDialogueNPC(character);
-    return 0;
-}
-
-int ManualActivate(ScriptCall& call) {
-    Window(call).ManualActivate();
     return 0;
 }
 
@@ -136,16 +136,6 @@ int SetCursor(ScriptCall& call) {
     return 0;
 }
 
-int BreakLine(ScriptCall& call) {
-    Window(call).QueueBreakLine();
-    return 0;
-}
-
-int ResetCursor(ScriptCall& call) {
-    Window(call).QueueResetCursor();
-    return 0;
-}
-
 int SetTextSpeed(ScriptCall& call) {
     Window(call).QueueSetSpeed(call.args.Float(1));
     return 0;
@@ -189,11 +179,6 @@ int GetLastChatResponse(ScriptCall& call) {
     return 1;
 }
 
-int ClearDialogue(ScriptCall& call) {
-    Window(call).Clear();
-    return 0;
-}
-
 // ---- retired names ----
 
 // Answers every call with the row's deprecation line and does nothing else.
@@ -207,7 +192,7 @@ constexpr ScriptLines kSetPortraitBackgroundRetired{
 
 constexpr ScriptFunctionRow kRows[] = {
     {"DM_SetDialogueNPC", "DM_SetDialogueNPC", 1, 1, nullptr, SetDialogueNPC},
-    {"DM_ManualActivate", "DM_ManualActivate", kAnyCount, kNoLimit, &kWindowOrNothing, ManualActivate},
+    {"DM_ManualActivate", "DM_ManualActivate", kAnyCount, kNoLimit, &kWindowOrNothing, WindowCall<&GUIDialogueManager::ManualActivate>},
     {"DM_SetPortrait", "DM_SetPortrait", 1, 4, &kWindow, SetPortrait},
     {"DM_SetBackground", "DM_SetBackground", 1, 4, &kWindow, SetBackground},
     {"DM_QueueSetPortrait", "DM_QueueSetPortrait", 1, 4, &kWindow, QueueSetPortrait},
@@ -216,8 +201,8 @@ constexpr ScriptFunctionRow kRows[] = {
     {"DM_AddResponse", "DM_AddResponse", 2, 2, &kWindow, AddResponse},
     {"DM_AddDelay", "DM_AddDelay", 1, 1, &kWindow, AddDelay},
     {"DM_SetCursor", "DM_SetCursor", 2, 2, &kWindow, SetCursor},
-    {"DM_BreakLine", "DM_BreakLine", kAnyCount, kNoLimit, &kWindow, BreakLine},
-    {"DM_ResetCursor", "DM_ResetCursor", kAnyCount, kNoLimit, &kWindow, ResetCursor},
+    {"DM_BreakLine", "DM_BreakLine", kAnyCount, kNoLimit, &kWindow, WindowCall<&GUIDialogueManager::QueueBreakLine>},
+    {"DM_ResetCursor", "DM_ResetCursor", kAnyCount, kNoLimit, &kWindow, WindowCall<&GUIDialogueManager::QueueResetCursor>},
     {"DM_SetTextSpeed", "DM_SetTextSpeed", 1, 1, &kWindow, SetTextSpeed},
     {"DM_SetTextSpeedToDefault", "DM_SetTextSpeedToDefault", kAnyCount, kNoLimit, &kWindow, SetTextSpeedToDefault},
     {"SetPortrait", "SetPortrait", kAnyCount, kNoLimit, nullptr, Retired, &kSetPortraitRetired},
@@ -228,7 +213,7 @@ constexpr ScriptFunctionRow kRows[] = {
     {"SetDialogueResponse", "SetDialogueResponse", 3, 3, &kOlderNamesWindow, SetDialogueResponse},
     {"SetDialogueResponseIncr", "SetDialogueResponseIncr", 3, 3, &kOlderNamesWindow, SetDialogueResponseIncr},
     {"GetLastChatResponse", "GetLastChatResponse", kAnyCount, kNoLimit, &kOlderNamesWindow, GetLastChatResponse},
-    {"ClearDialogue", "ClearDialogue", kAnyCount, kNoLimit, &kWindow, ClearDialogue},
+    {"ClearDialogue", "ClearDialogue", kAnyCount, kNoLimit, &kWindow, WindowCall<&GUIDialogueManager::Clear>},
 };
 
 }  // namespace
