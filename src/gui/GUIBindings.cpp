@@ -3,15 +3,16 @@
 // list, adds objects to it by name and type, selects an object and sets its
 // data.
 //
-// Every function is one row of kFunctions: its name, the prefix of its lines,
-// its argument count, the class it needs, and its action. One dispatcher
-// applies the checks in the same order for all of them (count, manager,
-// active object, class, then the action's own texts), so the lines a script
-// sees depend only on the row.
+// Every function is one row of kRows. What it acts on is its target: the
+// manager itself, or the manager's active object of a class (one target per
+// class, shared by that class's rows). The dispatcher checks the count first,
+// then the target: without a manager (an early start-up script) the object
+// functions say the active object is not set, the counted manager functions
+// print their invalid-argument line and the uncounted one stays silent.
 
 #include "gui/GUIBindings.h"
 
-#include "core/script/ScriptArgs.h"
+#include "core/script/ScriptFunction.h"
 #include "gui/widgets/GUIButton.h"
 #include "gui/widgets/GUIEnvironmentWindow.h"
 #include "gui/GUIManager.h"
@@ -20,7 +21,6 @@
 #include "gui/widgets/GUIWindow.h"
 
 #include <array>
-#include <climits>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -28,93 +28,114 @@
 
 namespace {
 
-constexpr int kNoCheck = -1;
-constexpr int kNoLimit = INT_MAX;
+std::string TextArg(ScriptCall& call, int index) { return std::string(call.args.Text(index)); }
 
-// What an action reports: done, or the function's invalid-argument line is
-// due (an unusable text or a value the object refuses).
-enum class Outcome { Done, Invalid };
+// ---- targets ----
 
-using Action = Outcome (*)(GUIManager& manager, GUIBaseObject* object, ScriptArgs& args);
+constexpr ScriptTarget kManager = ManagerTarget<&EngineData::guiManager>();
+// For the functions that take any count: without a manager they do nothing.
+constexpr ScriptTarget kManagerOrNothing = ManagerTarget<&EngineData::guiManager>(MissingTarget::Silent);
 
-struct GUIFunction {
-    const char* luaName;
-    const char* prefix;        // the lines are this, ":  Failed, " and the reason
-    int minArgs;               // kNoCheck: no count check
-    int maxArgs;
-    bool needsObject;          // acts on the active object
-    uint32_t typeLow;          // accepted type codes; 0: any class
-    uint32_t typeHigh;
-    const char* className;     // named in the wrong-class line
-    const char* invalidLine;   // replaces the usual line where the function words it differently
-    const char* notSetLine;
-    const char* wrongClassLine;
-    Action action;
-};
-
-std::string InvalidLine(const GUIFunction& f) {
-    if (f.invalidLine != nullptr) return f.invalidLine;
-    return std::string(f.prefix) + ":  Failed, invalid argument list\n";
+// The active object, missing while there is no manager or nothing is active.
+void* FindActiveObject() {
+    GUIManager* manager = CurrentGUIManager();
+    return manager != nullptr ? static_cast<void*>(manager->GetActiveObject()) : nullptr;
 }
 
-std::string NotSetLine(const GUIFunction& f) {
-    if (f.notSetLine != nullptr) return f.notSetLine;
-    return std::string(f.prefix) + ":  Failed, Active Object not set\n";
+// A class is a range of type codes; most classes are one code, so a subclass
+// with its own code is refused.
+template <uint32_t Low, uint32_t High = Low>
+bool HasTypeIn(const void* object) {
+    const uint32_t type = static_cast<const GUIBaseObject*>(object)->GetType();
+    return type >= Low && type <= High;
 }
 
-std::string WrongClassLine(const GUIFunction& f) {
-    if (f.wrongClassLine != nullptr) return f.wrongClassLine;
-    return std::string(f.prefix) + ":  Failed, Active Object is not a " + f.className + "\n";
+constexpr ScriptTarget ActiveObject(bool (*isKind)(const void*) = nullptr, const char* wrongKindReason = nullptr) {
+    ScriptTarget target;
+    target.find = FindActiveObject;
+    target.whenMissing = MissingTarget::Reason;
+    target.missingReason = "Active Object not set";
+    target.isKind = isKind;
+    target.wrongKindReason = wrongKindReason;
+    return target;
 }
 
-std::string TextArg(ScriptArgs& args, int index) { return std::string(args.Text(index)); }
+// The text-line family: the plain line and every line built on it.
+constexpr uint32_t kLastTextLineType = 3299;
+
+constexpr ScriptTarget kAnyObject = ActiveObject();
+constexpr ScriptTarget kButton =
+    ActiveObject(HasTypeIn<GUIType::Button>, "Active Object is not a GUIButton");
+constexpr ScriptTarget kCheckBox =
+    ActiveObject(HasTypeIn<GUIType::CheckBox>, "Active Object is not a GUICheckBox");
+constexpr ScriptTarget kColorBox =
+    ActiveObject(HasTypeIn<GUIType::ColorBox>, "Active Object is not a GUIColorBox");
+constexpr ScriptTarget kInputTextBox =
+    ActiveObject(HasTypeIn<GUIType::InputTextBox>, "Active Object is not a GUIInputTextBox");
+constexpr ScriptTarget kAnyTextLine =
+    ActiveObject(HasTypeIn<GUIType::TextLine, kLastTextLineType>, "object is not a Text Line");
+constexpr ScriptTarget kSmartTextLine =
+    ActiveObject(HasTypeIn<GUIType::SmartTextLine>, "Active Object is not a GUISmartTextLine");
+constexpr ScriptTarget kWindow =
+    ActiveObject(HasTypeIn<GUIType::Window>, "Active Object is not a GUIWindow");
+constexpr ScriptTarget kScrollableWindow =
+    ActiveObject(HasTypeIn<GUIType::ScrollableWindow>, "Active Object is not a GUIScrollableWindow");
+constexpr ScriptTarget kResizeWindow =
+    ActiveObject(HasTypeIn<GUIType::ResizeWindow>, "Active Object is not a GUIResizeWindow");
+
+GUIManager& Manager(ScriptCall& call) { return call.Target<GUIManager>(); }
+
+// The active object as its class; the row's target has checked the class.
+template <class T = GUIBaseObject>
+T& Active(ScriptCall& call) {
+    return static_cast<T&>(call.Target<GUIBaseObject>());
+}
+
+// The functions that only call a method of the active object.
+template <void (GUIBaseObject::*Method)()>
+constexpr ScriptBody ObjectCall = CallOnTarget<GUIBaseObject, Method>;
 
 // ---- the manager: lists and the active object ----
 
-Outcome HideAllObjects(GUIManager& manager, GUIBaseObject*, ScriptArgs&) {
-    manager.HideAllObjects();
-    return Outcome::Done;
-}
-
-Outcome SetActiveObject(GUIManager& manager, GUIBaseObject*, ScriptArgs& args) {
-    const std::string name = TextArg(args, 1);
-    if (args.Failed()) return Outcome::Invalid;
+int SetActiveObject(ScriptCall& call) {
+    const std::string name = TextArg(call, 1);
+    if (call.args.Failed()) return kInvalidArguments;
+    GUIManager& manager = Manager(call);
     GUIManager::ObjectList* list = manager.GetActiveList();
-    if (list == nullptr) {
-        std::fprintf(stderr, "GUI SetActiveObject:  Failed, Active Object List was not set\n");
-        return Outcome::Done;
-    }
+    if (list == nullptr) return call.Fail("Active Object List was not set");
     // The active list itself only, not the subtrees below it.
     GUIBaseObject* found = list->Find(name);
     manager.SetActiveObject(found);
     if (found == nullptr) std::fprintf(stderr, "GUI SetActiveObject:  Warning, Object %s not found\n", name.c_str());
-    return Outcome::Done;
+    return 0;
 }
 
-Outcome SetActiveObjectList(GUIManager& manager, GUIBaseObject*, ScriptArgs& args) {
-    const std::string name = TextArg(args, 1);
-    if (args.Failed()) return Outcome::Invalid;
+int SetActiveObjectList(ScriptCall& call) {
+    const std::string name = TextArg(call, 1);
+    if (call.args.Failed()) return kInvalidArguments;
+    GUIManager& manager = Manager(call);
     GUIManager::ObjectList* list = manager.GetObjectList(name);
     manager.SetActiveList(list);
     if (list == nullptr) {
         std::fprintf(stderr, "GUI SetActiveObjectList:  Warning, list owner %s not found\n", name.c_str());
     }
-    return Outcome::Done;
+    return 0;
 }
 
-Outcome SetActiveObjectAndListFromBase(GUIManager& manager, GUIBaseObject*, ScriptArgs& args) {
-    const std::string name = TextArg(args, 1);
-    if (args.Failed()) return Outcome::Invalid;
+int SetActiveObjectAndListFromBase(ScriptCall& call) {
+    const std::string name = TextArg(call, 1);
+    if (call.args.Failed()) return kInvalidArguments;
+    GUIManager& manager = Manager(call);
     manager.ResetActiveList();
     GUIBaseObject* found = manager.FindObject(name);
     manager.SetActiveObject(found);
     if (found == nullptr) {
         std::fprintf(stderr, "GUI SetActiveObjectAndListFromBase:  Warning, object %s not found\n", name.c_str());
-        return Outcome::Done;
+        return 0;
     }
     manager.SetActiveOwner(found);
     manager.SetActiveList(&found->GetChildList());
-    return Outcome::Done;
+    return 0;
 }
 
 // The widget types scripts can create, compared in this order. Types whose
@@ -148,267 +169,194 @@ constexpr std::array<WidgetType, 15> kWidgetTypes = {{
     {"GUIDropMenu", nullptr},
 }};
 
-Outcome AddObject(GUIManager& manager, GUIBaseObject*, ScriptArgs& args) {
-    const std::string name = TextArg(args, 1);
-    const std::string typeName = TextArg(args, 2);
-    if (args.Failed()) return Outcome::Invalid;
+int AddObject(ScriptCall& call) {
+    const std::string name = TextArg(call, 1);
+    const std::string typeName = TextArg(call, 2);
+    if (call.args.Failed()) return kInvalidArguments;
+    GUIManager& manager = Manager(call);
     if (manager.GetActiveList() == nullptr) {
-        std::fprintf(stderr, "GUIOL AddObject: Failed, Active Object List not set\n");
-        return Outcome::Done;
+        // One blank after the colon: scripts' logs have always shown it so.
+        std::fputs("GUIOL AddObject: Failed, Active Object List not set\n", stderr);
+        return 0;
     }
     for (const WidgetType& widget : kWidgetTypes) {
         if (widget.name != typeName) continue;
         if (widget.make == nullptr) break;
         manager.AddActiveObject(name, widget.make());
-        return Outcome::Done;
+        return 0;
     }
-    std::fprintf(stderr, "GUIOL AddObject:  Failed, could not discern type %s\n", typeName.c_str());
-    return Outcome::Done;
+    return call.Fail(("could not discern type " + typeName).c_str());
 }
 
 // ---- every widget ----
 
-Outcome Show(GUIManager&, GUIBaseObject* object, ScriptArgs&) {
-    object->Show();
-    return Outcome::Done;
+int SetLock(ScriptCall& call) {
+    Active(call).SetLock(call.args.Int(1));
+    return 0;
 }
 
-Outcome Hide(GUIManager&, GUIBaseObject* object, ScriptArgs&) {
-    object->Hide();
-    return Outcome::Done;
+// A size the object refuses is answered like a wrong argument list.
+int SetDimensions(ScriptCall& call) {
+    const ScriptArgs& a = call.args;
+    const bool sized = Active(call).SetDimensions(a.Int(1), a.Int(2), a.Int(3), a.Int(4));
+    return sized ? 0 : kInvalidArguments;
 }
 
-Outcome Flip(GUIManager&, GUIBaseObject* object, ScriptArgs&) {
-    object->Flip();
-    return Outcome::Done;
+int SetBorderImages(ScriptCall& call) {
+    const std::string corner = TextArg(call, 1);
+    const std::string horizontal = TextArg(call, 2);
+    const std::string vertical = TextArg(call, 3);
+    if (call.args.Failed()) return kInvalidArguments;
+    Active(call).SetBorderImages(FindGUIImage("Windows", corner), FindGUIImage("Windows", horizontal),
+                                 FindGUIImage("Windows", vertical));
+    return 0;
 }
 
-Outcome SetLock(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
-    object->SetLock(args.Int(1));
-    return Outcome::Done;
-}
-
-Outcome SetDimensions(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
-    const bool sized = object->SetDimensions(args.Int(1), args.Int(2), args.Int(3), args.Int(4));
-    return sized ? Outcome::Done : Outcome::Invalid;
-}
-
-Outcome SetBorderImages(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
-    const std::string corner = TextArg(args, 1);
-    const std::string horizontal = TextArg(args, 2);
-    const std::string vertical = TextArg(args, 3);
-    if (args.Failed()) return Outcome::Invalid;
-    object->SetBorderImages(FindGUIImage("Windows", corner), FindGUIImage("Windows", horizontal),
-                            FindGUIImage("Windows", vertical));
-    return Outcome::Done;
-}
-
-Outcome AddToStandardUI(GUIManager& manager, GUIBaseObject* object, ScriptArgs&) {
-    manager.AddToStandardUI(object);
-    return Outcome::Done;
+int AddToStandardUI(ScriptCall& call) {
+    // The active object was found through the manager, so it exists.
+    CurrentGUIManager()->AddToStandardUI(&Active(call));
+    return 0;
 }
 
 // ---- buttons, check boxes, colour boxes ----
 
-Outcome ButtonSetImages(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
-    const std::string normal = TextArg(args, 1);
-    const std::string hover = TextArg(args, 2);
-    const std::string pressed = TextArg(args, 3);
-    if (args.Failed()) return Outcome::Invalid;
-    static_cast<GUIButton*>(object)->SetImages(normal, hover, pressed);
-    return Outcome::Done;
+int ButtonSetImages(ScriptCall& call) {
+    const std::string normal = TextArg(call, 1);
+    const std::string hover = TextArg(call, 2);
+    const std::string pressed = TextArg(call, 3);
+    if (call.args.Failed()) return kInvalidArguments;
+    Active<GUIButton>(call).SetImages(normal, hover, pressed);
+    return 0;
 }
 
-Outcome ButtonSetDisplayData(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
-    static_cast<GUIButton*>(object)->SetDisplayData(args.Float(1), args.Int(2));
-    return Outcome::Done;
+int ButtonSetDisplayData(ScriptCall& call) {
+    Active<GUIButton>(call).SetDisplayData(call.args.Float(1), call.args.Int(2));
+    return 0;
 }
 
-Outcome ButtonSetScriptData(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
-    const std::string script = TextArg(args, 1);
-    if (args.Failed()) return Outcome::Invalid;
-    static_cast<GUIButton*>(object)->SetScriptData(script.c_str(), args.Int(2));
-    return Outcome::Done;
+int ButtonSetScriptData(ScriptCall& call) {
+    const std::string script = TextArg(call, 1);
+    if (call.args.Failed()) return kInvalidArguments;
+    Active<GUIButton>(call).SetScriptData(script.c_str(), call.args.Int(2));
+    return 0;
 }
 
-Outcome ButtonSetFunctionData(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
-    const std::string callback = TextArg(args, 1);
-    if (args.Failed()) return Outcome::Invalid;
-    static_cast<GUIButton*>(object)->SetFunctionData(callback.c_str());
-    return Outcome::Done;
+int ButtonSetFunctionData(ScriptCall& call) {
+    const std::string callback = TextArg(call, 1);
+    if (call.args.Failed()) return kInvalidArguments;
+    Active<GUIButton>(call).SetFunctionData(callback.c_str());
+    return 0;
 }
 
-Outcome CheckBoxSetFiringData(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
-    const std::string onCheck = TextArg(args, 1);
-    const std::string onUncheck = TextArg(args, 3);
-    if (args.Failed()) return Outcome::Invalid;
-    static_cast<GUICheckBox*>(object)->SetFiringData(onCheck.c_str(), args.Int(2), onUncheck.c_str(), args.Int(4));
-    return Outcome::Done;
+int CheckBoxSetFiringData(ScriptCall& call) {
+    const std::string onCheck = TextArg(call, 1);
+    const std::string onUncheck = TextArg(call, 3);
+    if (call.args.Failed()) return kInvalidArguments;
+    Active<GUICheckBox>(call).SetFiringData(onCheck.c_str(), call.args.Int(2), onUncheck.c_str(), call.args.Int(4));
+    return 0;
 }
 
-Outcome ColorBoxSetColorData(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
-    static_cast<GUIColorBox*>(object)->SetColorData(args.Int(1), args.Int(2), args.Int(3), args.Int(4));
-    return Outcome::Done;
+int ColorBoxSetColorData(ScriptCall& call) {
+    const ScriptArgs& a = call.args;
+    Active<GUIColorBox>(call).SetColorData(a.Int(1), a.Int(2), a.Int(3), a.Int(4));
+    return 0;
 }
 
 // ---- text lines and the input box ----
 
-Outcome InputBoxSetSystemData(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
-    const bool set = static_cast<GUIInputTextBox*>(object)->SetSystemData(args.Int(1), args.Int(2));
-    return set ? Outcome::Done : Outcome::Invalid;
+int InputBoxSetSystemData(ScriptCall& call) {
+    const bool set = Active<GUIInputTextBox>(call).SetSystemData(call.args.Int(1), call.args.Int(2));
+    return set ? 0 : kInvalidArguments;
 }
 
-Outcome TextSetString(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
-    const std::string text = TextArg(args, 1);
-    if (args.Failed()) return Outcome::Invalid;
-    static_cast<GUITextLine*>(object)->SetString(text);
-    return Outcome::Done;
+int TextSetString(ScriptCall& call) {
+    const std::string text = TextArg(call, 1);
+    if (call.args.Failed()) return kInvalidArguments;
+    Active<GUITextLine>(call).SetString(text);
+    return 0;
 }
 
-Outcome SmartTextWatchProperty(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
-    const std::string list = TextArg(args, 1);
-    const std::string item = TextArg(args, 2);
-    const std::string property = TextArg(args, 3);
-    if (args.Failed()) return Outcome::Invalid;
-    static_cast<GUISmartTextLine*>(object)->WatchProperty(list, item, property);
-    return Outcome::Done;
+int SmartTextWatchProperty(ScriptCall& call) {
+    const std::string list = TextArg(call, 1);
+    const std::string item = TextArg(call, 2);
+    const std::string property = TextArg(call, 3);
+    if (call.args.Failed()) return kInvalidArguments;
+    Active<GUISmartTextLine>(call).WatchProperty(list, item, property);
+    return 0;
 }
 
 // ---- windows ----
 
-Outcome WindowSetBackgroundColor(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
-    static_cast<GUIWindow*>(object)->SetBackgroundColor(args.Int(1), args.Int(2), args.Int(3));
-    return Outcome::Done;
-}
-
-// The picture windows: the row's class check guarantees the type.
-template <class Window>
-Outcome PictureSetBackgroundPic(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
-    const std::string name = TextArg(args, 1);
-    if (args.Failed()) return Outcome::Invalid;
-    static_cast<Window*>(object)->SetBackgroundPic(name);
-    return Outcome::Done;
-}
-
-template <class Window>
-Outcome PictureSetPictureDimensions(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
-    static_cast<Window*>(object)->SetPictureDimensions(args.Int(1), args.Int(2), args.Int(3), args.Int(4));
-    return Outcome::Done;
-}
-
-template <class Window>
-Outcome PictureSetWindowBorderWidth(GUIManager&, GUIBaseObject* object, ScriptArgs& args) {
-    static_cast<Window*>(object)->SetWindowBorderWidth(args.Int(1));
-    return Outcome::Done;
-}
-
-using namespace GUIType;
-
-// Shorthands for the rows: a manager function, a function on any active
-// object, and one on an active object of a class (a range of type codes).
-constexpr GUIFunction OnManager(const char* lua, const char* prefix, int minArgs, int maxArgs, Action action,
-                                const char* invalid = nullptr) {
-    return {lua, prefix, minArgs, maxArgs, false, 0, 0, nullptr, invalid, nullptr, nullptr, action};
-}
-constexpr GUIFunction OnObject(const char* lua, const char* prefix, int args, Action action,
-                               const char* notSet = nullptr) {
-    return {lua, prefix, args, args, true, 0, 0, nullptr, nullptr, notSet, nullptr, action};
-}
-constexpr GUIFunction OnClass(const char* lua, const char* prefix, int args, uint32_t low, uint32_t high,
-                              const char* className, Action action, const char* invalid = nullptr,
-                              const char* wrongClass = nullptr) {
-    return {lua, prefix, args, args, true, low, high, className, invalid, nullptr, wrongClass, action};
-}
-
-const std::array<GUIFunction, 30> kFunctions = {{
-    OnManager("GUI_HideAllObjects", "GUI HideAllObjects", kNoCheck, kNoCheck, HideAllObjects),
-    OnManager("GUI_SetActiveObject", "GUI SetActiveObject", 1, 1, SetActiveObject),
-    OnManager("GUI_SetActiveObjectList", "GUI SetActiveObjectList", 1, 1, SetActiveObjectList),
-    OnManager("GUI_SetActiveObjectAndListFromBase", "GUI SetActiveObjectAndListFromBase", 1, 1,
-              SetActiveObjectAndListFromBase),
-    OnManager("GUIOL_AddObject", "GUIOL AddObject", 2, kNoLimit, AddObject,
-              "GUIOL AddObject:  Failed, not enough args to determine type\n"),
-    OnObject("GUIG_Show", "GUIG Show", kNoCheck, Show),
-    OnObject("GUIG_Hide", "GUIG Hide", kNoCheck, Hide),
-    OnObject("GUIG_Flip", "GUIG Flip", kNoCheck, Flip),
-    OnObject("GUIG_SetLock", "GUIG SetLock", kNoCheck, SetLock),
-    OnObject("GUIG_SetDimensions", "GUIG SetDimensions", 4, SetDimensions),
-    OnObject("GUIG_SetBorderImages", "GUIG SetBorderImages", 3, SetBorderImages),
-    OnObject("GUIG_AddToStandardUI", "GUIG_AddToStandardUI", kNoCheck, AddToStandardUI,
-             "GUIG_AddToStandardUI:  Failed, Active Object not set\n"),
-    OnClass("GUIB_SetImages", "GUIB SetImages", 3, Button, Button, "GUIButton", ButtonSetImages),
-    OnClass("GUIB_SetDisplayData", "GUIB SetDisplayData", 2, Button, Button, "GUIButton", ButtonSetDisplayData),
-    OnClass("GUIB_SetScriptData", "GUIB SetScriptData", 2, Button, Button, "GUIButton", ButtonSetScriptData),
-    OnClass("GUIB_SetFunctionData", "GUIB SetFunctionData", 1, Button, Button, "GUIButton", ButtonSetFunctionData),
-    OnClass("GUICB_SetFiringData", "GUICB SetFiringData", 4, CheckBox, CheckBox, "GUICheckBox",
-            CheckBoxSetFiringData),
-    OnClass("GUIColB_SetColorData", "GUIColB SetColorData", 4, ColorBox, ColorBox, "GUIColorBox",
-            ColorBoxSetColorData),
-    OnClass("GUIITB_SetSystemData", "GUIITB SetSystemData", 2, InputTextBox, InputTextBox, "GUIInputTextBox",
-            InputBoxSetSystemData, "GUIITB SetSystemData:  Failed, Invalid argument list\n"),
-    OnClass("GUIT_SetString", "GUIT SetString", 1, 3200, 3299, "Text Line", TextSetString, nullptr,
-            "GUIT SetString:  Failed, object is not a Text Line\n"),
-    OnClass("GUISTL_WatchProperty", "GUISTL WatchProperty", 3, SmartTextLine, SmartTextLine, "GUISmartTextLine",
-            SmartTextWatchProperty),
-    OnClass("GUIRSW_SetBackgroundPic", "GUIRSW SetBackgroundPic", 1, ResizeWindow, ResizeWindow, "GUIResizeWindow",
-            PictureSetBackgroundPic<GUIResizeWindow>),
-    OnClass("GUIRSW_SetWindowDimensions", "GUIRSW SetWindowDimensions", 4, ResizeWindow, ResizeWindow,
-            "GUIResizeWindow", SetDimensions),
-    OnClass("GUIRSW_SetPictureDimensions", "GUIRSW SetPictureDimensions", 4, ResizeWindow, ResizeWindow,
-            "GUIResizeWindow", PictureSetPictureDimensions<GUIResizeWindow>),
-    OnClass("GUIRSW_SetWindowBorderWidth", "GUIRSW SetWindowBorderWidth", 1, ResizeWindow, ResizeWindow,
-            "GUIResizeWindow", PictureSetWindowBorderWidth<GUIResizeWindow>),
-    OnClass("GUISW_SetBackgroundPic", "GUISW SetBackgroundPic", 1, ScrollableWindow, ScrollableWindow,
-            "GUIScrollableWindow", PictureSetBackgroundPic<GUIScrollableWindow>),
-    OnClass("GUISW_SetWindowDimensions", "GUISW SetWindowDimentions", 4, ScrollableWindow, ScrollableWindow,
-            "GUIScrollableWindow", SetDimensions),
-    OnClass("GUISW_SetPictureDimensions", "GUISW SetPictureDimentions", 4, ScrollableWindow, ScrollableWindow,
-            "GUIScrollableWindow", PictureSetPictureDimensions<GUIScrollableWindow>),
-    OnClass("GUISW_SetWindowBorderWidth", "GUISW SetWindowBorderWidth", 1, ScrollableWindow, ScrollableWindow,
-            "GUIScrollableWindow", PictureSetWindowBorderWidth<GUIScrollableWindow>),
-    OnClass("GUIW_SetBackgroundColor", "GUIW SetBackgroundColor", 3, Window, Window, "GUIWindow",
-            WindowSetBackgroundColor),
-}};
-
-int Fail(const std::string& line) { return ScriptFail(line.c_str()); }
-
-bool CountFits(const GUIFunction& f, const ScriptArgs& args) {
-    if (f.minArgs == kNoCheck) return true;
-    return args.Count() >= f.minArgs && args.Count() <= f.maxArgs;
-}
-
-// The one body of every function; its row is the closure's upvalue.
-int Dispatch(lua_State* L) {
-    const auto& f = *static_cast<const GUIFunction*>(lua_touserdata(L, lua_upvalueindex(1)));
-    ScriptArgs args(L);
-    if (!CountFits(f, args)) return Fail(InvalidLine(f));
-    GUIManager* manager = CurrentGUIManager();
-    if (manager == nullptr) {
-        // Called before the manager exists (an early start-up script).
-        if (f.needsObject) return Fail(NotSetLine(f));
-        return f.minArgs == kNoCheck ? 0 : Fail(InvalidLine(f));
-    }
-    GUIBaseObject* object = nullptr;
-    if (f.needsObject) {
-        object = manager->GetActiveObject();
-        if (object == nullptr) return Fail(NotSetLine(f));
-        if (f.typeLow != 0 && (object->GetType() < f.typeLow || object->GetType() > f.typeHigh)) {
-            return Fail(WrongClassLine(f));
-        }
-    }
-    if (f.action(*manager, object, args) == Outcome::Invalid) return Fail(InvalidLine(f));
+int WindowSetBackgroundColor(ScriptCall& call) {
+    Active<GUIWindow>(call).SetBackgroundColor(call.args.Int(1), call.args.Int(2), call.args.Int(3));
     return 0;
 }
 
-void Register(lua_State* state, const GUIFunction& f) {
-    lua_pushlightuserdata(state, const_cast<GUIFunction*>(&f));
-    lua_pushcclosure(state, Dispatch, 1);
-    lua_setfield(state, LUA_GLOBALSINDEX, f.luaName);
+// The picture windows share these bodies; each has its own rows and target.
+template <class Window>
+int PictureSetBackgroundPic(ScriptCall& call) {
+    const std::string name = TextArg(call, 1);
+    if (call.args.Failed()) return kInvalidArguments;
+    Active<Window>(call).SetBackgroundPic(name);
+    return 0;
 }
+
+template <class Window>
+int PictureSetPictureDimensions(ScriptCall& call) {
+    const ScriptArgs& a = call.args;
+    Active<Window>(call).SetPictureDimensions(a.Int(1), a.Int(2), a.Int(3), a.Int(4));
+    return 0;
+}
+
+template <class Window>
+int PictureSetWindowBorderWidth(ScriptCall& call) {
+    Active<Window>(call).SetWindowBorderWidth(call.args.Int(1));
+    return 0;
+}
+
+constexpr ScriptFunctionRow kRows[] = {
+    {"GUI_HideAllObjects", "GUI HideAllObjects", kAnyCount, kNoLimit, &kManagerOrNothing,
+     CallOnTarget<GUIManager, &GUIManager::HideAllObjects>},
+    {"GUI_SetActiveObject", "GUI SetActiveObject", 1, 1, &kManager, SetActiveObject},
+    {"GUI_SetActiveObjectList", "GUI SetActiveObjectList", 1, 1, &kManager, SetActiveObjectList},
+    {"GUI_SetActiveObjectAndListFromBase", "GUI SetActiveObjectAndListFromBase", 1, 1, &kManager,
+     SetActiveObjectAndListFromBase},
+    {"GUIOL_AddObject", "GUIOL AddObject", 2, kNoLimit, &kManager, AddObject, nullptr,
+     "not enough args to determine type"},
+    {"GUIG_Show", "GUIG Show", kAnyCount, kNoLimit, &kAnyObject, ObjectCall<&GUIBaseObject::Show>},
+    {"GUIG_Hide", "GUIG Hide", kAnyCount, kNoLimit, &kAnyObject, ObjectCall<&GUIBaseObject::Hide>},
+    {"GUIG_Flip", "GUIG Flip", kAnyCount, kNoLimit, &kAnyObject, ObjectCall<&GUIBaseObject::Flip>},
+    {"GUIG_SetLock", "GUIG SetLock", kAnyCount, kNoLimit, &kAnyObject, SetLock},
+    {"GUIG_SetDimensions", "GUIG SetDimensions", 4, 4, &kAnyObject, SetDimensions},
+    {"GUIG_SetBorderImages", "GUIG SetBorderImages", 3, 3, &kAnyObject, SetBorderImages},
+    {"GUIG_AddToStandardUI", "GUIG_AddToStandardUI", kAnyCount, kNoLimit, &kAnyObject, AddToStandardUI},
+    {"GUIB_SetImages", "GUIB SetImages", 3, 3, &kButton, ButtonSetImages},
+    {"GUIB_SetDisplayData", "GUIB SetDisplayData", 2, 2, &kButton, ButtonSetDisplayData},
+    {"GUIB_SetScriptData", "GUIB SetScriptData", 2, 2, &kButton, ButtonSetScriptData},
+    {"GUIB_SetFunctionData", "GUIB SetFunctionData", 1, 1, &kButton, ButtonSetFunctionData},
+    {"GUICB_SetFiringData", "GUICB SetFiringData", 4, 4, &kCheckBox, CheckBoxSetFiringData},
+    {"GUIColB_SetColorData", "GUIColB SetColorData", 4, 4, &kColorBox, ColorBoxSetColorData},
+    {"GUIITB_SetSystemData", "GUIITB SetSystemData", 2, 2, &kInputTextBox, InputBoxSetSystemData, nullptr,
+     "Invalid argument list"},
+    {"GUIT_SetString", "GUIT SetString", 1, 1, &kAnyTextLine, TextSetString},
+    {"GUISTL_WatchProperty", "GUISTL WatchProperty", 3, 3, &kSmartTextLine, SmartTextWatchProperty},
+    {"GUIRSW_SetBackgroundPic", "GUIRSW SetBackgroundPic", 1, 1, &kResizeWindow,
+     PictureSetBackgroundPic<GUIResizeWindow>},
+    {"GUIRSW_SetWindowDimensions", "GUIRSW SetWindowDimensions", 4, 4, &kResizeWindow, SetDimensions},
+    {"GUIRSW_SetPictureDimensions", "GUIRSW SetPictureDimensions", 4, 4, &kResizeWindow,
+     PictureSetPictureDimensions<GUIResizeWindow>},
+    {"GUIRSW_SetWindowBorderWidth", "GUIRSW SetWindowBorderWidth", 1, 1, &kResizeWindow,
+     PictureSetWindowBorderWidth<GUIResizeWindow>},
+    {"GUISW_SetBackgroundPic", "GUISW SetBackgroundPic", 1, 1, &kScrollableWindow,
+     PictureSetBackgroundPic<GUIScrollableWindow>},
+    {"GUISW_SetWindowDimensions", "GUISW SetWindowDimentions", 4, 4, &kScrollableWindow, SetDimensions},
+    {"GUISW_SetPictureDimensions", "GUISW SetPictureDimentions", 4, 4, &kScrollableWindow,
+     PictureSetPictureDimensions<GUIScrollableWindow>},
+    {"GUISW_SetWindowBorderWidth", "GUISW SetWindowBorderWidth", 1, 1, &kScrollableWindow,
+     PictureSetWindowBorderWidth<GUIScrollableWindow>},
+    {"GUIW_SetBackgroundColor", "GUIW SetBackgroundColor", 3, 3, &kWindow, WindowSetBackgroundColor},
+};
 
 }  // namespace
 
-void RegisterGUIBindings(lua_State* state) {
-    if (state == nullptr) return;
-    for (const GUIFunction& f : kFunctions) Register(state, f);
-}
+void RegisterGUIBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
