@@ -1,64 +1,43 @@
 // Script functions of the keyboard manager: "Configuration.lua" rebinds the
 // actions with CFG_SetKey.
 
-#include "core/EngineGlobals.h"
 #include "core/KeyboardManager.h"
-#include "core/script/ScriptArgs.h"
-#include "core/script/ScriptRegistry.h"
+#include "core/script/ScriptFunction.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
-constexpr const char* kSetPlayerInputStateFail = "KeyboardManager SetPlayerInputState:  Failed, invalid argument list\n";
-constexpr const char* kAttachScriptFail = "KeyboardManager AttachScript:  Failed, invalid argument list\n";
-constexpr const char* kDetachScriptFail = "KeyboardManager DetachScript:  Failed, invalid argument list\n";
-constexpr const char* kSetKeyFail = "CFG_SetKey:  Failed, invalid argument list\n";
+constexpr ScriptTarget kKeyboard = ManagerTarget<&EngineData::keyboardManager>();
 
-KeyboardManager* Keyboard() { return EngineGlobals::Instance()->keyboardManager; }
-
-int KeyboardManager_SetPlayerInputState(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(1)) return ScriptFail(kSetPlayerInputStateFail);
-    KeyboardManager* km = RequireManager(Keyboard(), kSetPlayerInputStateFail);
-    if (km == nullptr) return 0;
-    if (args.Number(1) == 0.0) {
-        km->DisablePlayerInput();
+int KeyboardManager_SetPlayerInputState(ScriptCall& call) {
+    KeyboardManager& km = call.Target<KeyboardManager>();
+    if (call.args.Number(1) == 0.0) {
+        km.DisablePlayerInput();
     } else {
-        km->EnablePlayerInput();
+        km.EnablePlayerInput();
     }
     return 0;
 }
 
 // Kept for scripts written against the old interface: they only check the
 // argument count.
-int KeyboardManager_AttachScript(lua_State* L) {
-    if (!ScriptArgs(L).Exactly(2)) return ScriptFail(kAttachScriptFail);
-    return 0;
-}
-
-int KeyboardManager_DetachScript(lua_State* L) {
-    if (!ScriptArgs(L).Exactly(1)) return ScriptFail(kDetachScriptFail);
-    return 0;
-}
+int CheckCountOnly(ScriptCall&) { return 0; }
 
 // CFG_SetKey (action, key name, key name): binds the action to the two named
 // keys ("NONE" leaves a slot unbound). Every name is looked up before
 // anything changes, so a typo leaves the old binding whole.
-int CFG_SetKey(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(3)) return ScriptFail(kSetKeyFail);
-    const std::string actionName(args.Text(1));
-    const std::string firstName(args.Text(2));
-    const std::string secondName(args.Text(3));
-    if (args.Failed()) return ScriptFail(kSetKeyFail);
-    KeyboardManager* km = RequireManager(Keyboard(), kSetKeyFail);
-    if (km == nullptr) return 0;
+int CFG_SetKey(ScriptCall& call) {
+    const std::string actionName(call.args.Text(1));
+    const std::string firstName(call.args.Text(2));
+    const std::string secondName(call.args.Text(3));
+    if (call.args.Failed()) return kInvalidArguments;
 
-    KeyRecord* action = km->FindAction(actionName);
-    KeyRecord* first = km->FindKey(firstName);
-    KeyRecord* second = km->FindKey(secondName);
+    KeyboardManager& km = call.Target<KeyboardManager>();
+    KeyRecord* action = km.FindAction(actionName);
+    KeyRecord* first = km.FindKey(firstName);
+    KeyRecord* second = km.FindKey(secondName);
     const std::string* missing = action == nullptr   ? &actionName
                                  : first == nullptr  ? &firstName
                                  : second == nullptr ? &secondName
@@ -72,12 +51,14 @@ int CFG_SetKey(lua_State* L) {
     return 0;
 }
 
+constexpr ScriptFunctionRow kRows[] = {
+    {"KeyboardManager_SetPlayerInputState", "KeyboardManager SetPlayerInputState", 1, 1, &kKeyboard,
+     KeyboardManager_SetPlayerInputState},
+    {"KeyboardManager_AttachScript", "KeyboardManager AttachScript", 2, 2, nullptr, CheckCountOnly},
+    {"KeyboardManager_DetachScript", "KeyboardManager DetachScript", 1, 1, nullptr, CheckCountOnly},
+    {"CFG_SetKey", "CFG_SetKey", 3, 3, &kKeyboard, CFG_SetKey},
+};
+
 }  // namespace
 
-void RegisterKeyboardBindings(lua_State* L) {
-    if (L == nullptr) return;
-    RegisterScriptFunction(L, "KeyboardManager_SetPlayerInputState", KeyboardManager_SetPlayerInputState);
-    RegisterScriptFunction(L, "KeyboardManager_AttachScript", KeyboardManager_AttachScript);
-    RegisterScriptFunction(L, "KeyboardManager_DetachScript", KeyboardManager_DetachScript);
-    RegisterScriptFunction(L, "CFG_SetKey", CFG_SetKey);
-}
+void RegisterKeyboardBindings(lua_State* L) { RegisterScriptRows(L, kRows); }

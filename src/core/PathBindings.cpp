@@ -1,75 +1,52 @@
-#include "core/EngineGlobals.h"
 #include "core/PathManager.h"
-#include "core/script/ScriptArgs.h"
-#include "core/script/ScriptRegistry.h"
+#include "core/script/ScriptFunction.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
+constexpr ScriptTarget kPaths = ManagerTarget<&EngineData::pathManager>();
+
+int Path_SetRootToLocal(ScriptCall& call) {
+    call.Target<PathManager>().SetRootToLocal();
+    return 0;
+}
+
 // The four functions that take a name and a path differ only in what they
-// call and in their line.
+// call.
 using TwoTextOperation = void (PathManager::*)(std::string_view, std::string_view);
 
-int RunTwoTexts(lua_State* L, TwoTextOperation operation, const char* failLine) {
-    ScriptArgs args(L);
-    if (!args.Exactly(2)) return ScriptFail(failLine);
-    PathManager* paths = RequireManager(EngineGlobals::Instance()->pathManager, failLine);
-    if (paths == nullptr) return 0;
-    const std::string name(args.Text(1));
-    const std::string path(args.Text(2));
-    if (args.Failed()) return ScriptFail(failLine);
-    (paths->*operation)(name, path);
+template <TwoTextOperation Operation>
+int RunTwoTexts(ScriptCall& call) {
+    const std::string name(call.args.Text(1));
+    const std::string path(call.args.Text(2));
+    if (call.args.Failed()) return kInvalidArguments;
+    (call.Target<PathManager>().*Operation)(name, path);
     return 0;
 }
 
-int Path_SetRootToLocal(lua_State*) {
-    PathManager* paths = RequireManager(EngineGlobals::Instance()->pathManager,
-                                        "Path SetRootToLocal:  Failed, invalid argument list\n");
-    if (paths != nullptr) paths->SetRootToLocal();
-    return 0;
-}
-
-int Path_AddPath(lua_State* L) {
-    return RunTwoTexts(L, &PathManager::AddPath, "Path AddPath:  Failed, invalid argument list\n");
-}
-
-int Path_AddPathFromRoot(lua_State* L) {
-    return RunTwoTexts(L, &PathManager::AddPathFromRoot, "Path AddPathFromRoot:  Failed, invalid argument list\n");
-}
-
-int Path_SetPath(lua_State* L) {
-    return RunTwoTexts(L, &PathManager::SetPath, "Path SetPath:  Failed, invalid argument list\n");
-}
-
-int Path_SetPathFromRoot(lua_State* L) {
-    return RunTwoTexts(L, &PathManager::SetPathFromRoot, "Path SetPathFromRoot:  Failed, invalid argument list\n");
-}
-
-int Path_GetPath(lua_State* L) {
-    constexpr const char* kFailLine = "Path GetPath:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    std::string name;
-    PathManager* paths = RequireNamed(args, args.Exactly(1), EngineGlobals::Instance()->pathManager, kFailLine, name);
-    if (paths == nullptr) return 0;
-    const std::string* prefix = paths->GetPath(name);
+int Path_GetPath(ScriptCall& call) {
+    const std::string name(call.args.Text(1));
+    if (call.args.Failed()) return kInvalidArguments;
+    const std::string* prefix = call.Target<PathManager>().GetPath(name);
     if (prefix == nullptr) {
         std::fprintf(stderr, "Path GetPath:  Failed, could not find pathname %s\n", name.c_str());
         return 0;
     }
-    lua_pushstring(L, prefix->c_str());
+    lua_pushstring(call.L, prefix->c_str());
     return 1;
 }
 
+constexpr ScriptFunctionRow kRows[] = {
+    {"Path_SetRootToLocal", "Path SetRootToLocal", kAnyCount, kAnyCount, &kPaths, Path_SetRootToLocal},
+    {"Path_AddPath", "Path AddPath", 2, 2, &kPaths, RunTwoTexts<&PathManager::AddPath>},
+    {"Path_AddPathFromRoot", "Path AddPathFromRoot", 2, 2, &kPaths, RunTwoTexts<&PathManager::AddPathFromRoot>},
+    {"Path_SetPath", "Path SetPath", 2, 2, &kPaths, RunTwoTexts<&PathManager::SetPath>},
+    {"Path_SetPathFromRoot", "Path SetPathFromRoot", 2, 2, &kPaths, RunTwoTexts<&PathManager::SetPathFromRoot>},
+    {"Path_GetPath", "Path GetPath", 1, 1, &kPaths, Path_GetPath},
+};
+
 }  // namespace
 
-void Path_RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterScriptFunction(state, "Path_SetRootToLocal", Path_SetRootToLocal);
-    RegisterScriptFunction(state, "Path_AddPath", Path_AddPath);
-    RegisterScriptFunction(state, "Path_AddPathFromRoot", Path_AddPathFromRoot);
-    RegisterScriptFunction(state, "Path_SetPath", Path_SetPath);
-    RegisterScriptFunction(state, "Path_SetPathFromRoot", Path_SetPathFromRoot);
-    RegisterScriptFunction(state, "Path_GetPath", Path_GetPath);
-}
+void Path_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }

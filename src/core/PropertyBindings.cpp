@@ -1,60 +1,30 @@
 // The PM_ script functions: scripts read and write fields of live objects by
 // (list, item, property), through the PropertyManager's routing.
 
-#include "core/EngineGlobals.h"
 #include "core/PropertyManager.h"
-#include "core/script/ScriptArgs.h"
-#include "core/script/ScriptRegistry.h"
+#include "core/script/ScriptFunction.h"
 
 #include <optional>
 #include <string>
 
 namespace {
 
-// One function's three diagnostic lines.
-struct FailLines {
-    const char* arguments;
-    const char* null;
-    const char* wrongType;
-};
+constexpr ScriptTarget kProperties = ManagerTarget<&EngineData::propertyManager>();
 
-constexpr FailLines kGetValue{"PM GetValue:  Failed, invalid argument list\n",
-                              "PM GetValue:  Failed, pointer was NULL\n",
-                              "PM GetValue:  Failed, pointer was not a primitive\n"};
-constexpr FailLines kSetValue{"PM SetValue:  Failed, invalid argument list\n",
-                              "PM SetValue:  Failed, pointer was NULL\n",
-                              "PM SetValue:  Failed, pointer was not a primitive\n"};
-constexpr FailLines kGetInteger{"PM GetPropertyPointer (int):  Failed, invalid argument list\n",
-                                "PM GetPropertyPointer (int):  Failed, pointer was NULL\n",
-                                "PM GetPropertyPointer (int):  Failed, pointer was not an Integer\n"};
-constexpr FailLines kSetInteger{"PM SetPropertyPointer (int):  Failed, invalid argument list\n",
-                                "PM SetPropertyPointer (int):  Failed, pointer was NULL\n",
-                                "PM SetPropertyPointer (int):  Failed, pointer was not an Integer\n"};
-
-// Checks the count, reads (list, item, property) from stack positions first to
-// first + 2 and routes them. Prints the matching line and gives nothing when
-// the arguments are unusable or nothing was found.
-std::optional<PropertyRef> RouteArguments(lua_State* L, int count, int first, const FailLines& lines) {
-    ScriptArgs args(L);
-    if (!args.Exactly(count)) {
-        ScriptFail(lines.arguments);
+// Reads (list, item, property) from stack positions first to first + 2 and
+// routes them. Prints the row's line and gives nothing when the texts are
+// unusable or nothing was found.
+std::optional<PropertyRef> RouteArguments(ScriptCall& call, int first) {
+    const std::string list(call.args.Text(first));
+    const std::string item(call.args.Text(first + 1));
+    const std::string property(call.args.Text(first + 2));
+    if (call.args.Failed()) {
+        call.FailInvalid();
         return std::nullopt;
     }
-    PropertyManager* manager = EngineGlobals::Instance()->propertyManager;
-    if (manager == nullptr) {
-        ScriptFail(lines.arguments);
-        return std::nullopt;
-    }
-    const std::string list(args.Text(first));
-    const std::string item(args.Text(first + 1));
-    const std::string property(args.Text(first + 2));
-    if (args.Failed()) {
-        ScriptFail(lines.arguments);
-        return std::nullopt;
-    }
-    const PropertyRef ref = manager->RoutingFunction(list, item, property);
+    const PropertyRef ref = call.Target<PropertyManager>().RoutingFunction(list, item, property);
     if (!ref.Found()) {
-        ScriptFail(lines.null);
+        call.Fail("pointer was NULL");
         return std::nullopt;
     }
     return ref;
@@ -85,47 +55,50 @@ bool WritePrimitive(const PropertyRef& ref, double value) {
     }
 }
 
-int PM_GetValue(lua_State* L) {
-    const std::optional<PropertyRef> ref = RouteArguments(L, 3, 1, kGetValue);
+int PM_GetValue(ScriptCall& call) {
+    const std::optional<PropertyRef> ref = RouteArguments(call, 1);
     if (!ref) return 0;
     const std::optional<double> value = ReadPrimitive(*ref);
-    if (!value) return ScriptFail(kGetValue.wrongType);
-    lua_pushnumber(L, *value);
+    if (!value) return call.Fail("pointer was not a primitive");
+    lua_pushnumber(call.L, *value);
     return 1;
 }
 
-int PM_SetValue(lua_State* L) {
-    const std::optional<PropertyRef> ref = RouteArguments(L, 4, 2, kSetValue);
+int PM_SetValue(ScriptCall& call) {
+    const std::optional<PropertyRef> ref = RouteArguments(call, 2);
     if (!ref) return 0;
-    if (!WritePrimitive(*ref, lua_tonumber(L, 1))) return ScriptFail(kSetValue.wrongType);
+    if (!WritePrimitive(*ref, call.args.Number(1))) return call.Fail("pointer was not a primitive");
     return 0;
 }
 
-int PM_GetPropertyPointerInteger(lua_State* L) {
-    const std::optional<PropertyRef> ref = RouteArguments(L, 3, 1, kGetInteger);
+int PM_GetPropertyPointerInteger(ScriptCall& call) {
+    const std::optional<PropertyRef> ref = RouteArguments(call, 1);
     if (!ref) return 0;
     if (ref->type != PropertyType::Int && ref->type != PropertyType::Bool) {
-        return ScriptFail(kGetInteger.wrongType);
+        return call.Fail("pointer was not an Integer");
     }
-    lua_pushnumber(L, *ReadPrimitive(*ref));
+    lua_pushnumber(call.L, *ReadPrimitive(*ref));
     return 1;
 }
 
-int PM_SetPropertyPointerInteger(lua_State* L) {
-    const std::optional<PropertyRef> ref = RouteArguments(L, 4, 2, kSetInteger);
+int PM_SetPropertyPointerInteger(ScriptCall& call) {
+    const std::optional<PropertyRef> ref = RouteArguments(call, 2);
     if (!ref) return 0;
     int32_t* field = ref->As<int32_t>(PropertyType::Int);
-    if (field == nullptr) return ScriptFail(kSetInteger.wrongType);
-    *field = ClampToInt(lua_tonumber(L, 1));
+    if (field == nullptr) return call.Fail("pointer was not an Integer");
+    *field = call.args.Int(1);
     return 0;
 }
+
+constexpr ScriptFunctionRow kRows[] = {
+    {"PM_GetValue", "PM GetValue", 3, 3, &kProperties, PM_GetValue},
+    {"PM_SetValue", "PM SetValue", 4, 4, &kProperties, PM_SetValue},
+    {"PM_GetPropertyPointerInteger", "PM GetPropertyPointer (int)", 3, 3, &kProperties,
+     PM_GetPropertyPointerInteger},
+    {"PM_SetPropertyPointerInteger", "PM SetPropertyPointer (int)", 4, 4, &kProperties,
+     PM_SetPropertyPointerInteger},
+};
 
 }  // namespace
 
-void PM_RegisterBindings(lua_State* L) {
-    if (L == nullptr) return;
-    RegisterScriptFunction(L, "PM_GetValue", PM_GetValue);
-    RegisterScriptFunction(L, "PM_SetValue", PM_SetValue);
-    RegisterScriptFunction(L, "PM_GetPropertyPointerInteger", PM_GetPropertyPointerInteger);
-    RegisterScriptFunction(L, "PM_SetPropertyPointerInteger", PM_SetPropertyPointerInteger);
-}
+void PM_RegisterBindings(lua_State* L) { RegisterScriptRows(L, kRows); }

@@ -1,47 +1,43 @@
-#include "core/EngineGlobals.h"
-#include "core/script/ScriptArgs.h"
-#include "core/script/ScriptRegistry.h"
 #include "core/TimerManager.h"
+#include "core/script/ScriptFunction.h"
 
 #include <string>
 
 namespace {
 
-int TimerManager_AddTimer(lua_State* L) {
-    constexpr const char* kFailLine = "TimerManager AddTimer:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    std::string name;
-    TimerManager* timers = RequireNamed(args, args.Exactly(2), EngineGlobals::Instance()->timerManager, kFailLine, name);
-    if (timers == nullptr) return 0;
-    timers->AddTimer(name, args.Int(2));
+constexpr ScriptTarget kTimers = ManagerTarget<&EngineData::timerManager>();
+
+// Every timer function names its timer first.
+using TimerOperation = int (*)(ScriptCall& call, TimerManager& timers, const std::string& name);
+
+template <TimerOperation Operation>
+int OnNamedTimer(ScriptCall& call) {
+    const std::string name(call.args.Text(1));
+    if (call.args.Failed()) return kInvalidArguments;
+    return Operation(call, call.Target<TimerManager>(), name);
+}
+
+int AddTimer(ScriptCall& call, TimerManager& timers, const std::string& name) {
+    timers.AddTimer(name, call.args.Int(2));
     return 0;
 }
 
-int TimerManager_GetTimer(lua_State* L) {
-    constexpr const char* kFailLine = "TimerManager GetTimer:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    std::string name;
-    TimerManager* timers = RequireNamed(args, args.Exactly(1), EngineGlobals::Instance()->timerManager, kFailLine, name);
-    if (timers == nullptr) return 0;
-    lua_pushnumber(L, timers->GetTimer(name));
+int GetTimer(ScriptCall& call, TimerManager& timers, const std::string& name) {
+    lua_pushnumber(call.L, timers.GetTimer(name));
     return 1;
 }
 
-int TimerManager_DelTimer(lua_State* L) {
-    constexpr const char* kFailLine = "TimerManager DelTimer:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    std::string name;
-    TimerManager* timers = RequireNamed(args, args.Exactly(1), EngineGlobals::Instance()->timerManager, kFailLine, name);
-    if (timers == nullptr) return 0;
-    timers->DelTimer(name);
+int DelTimer(ScriptCall&, TimerManager& timers, const std::string& name) {
+    timers.DelTimer(name);
     return 0;
 }
 
+constexpr ScriptFunctionRow kRows[] = {
+    {"TimerManager_AddTimer", "TimerManager AddTimer", 2, 2, &kTimers, OnNamedTimer<AddTimer>},
+    {"TimerManager_GetTimer", "TimerManager GetTimer", 1, 1, &kTimers, OnNamedTimer<GetTimer>},
+    {"TimerManager_DelTimer", "TimerManager DelTimer", 1, 1, &kTimers, OnNamedTimer<DelTimer>},
+};
+
 }  // namespace
 
-void TimerManager_RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterScriptFunction(state, "TimerManager_AddTimer", TimerManager_AddTimer);
-    RegisterScriptFunction(state, "TimerManager_GetTimer", TimerManager_GetTimer);
-    RegisterScriptFunction(state, "TimerManager_DelTimer", TimerManager_DelTimer);
-}
+void TimerManager_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }

@@ -7,9 +7,7 @@
 // path behind it; the three file registrations take the path first and the
 // file name last.
 
-#include "core/EngineGlobals.h"
-#include "core/script/ScriptArgs.h"
-#include "core/script/ScriptRegistry.h"
+#include "core/script/ScriptFunction.h"
 #include "resources/DataLibrary.h"
 #include "resources/ExternalImageManager.h"
 
@@ -21,32 +19,17 @@
 
 namespace {
 
-constexpr const char* kAddSectionFail = "DL_AddSection:  Failed, invalid argument list\n";
-constexpr const char* kAddCatalogueFail = "DL_AddCatalogue:  Failed, invalid argument list\n";
-constexpr const char* kAddHeadingFail = "DL_AddHeading:  Failed, invalid argument list\n";
-constexpr const char* kSetActiveObjectFail = "DL_SetActiveObject:  Failed, invalid argument list\n";
-constexpr const char* kPushActiveEntityFail = "DL_PushActiveEntity:  Failed, invalid argument list\n";
-constexpr const char* kPopActiveEntityFail = "DL_PopActiveEntity:  Failed, invalid argument list\n";
-constexpr const char* kExtractBitmapFail = "DL_ExtractBitmap:  Failed, invalid argument list\n";
-constexpr const char* kExtractPortraitFail = "DL_ExtractPortrait:  Failed, invalid argument list\n";
-constexpr const char* kRegisterFontFail = "DL_RegisterFont:  Failed, invalid argument list\n";
-constexpr const char* kExtractPaletteFail = "DL_ExtractPalette:  Failed, invalid argument list\n";
-constexpr const char* kExtractWithPaletteFail = "DL_ExtractBitmapWithPalette:  Failed, invalid argument list\n";
-constexpr const char* kRegisterTextureFail = "DL_RegisterTextureFile:  Failed, invalid argument list\n";
-constexpr const char* kRegisterSoundFail = "DL_RegisterSound:  Failed, invalid argument list\n";
-constexpr const char* kRegisterMusicFail = "DL_RegisterMusic:  Failed, invalid argument list\n";
-constexpr const char* kRegisterPrototypeFail = "DL_RegisterEnemyPrototype:  Failed, invalid argument list\n";
-constexpr const char* kRegisterAnimationFail = "DL_RegisterFieldSpriteAnimation:  Failed, invalid argument list\n";
-
 // Fonts come in at one size; the GUI lays its text out for it.
 constexpr int kFontSize = 16;
 
-DataLibrary* Library(const char* failLine) {
-    return RequireManager(EngineGlobals::Instance()->dataLibrary, failLine);
-}
+constexpr ScriptTarget kLibrary = ManagerTarget<&EngineData::dataLibrary>();
 
-ExternalImageManager* Images(const char* failLine) {
-    return RequireManager(EngineGlobals::Instance()->imageManager, failLine);
+// The image manager the extraction functions read from; null (after the
+// row's invalid-argument line) while it does not exist.
+ExternalImageManager* Images(const ScriptCall& call) {
+    ExternalImageManager* images = EngineGlobals::Instance()->imageManager;
+    if (images == nullptr) call.FailInvalid();
+    return images;
 }
 
 // Four consecutive arguments naming a place in the catalogue.
@@ -62,6 +45,11 @@ CataloguePath ReadPath(ScriptArgs& args, int first) {
                          std::string(args.Text(first + 2)), std::string(args.Text(first + 3))};
 }
 
+// The short forms name only the entry, filed into the active heading.
+CataloguePath ReadNameOnly(ScriptArgs& args, int index) {
+    return CataloguePath{{}, {}, {}, std::string(args.Text(index))};
+}
+
 // True when the file can be opened for reading; it is closed again at once.
 bool FileReadable(const std::string& fileName) {
     std::FILE* file = std::fopen(fileName.c_str(), "rb");
@@ -70,73 +58,78 @@ bool FileReadable(const std::string& fileName) {
     return true;
 }
 
+// "<prefix>:  Failed, file <name> not found\n"
+int FailFileNotFound(const ScriptCall& call, const std::string& fileName) {
+    return call.Fail(("file " + fileName + " not found").c_str());
+}
+
 // --- The tree ---------------------------------------------------------------
 
-int DL_AddSection(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(1)) return ScriptFail(kAddSectionFail);
-    const std::string section(args.Text(1));
-    if (args.Failed()) return ScriptFail(kAddSectionFail);
-    if (DataLibrary* library = Library(kAddSectionFail)) library->AddSection(section);
+int DL_AddSection(ScriptCall& call) {
+    const std::string section(call.args.Text(1));
+    if (call.args.Failed()) return kInvalidArguments;
+    call.Target<DataLibrary>().AddSection(section);
     return 0;
 }
 
-int DL_AddCatalogue(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(2)) return ScriptFail(kAddCatalogueFail);
-    const std::string section(args.Text(1));
-    const std::string catalogue(args.Text(2));
-    if (args.Failed()) return ScriptFail(kAddCatalogueFail);
-    if (DataLibrary* library = Library(kAddCatalogueFail)) library->AddCatalogue(section, catalogue);
+int DL_AddCatalogue(ScriptCall& call) {
+    const std::string section(call.args.Text(1));
+    const std::string catalogue(call.args.Text(2));
+    if (call.args.Failed()) return kInvalidArguments;
+    call.Target<DataLibrary>().AddCatalogue(section, catalogue);
     return 0;
 }
 
-int DL_AddHeading(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(3)) return ScriptFail(kAddHeadingFail);
-    const std::string section(args.Text(1));
-    const std::string catalogue(args.Text(2));
-    const std::string heading(args.Text(3));
-    if (args.Failed()) return ScriptFail(kAddHeadingFail);
-    if (DataLibrary* library = Library(kAddHeadingFail)) library->AddHeading(section, catalogue, heading);
+int DL_AddHeading(ScriptCall& call) {
+    const std::string section(call.args.Text(1));
+    const std::string catalogue(call.args.Text(2));
+    const std::string heading(call.args.Text(3));
+    if (call.args.Failed()) return kInvalidArguments;
+    call.Target<DataLibrary>().AddHeading(section, catalogue, heading);
     return 0;
 }
 
-int DL_SetActiveObject(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(4)) return ScriptFail(kSetActiveObjectFail);
-    const CataloguePath path = ReadPath(args, 1);
-    if (args.Failed()) return ScriptFail(kSetActiveObjectFail);
-    if (DataLibrary* library = Library(kSetActiveObjectFail)) {
-        library->SetActiveObject(path.section, path.catalogue, path.heading, path.name);
-    }
+int DL_SetActiveObject(ScriptCall& call) {
+    const CataloguePath path = ReadPath(call.args, 1);
+    if (call.args.Failed()) return kInvalidArguments;
+    call.Target<DataLibrary>().SetActiveObject(path.section, path.catalogue, path.heading, path.name);
     return 0;
 }
 
 // The push and pop take no arguments and ignore any they are given.
-int DL_PushActiveEntity(lua_State*) {
-    if (DataLibrary* library = Library(kPushActiveEntityFail)) library->PushActiveEntity();
+int DL_PushActiveEntity(ScriptCall& call) {
+    call.Target<DataLibrary>().PushActiveEntity();
     return 0;
 }
 
-int DL_PopActiveEntity(lua_State*) {
-    if (DataLibrary* library = Library(kPopActiveEntityFail)) library->PopActiveEntity();
+int DL_PopActiveEntity(ScriptCall& call) {
+    call.Target<DataLibrary>().PopActiveEntity();
     return 0;
 }
 
 // --- Extraction from the open archive ---------------------------------------
 
+// Files an extracted object at the path, or into the active heading for the
+// short forms.
+template <class T>
+void File(DataLibrary& library, bool shortForm, const CataloguePath& path, std::unique_ptr<T> object) {
+    if (shortForm) {
+        library.RegisterInActiveHeading(path.name, std::move(object));
+    } else {
+        library.Register(path.section, path.catalogue, path.heading, path.name, std::move(object));
+    }
+}
+
 // DL_ExtractBitmap (image, name) files into the active heading;
 // DL_ExtractBitmap (image, section, catalogue, heading, name) at the path.
-int DL_ExtractBitmap(lua_State* L) {
-    ScriptArgs args(L);
+int DL_ExtractBitmap(ScriptCall& call) {
+    ScriptArgs& args = call.args;
     const bool shortForm = args.Exactly(2);
-    if (!shortForm && !args.Exactly(5)) return ScriptFail(kExtractBitmapFail);
+    if (!shortForm && !args.Exactly(5)) return kInvalidArguments;
     const std::string imageName(args.Text(1));
-    const CataloguePath path = shortForm ? CataloguePath{{}, {}, {}, std::string(args.Text(2))} : ReadPath(args, 2);
-    if (args.Failed()) return ScriptFail(kExtractBitmapFail);
-    DataLibrary* library = Library(kExtractBitmapFail);
-    ExternalImageManager* images = library != nullptr ? Images(kExtractBitmapFail) : nullptr;
+    const CataloguePath path = shortForm ? ReadNameOnly(args, 2) : ReadPath(args, 2);
+    if (args.Failed()) return kInvalidArguments;
+    ExternalImageManager* images = Images(call);
     if (images == nullptr) return 0;
 
     std::unique_ptr<BitmapWrapper> bitmap = images->GetBitmapFromActiveFile(imageName);
@@ -144,29 +137,22 @@ int DL_ExtractBitmap(lua_State* L) {
         std::fprintf(stderr, "DL_ExtractBitmap:  Failed, no Bitmap named %s found\n", imageName.c_str());
         return 0;
     }
-    if (shortForm) {
-        library->RegisterInActiveHeading(path.name, std::move(bitmap));
-    } else {
-        library->Register(path.section, path.catalogue, path.heading, path.name, std::move(bitmap));
-    }
+    File(call.Target<DataLibrary>(), shortForm, path, std::move(bitmap));
     return 0;
 }
 
 // DL_ExtractPortrait (image, path): a portrait is filed even when the archive
 // has no such image; the dialogue window then shows none.
-int DL_ExtractPortrait(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(5)) return ScriptFail(kExtractPortraitFail);
-    const std::string imageName(args.Text(1));
-    const CataloguePath path = ReadPath(args, 2);
-    if (args.Failed()) return ScriptFail(kExtractPortraitFail);
-    DataLibrary* library = Library(kExtractPortraitFail);
-    ExternalImageManager* images = library != nullptr ? Images(kExtractPortraitFail) : nullptr;
+int DL_ExtractPortrait(ScriptCall& call) {
+    const std::string imageName(call.args.Text(1));
+    const CataloguePath path = ReadPath(call.args, 2);
+    if (call.args.Failed()) return kInvalidArguments;
+    ExternalImageManager* images = Images(call);
     if (images == nullptr) return 0;
 
     auto holder = std::make_unique<PortraitHolder>();
     holder->image = images->GetBitmapFromActiveFile(imageName);
-    library->Register(path.section, path.catalogue, path.heading, path.name, std::move(holder));
+    call.Target<DataLibrary>().Register(path.section, path.catalogue, path.heading, path.name, std::move(holder));
     return 0;
 }
 
@@ -181,31 +167,24 @@ AllegroFontPtr LoadFont(const std::string& fileName) {
 
 // DL_RegisterFont (font file, path); a file that does not load gets
 // registration's null-pointer warning.
-int DL_RegisterFont(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(5)) return ScriptFail(kRegisterFontFail);
-    const std::string fileName(args.Text(1));
-    const CataloguePath path = ReadPath(args, 2);
-    if (args.Failed()) return ScriptFail(kRegisterFontFail);
-    DataLibrary* library = Library(kRegisterFontFail);
-    if (library == nullptr) return 0;
-    library->Register(path.section, path.catalogue, path.heading, path.name, LoadFont(fileName));
+int DL_RegisterFont(ScriptCall& call) {
+    const std::string fileName(call.args.Text(1));
+    const CataloguePath path = ReadPath(call.args, 2);
+    if (call.args.Failed()) return kInvalidArguments;
+    call.Target<DataLibrary>().Register(path.section, path.catalogue, path.heading, path.name, LoadFont(fileName));
     return 0;
 }
 
 // DL_ExtractPalette (image, path); a missing record gets the archive's
 // warning and registration's null-pointer warning.
-int DL_ExtractPalette(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(5)) return ScriptFail(kExtractPaletteFail);
-    const std::string imageName(args.Text(1));
-    const CataloguePath path = ReadPath(args, 2);
-    if (args.Failed()) return ScriptFail(kExtractPaletteFail);
-    DataLibrary* library = Library(kExtractPaletteFail);
-    ExternalImageManager* images = library != nullptr ? Images(kExtractPaletteFail) : nullptr;
+int DL_ExtractPalette(ScriptCall& call) {
+    const std::string imageName(call.args.Text(1));
+    const CataloguePath path = ReadPath(call.args, 2);
+    if (call.args.Failed()) return kInvalidArguments;
+    ExternalImageManager* images = Images(call);
     if (images == nullptr) return 0;
-    library->Register(path.section, path.catalogue, path.heading, path.name,
-                      images->GetColorMatrixFromActiveFile(imageName));
+    call.Target<DataLibrary>().Register(path.section, path.catalogue, path.heading, path.name,
+                                        images->GetColorMatrixFromActiveFile(imageName));
     return 0;
 }
 
@@ -214,16 +193,15 @@ int DL_ExtractPalette(lua_State* L) {
 // converts against the palette filed at the second path and files at the
 // first. Without its palette the image is not filed: an unconverted image
 // where an indexed one is expected would draw in the wrong colours.
-int DL_ExtractBitmapWithPalette(lua_State* L) {
-    ScriptArgs args(L);
+int DL_ExtractBitmapWithPalette(ScriptCall& call) {
+    ScriptArgs& args = call.args;
     const bool shortForm = args.Exactly(2);
-    if (!shortForm && !args.Exactly(9)) return ScriptFail(kExtractWithPaletteFail);
+    if (!shortForm && !args.Exactly(9)) return kInvalidArguments;
     const std::string imageName(args.Text(1));
-    const CataloguePath path = shortForm ? CataloguePath{{}, {}, {}, std::string(args.Text(2))} : ReadPath(args, 2);
+    const CataloguePath path = shortForm ? ReadNameOnly(args, 2) : ReadPath(args, 2);
     const CataloguePath palettePath = shortForm ? CataloguePath{} : ReadPath(args, 6);
-    if (args.Failed()) return ScriptFail(kExtractWithPaletteFail);
-    DataLibrary* library = Library(kExtractWithPaletteFail);
-    ExternalImageManager* images = library != nullptr ? Images(kExtractWithPaletteFail) : nullptr;
+    if (args.Failed()) return kInvalidArguments;
+    ExternalImageManager* images = Images(call);
     if (images == nullptr) return 0;
 
     std::unique_ptr<BitmapWrapper> bitmap = images->GetBitmapFromActiveFile(imageName);
@@ -231,23 +209,18 @@ int DL_ExtractBitmapWithPalette(lua_State* L) {
         std::fprintf(stderr, "DL_ExtractBitmapWithPalette:  Failed, no Bitmap named %s found\n", imageName.c_str());
         return 0;
     }
+    DataLibrary& library = call.Target<DataLibrary>();
     const ColorMatrix* palette = nullptr;
     if (shortForm) {
-        palette = library->GetActiveObjectAs<ColorMatrix>();
-        if (palette == nullptr) {
-            return ScriptFail("DL_ExtractBitmapWithPalette:  Failed, no active Object to cast into a Palette\n");
-        }
+        palette = library.GetActiveObjectAs<ColorMatrix>();
+        if (palette == nullptr) return call.Fail("no active Object to cast into a Palette");
     } else {
-        palette = library->Get<ColorMatrix>(palettePath.section, palettePath.catalogue, palettePath.heading,
-                                            palettePath.name);
+        palette = library.Get<ColorMatrix>(palettePath.section, palettePath.catalogue, palettePath.heading,
+                                           palettePath.name);
         if (palette == nullptr) return 0;
     }
     bitmap->ConvertToIndexed(palette, &EngineGlobals::Instance()->paletteIndex);
-    if (shortForm) {
-        library->RegisterInActiveHeading(path.name, std::move(bitmap));
-    } else {
-        library->Register(path.section, path.catalogue, path.heading, path.name, std::move(bitmap));
-    }
+    File(library, shortForm, path, std::move(bitmap));
     return 0;
 }
 
@@ -255,74 +228,51 @@ int DL_ExtractBitmapWithPalette(lua_State* L) {
 
 // DL_RegisterTextureFile (path, file name): the map loader opens the file by
 // the recorded name later.
-int DL_RegisterTextureFile(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(5)) return ScriptFail(kRegisterTextureFail);
-    const CataloguePath path = ReadPath(args, 1);
-    const std::string fileName(args.Text(5));
-    if (args.Failed()) return ScriptFail(kRegisterTextureFail);
-    DataLibrary* library = Library(kRegisterTextureFail);
-    if (library == nullptr) return 0;
-    if (!FileReadable(fileName)) {
-        std::fprintf(stderr, "DL_RegisterTextureFile:  Failed, file %s not found\n", fileName.c_str());
-        return 0;
-    }
-    library->Register(path.section, path.catalogue, path.heading, path.name,
-                      std::make_unique<TextureFileRecord>(TextureFileRecord{fileName}));
+int DL_RegisterTextureFile(ScriptCall& call) {
+    const CataloguePath path = ReadPath(call.args, 1);
+    const std::string fileName(call.args.Text(5));
+    if (call.args.Failed()) return kInvalidArguments;
+    if (!FileReadable(fileName)) return FailFileNotFound(call, fileName);
+    call.Target<DataLibrary>().Register(path.section, path.catalogue, path.heading, path.name,
+                                        std::make_unique<TextureFileRecord>(TextureFileRecord{fileName}));
     return 0;
 }
 
 // What differs between a sound effect and music.
 struct AudioKind {
-    const char* functionName;
-    const char* failLine;
     AudioStreamFlags flags;
     AudioEntry* (SoundRegistrar::*add)(std::string_view, SoundFileRecord*);
 };
+
+constexpr AudioKind kSound{AudioStreamFlags{}, &SoundRegistrar::AddEffect};
+constexpr AudioKind kMusic{AudioStreamFlags{.loop = false, .prescan = true}, &SoundRegistrar::AddMusic};
 
 // DL_RegisterSound / DL_RegisterMusic (path, file name). The path is walked
 // before the stream is opened: an open stream has no owner until it is
 // filed, and one that cannot be filed would stay open for good. A stream that
 // does not open files nothing, for music as for sound effects, so no entry
 // ever holds a dead stream. The new audio entry becomes the active object.
-int RegisterAudio(lua_State* L, const AudioKind& kind) {
-    ScriptArgs args(L);
-    if (!args.Exactly(5)) return ScriptFail(kind.failLine);
-    const CataloguePath path = ReadPath(args, 1);
-    const std::string fileName(args.Text(5));
-    if (args.Failed()) return ScriptFail(kind.failLine);
-    DataLibrary* library = Library(kind.failLine);
-    SoundRegistrar* sound = library != nullptr ? RequireManager(library->GetSoundRegistrar(), kind.failLine) : nullptr;
-    AudioLayer* audio = sound != nullptr ? RequireManager(sound->GetAudioLayer(), kind.failLine) : nullptr;
-    if (audio == nullptr) return 0;
+template <const AudioKind& Kind>
+int RegisterAudio(ScriptCall& call) {
+    const CataloguePath path = ReadPath(call.args, 1);
+    const std::string fileName(call.args.Text(5));
+    if (call.args.Failed()) return kInvalidArguments;
+    DataLibrary& library = call.Target<DataLibrary>();
+    SoundRegistrar* sound = library.GetSoundRegistrar();
+    AudioLayer* audio = sound != nullptr ? sound->GetAudioLayer() : nullptr;
+    if (audio == nullptr) return call.FailInvalid();
 
-    if (!FileReadable(fileName)) {
-        std::fprintf(stderr, "%s:  Failed, file %s not found\n", kind.functionName, fileName.c_str());
-        return 0;
-    }
-    HeadingList* heading = library->FindRegistrationHeading(path.section, path.catalogue, path.heading);
+    if (!FileReadable(fileName)) return FailFileNotFound(call, fileName);
+    HeadingList* heading = library.FindRegistrationHeading(path.section, path.catalogue, path.heading);
     if (heading == nullptr) return 0;
-    const AudioHandle stream = audio->CreateStream(fileName, kind.flags);
+    const AudioHandle stream = audio->CreateStream(fileName, Kind.flags);
     if (stream == kNoAudioHandle) {
-        std::fprintf(stderr, "%s:  Failed, Bass error %i\n", kind.functionName, static_cast<int>(audio->LastError()));
-        return 0;
+        return call.Fail(("Bass error " + std::to_string(static_cast<int>(audio->LastError()))).c_str());
     }
     SoundFileRecord* record =
-        library->RegisterIn(*heading, path.name, std::make_unique<SoundFileRecord>(SoundFileRecord{stream}));
-    library->SetActiveObject((sound->*kind.add)(path.name, record));
+        library.RegisterIn(*heading, path.name, std::make_unique<SoundFileRecord>(SoundFileRecord{stream}));
+    library.SetActiveObject((sound->*Kind.add)(path.name, record));
     return 0;
-}
-
-int DL_RegisterSound(lua_State* L) {
-    static const AudioKind kSound{"DL_RegisterSound", kRegisterSoundFail, AudioStreamFlags{},
-                                  &SoundRegistrar::AddEffect};
-    return RegisterAudio(L, kSound);
-}
-
-int DL_RegisterMusic(lua_State* L) {
-    static const AudioKind kMusic{"DL_RegisterMusic", kRegisterMusicFail,
-                                  AudioStreamFlags{.loop = false, .prescan = true}, &SoundRegistrar::AddMusic};
-    return RegisterAudio(L, kMusic);
 }
 
 // --- Combat objects ---------------------------------------------------------
@@ -331,52 +281,49 @@ int DL_RegisterMusic(lua_State* L) {
 // cleared so that the functions that would fill the new object find none
 // instead of acting on whatever was active before.
 
-void RefuseCombatObject(const char* line) {
-    std::fputs(line, stderr);
+template <const char* Reason>
+int RefuseCombatObject(ScriptCall& call) {
+    call.Fail(Reason);
     if (DataLibrary* library = EngineGlobals::Instance()->dataLibrary) library->SetActiveObject(ResourceRef{});
-}
-
-int DL_RegisterEnemyPrototype(lua_State* L) {
-    if (!ScriptArgs(L).Exactly(4)) return ScriptFail(kRegisterPrototypeFail);
-    RefuseCombatObject("DL_RegisterEnemyPrototype:  Failed, enemy prototypes are not available yet\n");
     return 0;
 }
 
-int DL_CreateHotFieldSpriteAnimation(lua_State*) {
-    RefuseCombatObject("DL_CreateHotFieldSpriteAnimation:  Failed, field-sprite animations are not available yet\n");
-    return 0;
-}
+constexpr char kNoPrototypes[] = "enemy prototypes are not available yet";
+constexpr char kNoAnimations[] = "field-sprite animations are not available yet";
 
-int DL_RegisterFieldSpriteAnimation(lua_State* L) {
-    if (!ScriptArgs(L).Exactly(4)) return ScriptFail(kRegisterAnimationFail);
-    RefuseCombatObject("DL_RegisterFieldSpriteAnimation:  Failed, field-sprite animations are not available yet\n");
-    return 0;
-}
+constexpr ScriptFunctionRow kTreeRows[] = {
+    {"DL_AddSection", "DL_AddSection", 1, 1, &kLibrary, DL_AddSection},
+    {"DL_AddCatalogue", "DL_AddCatalogue", 2, 2, &kLibrary, DL_AddCatalogue},
+    {"DL_AddHeading", "DL_AddHeading", 3, 3, &kLibrary, DL_AddHeading},
+    {"DL_SetActiveObject", "DL_SetActiveObject", 4, 4, &kLibrary, DL_SetActiveObject},
+    {"DL_PushActiveEntity", "DL_PushActiveEntity", kAnyCount, kAnyCount, &kLibrary, DL_PushActiveEntity},
+    {"DL_PopActiveEntity", "DL_PopActiveEntity", kAnyCount, kAnyCount, &kLibrary, DL_PopActiveEntity},
+};
+
+// The two extraction functions with a short form take either count; the body
+// refuses the counts in between.
+constexpr ScriptFunctionRow kResourceRows[] = {
+    {"DL_ExtractBitmap", "DL_ExtractBitmap", 2, 5, &kLibrary, DL_ExtractBitmap},
+    {"DL_ExtractPortrait", "DL_ExtractPortrait", 5, 5, &kLibrary, DL_ExtractPortrait},
+    {"DL_RegisterFont", "DL_RegisterFont", 5, 5, &kLibrary, DL_RegisterFont},
+    {"DL_ExtractPalette", "DL_ExtractPalette", 5, 5, &kLibrary, DL_ExtractPalette},
+    {"DL_ExtractBitmapWithPalette", "DL_ExtractBitmapWithPalette", 2, 9, &kLibrary, DL_ExtractBitmapWithPalette},
+    {"DL_RegisterTextureFile", "DL_RegisterTextureFile", 5, 5, &kLibrary, DL_RegisterTextureFile},
+    {"DL_RegisterSound", "DL_RegisterSound", 5, 5, &kLibrary, RegisterAudio<kSound>},
+    {"DL_RegisterMusic", "DL_RegisterMusic", 5, 5, &kLibrary, RegisterAudio<kMusic>},
+    {"DL_RegisterEnemyPrototype", "DL_RegisterEnemyPrototype", 4, 4, nullptr, RefuseCombatObject<kNoPrototypes>},
+    {"DL_CreateHotFieldSpriteAnimation", "DL_CreateHotFieldSpriteAnimation", kAnyCount, kAnyCount, nullptr,
+     RefuseCombatObject<kNoAnimations>},
+    {"DL_RegisterFieldSpriteAnimation", "DL_RegisterFieldSpriteAnimation", 4, 4, nullptr,
+     RefuseCombatObject<kNoAnimations>},
+};
 
 }  // namespace
 
 void DataLibrary::RegisterBindings(lua_State* state) {
     if (state == nullptr) return;
-    RegisterScriptFunction(state, "DL_AddSection", DL_AddSection);
-    RegisterScriptFunction(state, "DL_AddCatalogue", DL_AddCatalogue);
-    RegisterScriptFunction(state, "DL_AddHeading", DL_AddHeading);
-    RegisterScriptFunction(state, "DL_SetActiveObject", DL_SetActiveObject);
-    RegisterScriptFunction(state, "DL_PushActiveEntity", DL_PushActiveEntity);
-    RegisterScriptFunction(state, "DL_PopActiveEntity", DL_PopActiveEntity);
+    RegisterScriptRows(state, kTreeRows);
     DL_RegisterBindings(state);
 }
 
-void DL_RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterScriptFunction(state, "DL_ExtractBitmap", DL_ExtractBitmap);
-    RegisterScriptFunction(state, "DL_ExtractPortrait", DL_ExtractPortrait);
-    RegisterScriptFunction(state, "DL_RegisterFont", DL_RegisterFont);
-    RegisterScriptFunction(state, "DL_ExtractPalette", DL_ExtractPalette);
-    RegisterScriptFunction(state, "DL_ExtractBitmapWithPalette", DL_ExtractBitmapWithPalette);
-    RegisterScriptFunction(state, "DL_RegisterTextureFile", DL_RegisterTextureFile);
-    RegisterScriptFunction(state, "DL_RegisterSound", DL_RegisterSound);
-    RegisterScriptFunction(state, "DL_RegisterMusic", DL_RegisterMusic);
-    RegisterScriptFunction(state, "DL_RegisterEnemyPrototype", DL_RegisterEnemyPrototype);
-    RegisterScriptFunction(state, "DL_CreateHotFieldSpriteAnimation", DL_CreateHotFieldSpriteAnimation);
-    RegisterScriptFunction(state, "DL_RegisterFieldSpriteAnimation", DL_RegisterFieldSpriteAnimation);
-}
+void DL_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kResourceRows); }

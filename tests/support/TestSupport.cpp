@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "world/ScriptVariableOwners.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -57,7 +59,12 @@ bool HasXDisplay() {
     return display != nullptr && *display != '\0';
 }
 
-void EngineTest::SetUp() { EngineGlobals::Instance()->Reset(); }
+// The world's script-variable stores are wired in as the game does at
+// start-up, so script tests reach NPC_ and Env_ variables.
+void EngineTest::SetUp() {
+    EngineGlobals::Instance()->Reset();
+    InstallScriptVariableOwners();
+}
 
 void EngineTest::TearDown() { EngineGlobals::Instance()->Reset(); }
 

@@ -1,80 +1,63 @@
 #include "core/script/ScriptVariableBindings.h"
 
-#include "core/EngineGlobals.h"
-#include "core/script/ScriptArgs.h"
-#include "core/script/ScriptRegistry.h"
+#include "core/script/ScriptFunction.h"
 #include "core/script/ScriptVariableList.h"
-#include "world/maps/MapManager.h"
-#include "world/characters/NonPlayingCharacter.h"
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <utility>
 
 namespace {
 
-enum Operation : int { kAddI, kAddA, kDelete, kGetI, kGetA, kSetI, kSetA, kOperationCount };
+ScriptVariableOwners g_owners;
 
-struct OperationInfo {
-    const char* name;
-    int argumentCount;
-};
+void* FindStore(ScriptVariableList* (*owner)()) { return owner != nullptr ? owner() : nullptr; }
+void* FindActiveCharacterStore() { return FindStore(g_owners.activeCharacter); }
+void* FindEnvironmentStore() { return FindStore(g_owners.environment); }
 
-constexpr std::array<OperationInfo, kOperationCount> kOperations = {{
-    {"AddScriptVariableI", 2},
-    {"AddScriptVariableA", 2},
-    {"DeleteScriptVariable", 1},
-    {"GetScriptVariableI", 1},
-    {"GetScriptVariableA", 1},
-    {"SetScriptVariableI", 2},
-    {"SetScriptVariableA", 2},
-}};
-
-enum FamilyIndex : int { kNPC, kEnv, kGlobal, kFamilyCount };
-
-struct Family {
-    const char* prefix;
-    ScriptVariableList* (*store)();
-    // The NPC_ functions act on an active object and say so when it is
-    // missing; the other stores have no line of their own for that.
-    bool hasActiveObject;
-};
-
-constexpr std::array<Family, kFamilyCount> kFamilies = {{
-    {"NPC", ActiveNPCVariables, true},
-    {"Env", MapVariables, false},
-    {"Global", GlobalVariables, false},
-}};
-
-int FailArgumentList(const Family& family, const OperationInfo& operation) {
-    std::fprintf(stderr, "%s %s:  Failed, invalid argument list\n", family.prefix, operation.name);
-    return 0;
+// The NPC_ functions say so when there is no active character; every one but
+// NPC_AddScriptVariableI asks for it before it counts its arguments, and
+// scripts see which line comes first.
+constexpr ScriptTarget ActiveCharacterTarget(TargetOrder order) {
+    ScriptTarget target;
+    target.find = FindActiveCharacterStore;
+    target.whenMissing = MissingTarget::Reason;
+    target.missingReason = "Active NPC not set";
+    target.order = order;
+    return target;
 }
 
-int FailNoStore(const Family& family, const OperationInfo& operation) {
-    if (!family.hasActiveObject) return FailArgumentList(family, operation);
-    std::fprintf(stderr, "%s %s:  Failed, Active NPC not set\n", family.prefix, operation.name);
-    return 0;
-}
+constexpr ScriptTarget kCharacterAfterCount = ActiveCharacterTarget(TargetOrder::AfterCount);
+constexpr ScriptTarget kCharacter = ActiveCharacterTarget(TargetOrder::BeforeCount);
 
-// Performs one operation on a store whose arguments have been checked.
-int Apply(lua_State* L, Operation op, ScriptVariableList& store, const std::string& name, ScriptArgs& args,
+// The other stores have no line of their own for a missing store.
+constexpr ScriptTarget kEnvironment = [] {
+    ScriptTarget target;
+    target.find = FindEnvironmentStore;
+    return target;
+}();
+
+constexpr ScriptTarget kGlobal = ManagerTarget<&EngineData::globalVariables>();
+
+enum class Operation { AddI, AddA, Delete, GetI, GetA, SetI, SetA };
+
+constexpr bool TakesText(Operation op) { return op == Operation::AddA || op == Operation::SetA; }
+
+// Performs one operation on a store whose arguments have been read.
+int Apply(lua_State* L, Operation op, ScriptVariableList& store, const std::string& name, const ScriptArgs& args,
           const std::string& text) {
     switch (op) {
-        case kAddI:
+        case Operation::AddI:
             store.AddInt(name, args.Number(2));
             break;
-        case kAddA:
+        case Operation::AddA:
             store.AddString(name, text);
             break;
-        case kDelete:
+        case Operation::Delete:
             store.Delete(name);
             break;
-        case kGetI:
+        case Operation::GetI:
             lua_pushnumber(L, store.GetInt(name));
             return 1;
-        case kGetA: {
+        case Operation::GetA: {
             const std::string* value = store.GetString(name);
             if (value != nullptr) {
                 lua_pushstring(L, value->c_str());
@@ -83,76 +66,58 @@ int Apply(lua_State* L, Operation op, ScriptVariableList& store, const std::stri
             }
             return 1;
         }
-        case kSetI:
+        case Operation::SetI:
             store.SetInt(name, args.Number(2));
             break;
-        case kSetA:
+        case Operation::SetA:
             store.SetString(name, text);
             break;
-        case kOperationCount:
-            return 0;
     }
     // The changing functions answer 1 whether or not the variable existed.
     lua_pushnumber(L, 1);
     return 1;
 }
 
-int Run(lua_State* L, FamilyIndex familyIndex, Operation op) {
-    const Family& family = kFamilies[familyIndex];
-    const OperationInfo& operation = kOperations[op];
-    ScriptArgs args(L);
-
-    // Every NPC_ function but the first asks for the active character before
-    // it counts its arguments; scripts see which line comes first.
-    const bool storeFirst = family.hasActiveObject && op != kAddI;
-    ScriptVariableList* store = storeFirst ? family.store() : nullptr;
-    if (storeFirst && store == nullptr) return FailNoStore(family, operation);
-    if (!args.Exactly(operation.argumentCount)) return FailArgumentList(family, operation);
-    if (!storeFirst) {
-        store = family.store();
-        if (store == nullptr) return FailNoStore(family, operation);
-    }
-
-    const std::string name(args.Text(1));
-    const bool takesText = op == kAddA || op == kSetA;
-    const std::string text = takesText ? std::string(args.Text(2)) : std::string();
-    if (args.Failed()) return FailArgumentList(family, operation);
-    return Apply(L, op, *store, name, args, text);
+template <Operation Op>
+int Run(ScriptCall& call) {
+    const std::string name(call.args.Text(1));
+    const std::string text = TakesText(Op) ? std::string(call.args.Text(2)) : std::string();
+    if (call.args.Failed()) return kInvalidArguments;
+    return Apply(call.L, Op, call.Target<ScriptVariableList>(), name, call.args, text);
 }
 
-template <FamilyIndex F, Operation O>
-int ScriptFunction(lua_State* L) {
-    return Run(L, F, O);
-}
+constexpr ScriptFunctionRow kRows[] = {
+    {"NPC_AddScriptVariableI", "NPC AddScriptVariableI", 2, 2, &kCharacterAfterCount, Run<Operation::AddI>},
+    {"NPC_AddScriptVariableA", "NPC AddScriptVariableA", 2, 2, &kCharacter, Run<Operation::AddA>},
+    {"NPC_DeleteScriptVariable", "NPC DeleteScriptVariable", 1, 1, &kCharacter, Run<Operation::Delete>},
+    {"NPC_GetScriptVariableI", "NPC GetScriptVariableI", 1, 1, &kCharacter, Run<Operation::GetI>},
+    {"NPC_GetScriptVariableA", "NPC GetScriptVariableA", 1, 1, &kCharacter, Run<Operation::GetA>},
+    {"NPC_SetScriptVariableI", "NPC SetScriptVariableI", 2, 2, &kCharacter, Run<Operation::SetI>},
+    {"NPC_SetScriptVariableA", "NPC SetScriptVariableA", 2, 2, &kCharacter, Run<Operation::SetA>},
 
-template <FamilyIndex F, int... O>
-void RegisterFamily(lua_State* state, std::integer_sequence<int, O...>) {
-    const std::string prefix = std::string(kFamilies[F].prefix) + "_";
-    (RegisterScriptFunction(state, (prefix + kOperations[O].name).c_str(),
-                            ScriptFunction<F, static_cast<Operation>(O)>),
-     ...);
-}
+    {"Env_AddScriptVariableI", "Env AddScriptVariableI", 2, 2, &kEnvironment, Run<Operation::AddI>},
+    {"Env_AddScriptVariableA", "Env AddScriptVariableA", 2, 2, &kEnvironment, Run<Operation::AddA>},
+    {"Env_DeleteScriptVariable", "Env DeleteScriptVariable", 1, 1, &kEnvironment, Run<Operation::Delete>},
+    {"Env_GetScriptVariableI", "Env GetScriptVariableI", 1, 1, &kEnvironment, Run<Operation::GetI>},
+    {"Env_GetScriptVariableA", "Env GetScriptVariableA", 1, 1, &kEnvironment, Run<Operation::GetA>},
+    {"Env_SetScriptVariableI", "Env SetScriptVariableI", 2, 2, &kEnvironment, Run<Operation::SetI>},
+    {"Env_SetScriptVariableA", "Env SetScriptVariableA", 2, 2, &kEnvironment, Run<Operation::SetA>},
+
+    {"Global_AddScriptVariableI", "Global AddScriptVariableI", 2, 2, &kGlobal, Run<Operation::AddI>},
+    {"Global_AddScriptVariableA", "Global AddScriptVariableA", 2, 2, &kGlobal, Run<Operation::AddA>},
+    {"Global_DeleteScriptVariable", "Global DeleteScriptVariable", 1, 1, &kGlobal, Run<Operation::Delete>},
+    {"Global_GetScriptVariableI", "Global GetScriptVariableI", 1, 1, &kGlobal, Run<Operation::GetI>},
+    {"Global_GetScriptVariableA", "Global GetScriptVariableA", 1, 1, &kGlobal, Run<Operation::GetA>},
+    {"Global_SetScriptVariableI", "Global SetScriptVariableI", 2, 2, &kGlobal, Run<Operation::SetI>},
+    {"Global_SetScriptVariableA", "Global SetScriptVariableA", 2, 2, &kGlobal, Run<Operation::SetA>},
+};
 
 }  // namespace
 
-// The active character's own store; the map's store belongs to the map
-// manager.
-ScriptVariableList* ActiveNPCVariables() {
-    NonPlayingCharacter* character = ActiveCharacter();
-    return character != nullptr ? &character->GetScriptVariables() : nullptr;
+ScriptVariableOwners SetScriptVariableOwners(ScriptVariableOwners owners) {
+    const ScriptVariableOwners earlier = g_owners;
+    g_owners = owners;
+    return earlier;
 }
 
-ScriptVariableList* MapVariables() {
-    MapManager* maps = EngineGlobals::Instance()->mapManager;
-    return maps != nullptr ? &maps->GetEnvironmentVariables() : nullptr;
-}
-
-ScriptVariableList* GlobalVariables() { return EngineGlobals::Instance()->globalVariables; }
-
-void RegisterScriptVariableBindings(lua_State* state) {
-    if (state == nullptr) return;
-    const auto operations = std::make_integer_sequence<int, kOperationCount>();
-    RegisterFamily<kNPC>(state, operations);
-    RegisterFamily<kEnv>(state, operations);
-    RegisterFamily<kGlobal>(state, operations);
-}
+void RegisterScriptVariableBindings(lua_State* state) { RegisterScriptRows(state, kRows); }

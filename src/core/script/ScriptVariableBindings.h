@@ -8,9 +8,15 @@ class ScriptVariableList;
 // Registers all twenty-one functions on the state.
 void RegisterScriptVariableBindings(lua_State* state);
 
-// The store each family works on, or null while its owner does not exist:
-// the active non-player character's variables, the map's variables and the
-// global variables.
-ScriptVariableList* ActiveNPCVariables();
-ScriptVariableList* MapVariables();
-ScriptVariableList* GlobalVariables();
+// Who holds the NPC_ and Env_ stores: the active non-player character and the
+// map live above the core, so the program hands in how to find them at
+// start-up. A null function, or a null result, means the store does not
+// exist (no active character, no map): the functions then print their usual
+// line and do nothing. The Global_ store is the engine record's.
+struct ScriptVariableOwners {
+    ScriptVariableList* (*activeCharacter)() = nullptr;
+    ScriptVariableList* (*environment)() = nullptr;
+};
+
+// Replaces the owners and returns the earlier ones.
+ScriptVariableOwners SetScriptVariableOwners(ScriptVariableOwners owners);

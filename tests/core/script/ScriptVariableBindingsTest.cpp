@@ -151,4 +151,33 @@ TEST_F(ScriptVariableBindingsTest, GlobalFamilyWithoutStoreFailsCleanly) {
     EXPECT_EQ(Number("b"), 0);
 }
 
+// The NPC_ and Env_ stores come from the owners the program installs; with
+// none installed the functions print the same lines as with no store.
+ScriptVariableList* g_characterStore = nullptr;
+ScriptVariableList* g_environmentStore = nullptr;
+
+TEST_F(ScriptVariableBindingsTest, CharacterAndEnvironmentStoresComeFromTheInstalledOwners) {
+    ScriptVariableList character;
+    ScriptVariableList environment;
+    g_characterStore = &character;
+    g_environmentStore = &environment;
+    const ScriptVariableOwners earlier = SetScriptVariableOwners(
+        {[] { return g_characterStore; }, [] { return g_environmentStore; }});
+    EXPECT_EQ(RunCaptured(R"(
+        NPC_AddScriptVariableI("mood", 3)
+        Env_AddScriptVariableA("weather", "rain")
+        mood = NPC_GetScriptVariableI("mood")
+    )"),
+              "");
+    EXPECT_EQ(Number("mood"), 3);
+    EXPECT_EQ(character.GetInt("mood"), 3);
+    EXPECT_EQ(*environment.GetString("weather"), "rain");
+
+    SetScriptVariableOwners({});
+    EXPECT_EQ(RunCaptured("NPC_GetScriptVariableI('mood', 1)\nEnv_GetScriptVariableI('weather')\n"),
+              "NPC GetScriptVariableI:  Failed, Active NPC not set\n"
+              "Env GetScriptVariableI:  Failed, invalid argument list\n");
+    SetScriptVariableOwners(earlier);
+}
+
 }  // namespace

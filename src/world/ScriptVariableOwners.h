@@ -1,0 +1,16 @@
+#pragma once
+// The world's owners of script-variable stores, handed to the core's NPC_ and
+// Env_ script functions.
+
+class ScriptVariableList;
+
+// The active non-player character's own store; null without an entity
+// manager or when the active entity is no non-player character.
+ScriptVariableList* ActiveCharacterVariables();
+
+// The map's store, which belongs to the map manager; null without one.
+ScriptVariableList* EnvironmentVariables();
+
+// Makes the two functions above the stores of the NPC_ and Env_ functions.
+// Called once at start-up, before the first script runs.
+void InstallScriptVariableOwners();
