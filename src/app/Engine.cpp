@@ -95,6 +95,7 @@ void RegisterSources(EngineGlobals& g) { RegisterEventSources(g.eventQueue.get()
 const auto kInitSteps = std::to_array<StartupStep>({
     {"LuaManager", CreateLuaManager},
     {"RegisterScriptBindings", RegisterBindings},
+    {"ScriptVariableOwners", WorldDoor::InstallScriptVariableOwners},
     {"DisplayManager", ResourcesDoor::CreateDisplayManager},
     {"DataLibrary", ResourcesDoor::CreateDataLibrary},
     {"EntityManager", WorldDoor::CreateEntityManager},

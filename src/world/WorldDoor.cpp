@@ -3,6 +3,7 @@
 #include "core/script/LuaManager.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DataLibrary.h"
+#include "world/ScriptVariableOwners.h"
 #include "world/Transition.h"
 #include "world/ai/AIManager.h"
 #include "world/ai/Animation.h"
@@ -56,7 +57,7 @@ void CreateHookedNPC(EngineGlobals& g) {
     g.player->CreateHookedNPC();
 }
 
-void InstallScriptVariableOwners(EngineGlobals&) {}
+void InstallScriptVariableOwners(EngineGlobals&) { ::InstallScriptVariableOwners(); }
 
 void UpdateBackgrounds(EngineGlobals& g, LoopRecord&) {
     if (g.backgroundManager != nullptr) g.backgroundManager->Update();
