@@ -15,6 +15,10 @@ namespace {
 
 constexpr ScriptTarget kEntities = ManagerTarget<&EngineData::entityManager>();
 
+// The sub-lists; each also names its entities in the warnings.
+constexpr char kNPCList[] = "NPC";
+constexpr char kObjectList[] = "Object";
+
 int CreateNPC(ScriptCall& call) {
     ScriptArgs& args = call.args;
     const std::string name(args.Text(1));
@@ -27,32 +31,11 @@ int CreateNPC(ScriptCall& call) {
     std::unique_ptr<RootEntity> npc = entities.CreateOfType(EntityKind::NPC, type, name);
     if (!npc) return ScriptFail("NPCM AddNPC:  Failed, NPC Type was invalid\n");
     RootEntity* created = npc.release();
-    entities.RegisterPointer("NPC", name, created);
+    entities.RegisterPointer(kNPCList, name, created);
     entities.SetActiveEntity(created);
     // The constructor script configures the new character as the active one.
     if (withScript) {
         if (LuaManager* lua = EngineGlobals::Instance()->luaManager) lua->ExecuteScript(script, 1);
-    }
-    return 0;
-}
-
-int RemoveNPC(ScriptCall& call) {
-    const std::string name(call.args.Text(1));
-    if (call.args.Failed()) return kInvalidArguments;
-    if (!call.Target<EntityManager>().RemoveEntity("NPC", name)) {
-        std::fprintf(stderr, "EM_NPC_RemoveNPC:  Warning, NPC %s not found\n", name.c_str());
-    }
-    return 0;
-}
-
-int SetActiveNPC(ScriptCall& call) {
-    const std::string name(call.args.Text(1));
-    if (call.args.Failed()) return kInvalidArguments;
-    EntityManager& entities = call.Target<EntityManager>();
-    RootEntity* npc = entities.GetNPC(name);
-    entities.SetActiveEntity(npc);
-    if (npc == nullptr) {
-        std::fprintf(stderr, "EM_NPC_SetActiveNPC:  Warning, NPC %s not found (Active is now NULL)\n", name.c_str());
     }
     return 0;
 }
@@ -69,28 +52,33 @@ int CreateObject(ScriptCall& call) {
         return 0;
     }
     RootEntity* created = object.release();
-    entities.RegisterPointer("Object", name, created);
+    entities.RegisterPointer(kObjectList, name, created);
     entities.SetActiveEntity(created);
     return 0;
 }
 
-int RemoveObject(ScriptCall& call) {
+// EM_NPC_RemoveNPC and EM_OBJ_RemoveObject (name).
+template <const char* List>
+int RemoveNamed(ScriptCall& call) {
     const std::string name(call.args.Text(1));
     if (call.args.Failed()) return kInvalidArguments;
-    if (!call.Target<EntityManager>().RemoveEntity("Object", name)) {
-        std::fprintf(stderr, "EM_OBJ_RemoveObject:  Warning, Object %s not found\n", name.c_str());
+    if (!call.Target<EntityManager>().RemoveEntity(List, name)) {
+        std::fprintf(stderr, "%s:  Warning, %s %s not found\n", call.row.luaName, List, name.c_str());
     }
     return 0;
 }
 
-int SetActiveObject(ScriptCall& call) {
+// EM_NPC_SetActiveNPC and EM_OBJ_SetActiveObject (name): a miss leaves
+// nothing active.
+template <const char* List, RootEntity* (EntityManager::*Find)(std::string_view) const>
+int SetActiveNamed(ScriptCall& call) {
     const std::string name(call.args.Text(1));
     if (call.args.Failed()) return kInvalidArguments;
     EntityManager& entities = call.Target<EntityManager>();
-    RootEntity* object = entities.GetObject(name);
-    entities.SetActiveEntity(object);
-    if (object == nullptr) {
-        std::fprintf(stderr, "EM_OBJ_SetActiveObject:  Warning, Object %s not found (Active is now NULL)\n",
+    RootEntity* entity = (entities.*Find)(name);
+    entities.SetActiveEntity(entity);
+    if (entity == nullptr) {
+        std::fprintf(stderr, "%s:  Warning, %s %s not found (Active is now NULL)\n", call.row.luaName, List,
                      name.c_str());
     }
     return 0;
@@ -107,11 +95,13 @@ int OBJM_SetActiveObjectByID(ScriptCall& call);
 
 constexpr ScriptFunctionRow kRows[] = {
     {"EM_NPC_CreateNPC", "EM_NPC_CreateNPC", 2, kNoLimit, &kEntities, CreateNPC},
-    {"EM_NPC_RemoveNPC", "EM_NPC_RemoveNPC", 1, kNoLimit, &kEntities, RemoveNPC},
-    {"EM_NPC_SetActiveNPC", "EM_NPC_SetActiveNPC", 1, kNoLimit, &kEntities, SetActiveNPC},
+    {"EM_NPC_RemoveNPC", "EM_NPC_RemoveNPC", 1, kNoLimit, &kEntities, RemoveNamed<kNPCList>},
+    {"EM_NPC_SetActiveNPC", "EM_NPC_SetActiveNPC", 1, kNoLimit, &kEntities,
+     SetActiveNamed<kNPCList, &EntityManager::GetNPC>},
     {"EM_OBJ_CreateObject", "EM_OBJ_CreateObject", 2, 2, &kEntities, CreateObject},
-    {"EM_OBJ_RemoveObject", "EM_OBJ_RemoveObject", 1, 1, &kEntities, RemoveObject},
-    {"EM_OBJ_SetActiveObject", "EM_OBJ_SetActiveObject", 1, kNoLimit, &kEntities, SetActiveObject},
+    {"EM_OBJ_RemoveObject", "EM_OBJ_RemoveObject", 1, 1, &kEntities, RemoveNamed<kObjectList>},
+    {"EM_OBJ_SetActiveObject", "EM_OBJ_SetActiveObject", 1, kNoLimit, &kEntities,
+     SetActiveNamed<kObjectList, &EntityManager::GetObject>},
     {"NPCM_AddNPC", "NPCM AddNPC", kAnyCount, kAnyCount, nullptr, NPCM_AddNPC},
     {"SetActiveNPCI", "SetActiveNPCI", kAnyCount, kAnyCount, nullptr, SetActiveNPCI},
     {"SetActiveNPCA", "SetActiveNPCA", kAnyCount, kAnyCount, nullptr, SetActiveNPCA},
