@@ -2,20 +2,21 @@
 // put the player at the request's target themselves.
 
 #include "core/EngineGlobals.h"
-#include "core/script/ScriptRegistry.h"
+#include "core/script/ScriptFunction.h"
 #include "world/Transition.h"
 
 namespace {
 
 // TH_DropPlayerAtTarget (): no arguments, none tested, nothing pushed.
-int TH_DropPlayerAtTarget(lua_State*) {
+int DropPlayer(ScriptCall&) {
     DropPlayerAtTarget(*EngineGlobals::Instance());
     return 0;
 }
 
+constexpr ScriptFunctionRow kRows[] = {
+    {"TH_DropPlayerAtTarget", "TH DropPlayerAtTarget", kAnyCount, kAnyCount, nullptr, DropPlayer},
+};
+
 }  // namespace
 
-void TH_RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterScriptFunction(state, "TH_DropPlayerAtTarget", TH_DropPlayerAtTarget);
-}
+void TH_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }

@@ -10,8 +10,7 @@
 
 #include "core/EngineGlobals.h"
 #include "core/PropertyManager.h"
-#include "core/script/ScriptArgs.h"
-#include "core/script/ScriptRegistry.h"
+#include "core/script/ScriptFunction.h"
 #include "world/ai/AIDrawingList.h"
 #include "world/ai/AIManager.h"
 #include "world/ai/AIMovementPackages.h"
@@ -22,13 +21,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
 AIManager* Manager() { return EngineGlobals::Instance()->aiManager; }
-
-// The manager, or null with the function's line.
-AIManager* ManagerOr(const char* failLine) { return RequireManager(Manager(), failLine); }
 
 AIBasePackage* ActiveAI() {
     const AIManager* manager = Manager();
@@ -45,12 +42,51 @@ AIDrawingPackage* ActiveDrawingPackage() {
     return manager != nullptr ? manager->GetActiveDrawingPackage() : nullptr;
 }
 
+AIManager::StateList* ActiveStateList() {
+    const AIManager* manager = Manager();
+    return manager != nullptr ? manager->GetActiveStateList() : nullptr;
+}
+
 // The active AI object when it is of exactly that class.
 template <class T>
 T* ActiveAIAs() {
     AIBasePackage* package = ActiveAI();
     return package != nullptr && package->GetType() == T::kTypeCode ? static_cast<T*>(package) : nullptr;
 }
+
+template <class T>
+void* FindActiveAIAs() {
+    return ActiveAIAs<T>();
+}
+
+bool IsFollowingPackage(const void* object) {
+    return static_cast<const AIBasePackage*>(object)->GetType() == AIFollowingPackage::kTypeCode;
+}
+
+// What the functions act on. A missing manager reads as a missing object.
+constexpr ScriptTarget kManager = ManagerTarget<&EngineData::aiManager>();
+constexpr ScriptTarget kActiveAI{.find = []() -> void* { return ActiveAI(); }};
+constexpr ScriptTarget kActiveDrawingList{
+    .find = []() -> void* { return ActiveDrawingList(); },
+    .whenMissing = MissingTarget::Reason,
+    .missingReason = "Active Drawing List was not set",
+};
+constexpr ScriptTarget kActiveDrawingPackage{
+    .find = []() -> void* { return ActiveDrawingPackage(); },
+    .whenMissing = MissingTarget::Reason,
+    .missingReason = "Active Package not set",
+};
+constexpr ScriptTarget kScaleRouter{.find = FindActiveAIAs<AIValueScaleRouter>, .whenMissing = MissingTarget::Silent};
+// The follower is checked before the argument count.
+constexpr ScriptTarget kFollower{
+    .find = []() -> void* { return ActiveAI(); },
+    .whenMissing = MissingTarget::Reason,
+    .missingReason = "ActiveAI was not set",
+    .isKind = IsFollowingPackage,
+    .wrongKindReason = "ActiveAI was the wrong type",
+    .order = TargetOrder::BeforeCount,
+};
+constexpr ScriptTarget kTrailer{.find = FindActiveAIAs<AITrailingPackage>, .whenMissing = MissingTarget::Silent};
 
 PropertyRef Route(const std::string& list, const std::string& item, const std::string& property) {
     PropertyManager* properties = EngineGlobals::Instance()->propertyManager;
@@ -93,15 +129,10 @@ void SetActiveOfKind(AIManager& manager, int32_t code, const PropertyRef& ref) {
     }
 }
 
-int AIM_SetActiveAIObject(lua_State* L) {
-    constexpr const char* kFail = "AIM SetActiveAIObject:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    if (!args.Exactly(4)) return ScriptFail(kFail);
-    const std::string kind(args.Text(1));
-    const RouteTexts texts = ReadRoute(args, 2);
-    if (args.Failed()) return ScriptFail(kFail);
-    AIManager* manager = ManagerOr(kFail);
-    if (manager == nullptr) return 0;
+int SetActiveAIObject(ScriptCall& call) {
+    const std::string kind(call.args.Text(1));
+    const RouteTexts texts = ReadRoute(call.args, 2);
+    if (call.args.Failed()) return kInvalidArguments;
     const PropertyRef ref = Route(texts);
     for (const ActiveKind& candidate : kActiveKinds) {
         if (kind != candidate.name) continue;
@@ -111,7 +142,7 @@ int AIM_SetActiveAIObject(lua_State* L) {
             std::fprintf(stderr, "AIM SetActiveAIObject:  Failed, the property was not a %s\n", kind.c_str());
             return 0;
         }
-        SetActiveOfKind(*manager, candidate.code, ref);
+        SetActiveOfKind(call.Target<AIManager>(), candidate.code, ref);
         return 0;
     }
     std::fprintf(stderr, "AIM SetActiveAIObject:  Failed, could not discern type %s\n", kind.c_str());
@@ -142,16 +173,15 @@ bool IsCreatableType(const std::string& objectType) {
            objectType == "AIDrawingPackage" || objectType == "Animation";
 }
 
-int AIM_CreateObject(lua_State* L) {
-    constexpr const char* kFail = "AIM CreateObject:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    // Everything is checked before anything is made, so a bad call leaves
-    // neither an unfiled object nor a stale active pointer behind.
-    if (!args.AtLeast(3)) return ScriptFail(kFail);
+// Everything is checked before anything is made, so a bad call leaves
+// neither an unfiled object nor a stale active pointer behind. The manager
+// comes last: the list and type checks speak first.
+int CreateObject(ScriptCall& call) {
+    ScriptArgs& args = call.args;
     const std::string name(args.Text(1));
     const std::string list(args.Text(2));
     const std::string objectType(args.Text(3));
-    if (args.Failed()) return ScriptFail(kFail);
+    if (args.Failed()) return kInvalidArguments;
     if (!AIManager::IsListName(list)) return ScriptFail("AIM_CreateObject: Invalid SubList specifier\n");
     if (!IsCreatableType(objectType)) {
         std::fprintf(stderr, "AIM CreateObject:  Failed, invalid object specifier %s\n", objectType.c_str());
@@ -160,281 +190,188 @@ int AIM_CreateObject(lua_State* L) {
     std::string script;
     int32_t code = 0;
     if (objectType == "AIAutoScript") {
-        if (!args.AtLeast(5)) return ScriptFail(kFail);
+        if (!args.AtLeast(5)) return kInvalidArguments;
         script = std::string(args.Text(4));
         code = args.Int(5);
-        if (args.Failed()) return ScriptFail(kFail);
+        if (args.Failed()) return kInvalidArguments;
     }
-    AIManager* manager = ManagerOr(kFail);
-    if (manager == nullptr) return 0;
+    AIManager* manager = Manager();
+    if (manager == nullptr) return kInvalidArguments;
     CreateNamedObject(*manager, name, list, objectType, script, code);
     return 0;
 }
 
-int AIM_DeleteObject(lua_State* L) {
-    constexpr const char* kFail = "AIM DeleteObject:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    if (!args.Exactly(2)) return ScriptFail(kFail);
-    const std::string list(args.Text(1));
-    const std::string name(args.Text(2));
-    if (args.Failed()) return ScriptFail(kFail);
-    AIManager* manager = ManagerOr(kFail);
-    if (manager == nullptr) return 0;
-    manager->RemoveObject(list, name);
+int DeleteObject(ScriptCall& call) {
+    const std::string list(call.args.Text(1));
+    const std::string name(call.args.Text(2));
+    if (call.args.Failed()) return kInvalidArguments;
+    call.Target<AIManager>().RemoveObject(list, name);
     return 0;
 }
 
 // --- AI_ ------------------------------------------------------------------------
 
-int AI_GetType(lua_State* L) {
-    const AIBasePackage* package = ActiveAI();
-    if (package == nullptr) return ScriptFail("AI_GetType:  Active AI was not set.\n");
-    lua_pushnumber(L, static_cast<lua_Number>(package->GetType()));
+constexpr ScriptLines kGetTypeLines{.missing = "AI_GetType:  Active AI was not set.\n"};
+constexpr ScriptLines kActivateLines{.missing = "AI_Activate: Active AI was not set\n"};
+constexpr ScriptLines kDeactivateLines{.missing = "AI_Deactivate: Active AI was not set\n"};
+
+int GetType(ScriptCall& call) {
+    lua_pushnumber(call.L, static_cast<lua_Number>(call.Target<AIBasePackage>().GetType()));
     return 1;
 }
 
-int AI_Activate(lua_State*) {
-    AIBasePackage* package = ActiveAI();
-    if (package == nullptr) return ScriptFail("AI_Activate: Active AI was not set\n");
-    package->Activate();
+int Activate(ScriptCall& call) {
+    call.Target<AIBasePackage>().Activate();
     return 0;
 }
 
-int AI_Deactivate(lua_State*) {
-    AIBasePackage* package = ActiveAI();
-    if (package == nullptr) return ScriptFail("AI_Deactivate: Active AI was not set\n");
-    package->Deactivate();
+int Deactivate(ScriptCall& call) {
+    call.Target<AIBasePackage>().Deactivate();
     return 0;
 }
 
 // --- AIDL_ ----------------------------------------------------------------------
 
-constexpr const char* kNoActiveList = "Active Drawing List was not set\n";
+constexpr const char* kNoActiveListLine = "Active Drawing List was not set\n";
+constexpr ScriptLines kNoActiveListLines{.missing = kNoActiveListLine};
+
+// The functions with texts read them before they look for the list: an
+// unusable text is reported even when there is no list.
+AIDrawingList* DrawingListAfterTexts() {
+    AIDrawingList* list = ActiveDrawingList();
+    if (list == nullptr) ScriptFail(kNoActiveListLine);
+    return list;
+}
 
 // AIDL_AddAI and AIDL_SwitchAI: (entry name, package name).
-int EntryAndPackage(lua_State* L, const char* failLine, bool switching) {
-    ScriptArgs args(L);
-    if (!args.Exactly(2)) return ScriptFail(failLine);
-    const std::string entry(args.Text(1));
-    const std::string packageName(args.Text(2));
-    if (args.Failed()) return ScriptFail(failLine);
-    AIDrawingList* list = ActiveDrawingList();
-    if (list == nullptr) return ScriptFail(kNoActiveList);
+template <void (AIDrawingList::*Action)(std::string_view, AIDrawingPackage*)>
+int EntryAndPackage(ScriptCall& call) {
+    const std::string entry(call.args.Text(1));
+    const std::string packageName(call.args.Text(2));
+    if (call.args.Failed()) return kInvalidArguments;
+    AIDrawingList* list = DrawingListAfterTexts();
+    if (list == nullptr) return 0;
     AIDrawingPackage* package = Manager()->GetDrawingPackage(packageName);
     if (package == nullptr) {
         std::fprintf(stderr, "Failed to find package %s\n", packageName.c_str());
         return 0;
     }
-    if (switching) {
-        list->SwitchPackage(entry, package);
-    } else {
-        list->AddPackage(entry, package);
-    }
+    (list->*Action)(entry, package);
     return 0;
 }
 
-int AIDL_AddAI(lua_State* L) { return EntryAndPackage(L, "AIDL AddAI:  Failed, invalid argument list\n", false); }
-
-int AIDL_SwitchAI(lua_State* L) {
-    return EntryAndPackage(L, "AIDL SwitchAI:  Failed, invalid argument list\n", true);
-}
-
-int AIDL_SetAIPalette(lua_State* L) {
-    constexpr const char* kFail = "AIDL SetAIPalette:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    if (!args.Exactly(2)) return ScriptFail(kFail);
-    const std::string entry(args.Text(1));
-    if (args.Failed()) return ScriptFail(kFail);
-    AIDrawingList* list = ActiveDrawingList();
-    if (list == nullptr) return ScriptFail(kNoActiveList);
-    list->SetPalette(entry, args.Int(2));
+int SetAIPalette(ScriptCall& call) {
+    const std::string entry(call.args.Text(1));
+    if (call.args.Failed()) return kInvalidArguments;
+    AIDrawingList* list = DrawingListAfterTexts();
+    if (list != nullptr) list->SetPalette(entry, call.args.Int(2));
     return 0;
 }
 
 // AIDL_EnableAI, AIDL_DisableAI and AIDL_RemoveAI: (entry name).
 template <void (AIDrawingList::*Action)(std::string_view)>
-int OnEntry(lua_State* L, const char* failLine) {
-    ScriptArgs args(L);
-    if (!args.Exactly(1)) return ScriptFail(failLine);
-    const std::string entry(args.Text(1));
-    if (args.Failed()) return ScriptFail(failLine);
-    AIDrawingList* list = ActiveDrawingList();
-    if (list == nullptr) return ScriptFail(kNoActiveList);
-    (list->*Action)(entry);
+int OnEntry(ScriptCall& call) {
+    const std::string entry(call.args.Text(1));
+    if (call.args.Failed()) return kInvalidArguments;
+    AIDrawingList* list = DrawingListAfterTexts();
+    if (list != nullptr) (list->*Action)(entry);
     return 0;
 }
 
-int AIDL_EnableAI(lua_State* L) {
-    return OnEntry<&AIDrawingList::Enable>(L, "AIDL EnableAI:  Failed, invalid argument list\n");
-}
-
-int AIDL_DisableAI(lua_State* L) {
-    return OnEntry<&AIDrawingList::Disable>(L, "AIDL DisableAI:  Failed, invalid argument list\n");
-}
-
-int AIDL_RemoveAI(lua_State* L) {
-    return OnEntry<&AIDrawingList::Remove>(L, "AIDL RemoveAI:  Failed, invalid argument list\n");
-}
-
-int AIDL_ClearAIList(lua_State*) {
-    AIDrawingList* list = ActiveDrawingList();
-    if (list == nullptr) return ScriptFail(kNoActiveList);
-    list->Clear();
+int ClearAIList(ScriptCall& call) {
+    call.Target<AIDrawingList>().Clear();
     return 0;
 }
 
-void SetBaseStateToActive() {
-    AIDrawingList* list = ActiveDrawingList();
-    if (list == nullptr) {
-        std::fprintf(stderr, "AIDL_SetBaseStateToActive:  Failed, Active Drawing List was not set\n");
-        return;
-    }
+int SetBaseStateToActive(ScriptCall& call) {
     Manager()->SetActiveState(nullptr);
-    Manager()->SetActiveStateList(&list->GetStateLists());
-}
-
-int AIDL_SetBaseStateToActive(lua_State*) {
-    SetBaseStateToActive();
+    Manager()->SetActiveStateList(&call.Target<AIDrawingList>().GetStateLists());
     return 0;
 }
 
-int AIDL_SetActiveStateList(lua_State* L) {
-    constexpr const char* kFail = "AIDL SetActiveStateList:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    if (!args.Exactly(1)) return ScriptFail(kFail);
-    const std::string name(args.Text(1));
-    if (args.Failed()) return ScriptFail(kFail);
-    if (name == "Base") {
-        SetBaseStateToActive();
-        return 0;
-    }
-    AIManager* manager = Manager();
-    AIManager::StateList* states = manager != nullptr ? manager->GetActiveStateList() : nullptr;
-    if (states == nullptr) return ScriptFail("AIDL_SetActiveStateList:  Failed, no Animation State is active\n");
-    AnimationState* state = states->Find(name);
-    if (state == nullptr) {
-        std::fprintf(stderr, "AIDL_SetActiveStateList:  Failed, no state by name %s in active state\n", name.c_str());
-        return 0;
-    }
-    manager->SetActiveState(state);
-    manager->SetActiveStateList(&state->GetChildren());
-    return 0;
-}
+int SetActiveStateList(ScriptCall& call);
 
 // --- AIDP_ ----------------------------------------------------------------------
 
-int AIDP_AllocateSpace(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(1)) return ScriptFail("AIDP AllocateSpace:  Failed, invalid argument list\n");
-    AIDrawingPackage* package = ActiveDrawingPackage();
-    if (package == nullptr) return ScriptFail("AIDP AllocateSpace:  Failed, Active Package not set\n");
-    package->AllocateSpace(args.Int(1));
+int AllocateSpace(ScriptCall& call) {
+    call.Target<AIDrawingPackage>().AllocateSpace(call.args.Int(1));
     return 0;
 }
 
-int AIDP_SetAnimation(lua_State* L) {
-    constexpr const char* kFail = "AIDP SetAnimation:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    if (!args.Exactly(2)) return ScriptFail(kFail);
-    const std::string name(args.Text(2));
-    if (args.Failed()) return ScriptFail(kFail);
-    AIDrawingPackage* package = ActiveDrawingPackage();
-    if (package == nullptr) return 0;
-    package->SetAnimation(args.Int(1), name);
+// Without an active package the call does nothing, silently; the name is
+// still checked first.
+int SetAnimation(ScriptCall& call) {
+    const std::string name(call.args.Text(2));
+    if (call.args.Failed()) return kInvalidArguments;
+    if (AIDrawingPackage* package = ActiveDrawingPackage()) package->SetAnimation(call.args.Int(1), name);
     return 0;
 }
 
 // --- AIS_ -----------------------------------------------------------------------
 
-int AIS_AddState(lua_State* L) {
-    constexpr const char* kFail = "AIS AddState:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    if (!args.Exactly(6)) return ScriptFail(kFail);
+int AddState(ScriptCall& call) {
+    ScriptArgs& args = call.args;
     const std::string name(args.Text(1));
     const RouteTexts texts = ReadRoute(args, 3);
-    if (args.Failed()) return ScriptFail(kFail);
-    AIManager* manager = Manager();
-    AIManager::StateList* states = manager != nullptr ? manager->GetActiveStateList() : nullptr;
+    if (args.Failed()) return kInvalidArguments;
+    AIManager::StateList* states = ActiveStateList();
     if (states == nullptr) return ScriptFail("AID AddState: Failed, no Active State List set\n");
     const uint8_t compare = args.Number(6) != 0.0 ? 1 : 0;
     states->Add(name, std::make_unique<AnimationState>(args.Int(2), texts.list, texts.item, texts.property, compare));
-    lua_pushnumber(L, 1.0);
+    lua_pushnumber(call.L, 1.0);
     return 1;
 }
 
 // --- AIVR_ and AIVSR_ -------------------------------------------------------------
 
 struct RouterLines {
-    const char* invalid;
     const char* notRouter;
     const char* sourceNotInt;
     const char* destinationNotInt;
 };
 
-template <class Router>
-int SyncRouter(lua_State* L, const RouterLines& lines) {
-    ScriptArgs args(L);
-    if (!args.Exactly(6)) return ScriptFail(lines.invalid);
-    const RouteTexts source = ReadRoute(args, 1);
-    const RouteTexts destination = ReadRoute(args, 4);
-    if (args.Failed()) return ScriptFail(lines.invalid);
+constexpr RouterLines kValueRouterLines = {
+    "AIVR_SyncPointer: Active AI was not set, or not a Value Router.\n",
+    "AIVR_SyncPointer: Source was not an integer.\n",
+    "AIVR_SyncPointer: Destination was not an integer.\n",
+};
+
+constexpr RouterLines kValueScaleRouterLines = {
+    "AIVSR_SyncPointer: Active AI was not set, or not a Value Scale Router.\n",
+    "AIVSR_SyncPointer: Source was not an integer.\n",
+    "AIVSR_SyncPointer: Destination was not an integer.\n",
+};
+
+// (source list, item, property, destination list, item, property): the texts
+// are read before the router is looked for.
+template <class Router, const RouterLines& Lines>
+int SyncRouter(ScriptCall& call) {
+    const RouteTexts source = ReadRoute(call.args, 1);
+    const RouteTexts destination = ReadRoute(call.args, 4);
+    if (call.args.Failed()) return kInvalidArguments;
     Router* router = ActiveAIAs<Router>();
-    if (router == nullptr) return ScriptFail(lines.notRouter);
+    if (router == nullptr) return ScriptFail(Lines.notRouter);
     int32_t* from = Route(source).template As<int32_t>(PropertyType::Int);
-    if (from == nullptr) return ScriptFail(lines.sourceNotInt);
+    if (from == nullptr) return ScriptFail(Lines.sourceNotInt);
     int32_t* to = Route(destination).template As<int32_t>(PropertyType::Int);
-    if (to == nullptr) return ScriptFail(lines.destinationNotInt);
+    if (to == nullptr) return ScriptFail(Lines.destinationNotInt);
     router->SetPointers(from, to);
-    lua_pushnumber(L, 1.0);
+    lua_pushnumber(call.L, 1.0);
     return 1;
 }
 
-int AIVR_SyncPointer(lua_State* L) {
-    static constexpr RouterLines kLines = {
-        "AIVR SyncPointer:  Failed, invalid argument list\n",
-        "AIVR_SyncPointer: Active AI was not set, or not a Value Router.\n",
-        "AIVR_SyncPointer: Source was not an integer.\n",
-        "AIVR_SyncPointer: Destination was not an integer.\n",
-    };
-    return SyncRouter<AIValueRouter>(L, kLines);
-}
-
-int AIVSR_SyncPointer(lua_State* L) {
-    static constexpr RouterLines kLines = {
-        "AIVSR SyncPointer:  Failed, invalid argument list\n",
-        "AIVSR_SyncPointer: Active AI was not set, or not a Value Scale Router.\n",
-        "AIVSR_SyncPointer: Source was not an integer.\n",
-        "AIVSR_SyncPointer: Destination was not an integer.\n",
-    };
-    return SyncRouter<AIValueScaleRouter>(L, kLines);
-}
-
-int AIVSR_SetScaler(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(1)) return ScriptFail("AIVSR SetScaler:  Failed, invalid argument list\n");
-    AIValueScaleRouter* router = ActiveAIAs<AIValueScaleRouter>();
-    if (router == nullptr) return 0;
-    router->SetScaler(args.Float(1));
-    lua_pushnumber(L, 1.0);
+int SetScaler(ScriptCall& call) {
+    call.Target<AIValueScaleRouter>().SetScaler(call.args.Float(1));
+    lua_pushnumber(call.L, 1.0);
     return 1;
 }
 
 // --- AIFP_ ----------------------------------------------------------------------
 
-constexpr uint32_t kFollowingPackageType = 1103;
-
-int AIFP_FollowCoordinates(lua_State* L) {
-    constexpr const char* kFail = "AIFP FollowCoordinates:  Failed, invalid argument list\n";
-    const AIBasePackage* package = ActiveAI();
-    if (package == nullptr) return ScriptFail("AIFP FollowCoordinates:  Failed, ActiveAI was not set\n");
-    if (package->GetType() != kFollowingPackageType) {
-        return ScriptFail("AIFP FollowCoordinates:  Failed, ActiveAI was the wrong type\n");
-    }
-    ScriptArgs args(L);
-    if (!args.Exactly(6)) return ScriptFail(kFail);
-    const RouteTexts xTexts = ReadRoute(args, 1);
-    const RouteTexts yTexts = ReadRoute(args, 4);
-    if (args.Failed()) return ScriptFail(kFail);
+int FollowCoordinates(ScriptCall& call) {
+    const RouteTexts xTexts = ReadRoute(call.args, 1);
+    const RouteTexts yTexts = ReadRoute(call.args, 4);
+    if (call.args.Failed()) return kInvalidArguments;
     const PropertyRef x = Route(xTexts);
     const PropertyRef y = Route(yTexts);
     // The package reads both as doubles: anything else is no target.
@@ -445,7 +382,7 @@ int AIFP_FollowCoordinates(lua_State* L) {
         std::fprintf(stderr, "Dump: %p %p\n", x.address, y.address);
         return 0;
     }
-    // The type was checked above; the package may have been replaced by a
+    // The type was checked before; the package may have been replaced by a
     // script run during the routing, so it is asked for again.
     if (AIFollowingPackage* following = ActiveAIAs<AIFollowingPackage>()) following->SetTarget(targetX, targetY);
     return 0;
@@ -453,19 +390,16 @@ int AIFP_FollowCoordinates(lua_State* L) {
 
 // --- AITP_ ----------------------------------------------------------------------
 
-constexpr uint32_t kTrailingPackageType = 1104;
+// Every failure here is silent, a wrong argument list included.
+constexpr ScriptLines kSilentLines{.invalid = ""};
 
-int AITP_SyncTargetPointers(lua_State* L) {
-    // Every failure here is silent.
-    ScriptArgs args(L);
-    if (!args.Exactly(7)) return 0;
-    const AIBasePackage* package = ActiveAI();
-    if (package == nullptr || package->GetType() != kTrailingPackageType) return 0;
+int SyncTargetPointers(ScriptCall& call) {
+    ScriptArgs& args = call.args;
     const std::string list(args.Text(1));
     const std::string item(args.Text(2));
     std::array<std::string, 5> names;
     for (size_t i = 0; i < names.size(); ++i) names[i] = std::string(args.Text(3 + static_cast<int>(i)));
-    if (args.Failed()) return 0;
+    if (args.Failed()) return kInvalidArguments;
     // Only fields of the types the package reads are taken: the coordinate
     // record is required; a state that does not route is skipped (reads as
     // clear), but one of another type refuses the whole call.
@@ -480,41 +414,68 @@ int AITP_SyncTargetPointers(lua_State* L) {
     }
     const PropertyRef direction = Route(list, item, names[4]);
     if (direction.Found() && direction.type != PropertyType::Int) return 0;
+    // A script run during the routing may have replaced the package.
     if (AITrailingPackage* trailing = ActiveAIAs<AITrailingPackage>()) {
         trailing->SetTargetPointers(record, states[0], states[1], states[2], direction.As<int32_t>(PropertyType::Int));
     }
     return 0;
 }
 
+constexpr ScriptFunctionRow kRows[] = {
+    {"AIM_SetActiveAIObject", "AIM SetActiveAIObject", 4, 4, &kManager, SetActiveAIObject},
+    {"AIM_CreateObject", "AIM CreateObject", 3, kNoLimit, nullptr, CreateObject},
+    {"AIM_DeleteObject", "AIM DeleteObject", 2, 2, &kManager, DeleteObject},
+    {"AI_GetType", "AI_GetType", kAnyCount, kAnyCount, &kActiveAI, GetType, &kGetTypeLines},
+    {"AI_Activate", "AI_Activate", kAnyCount, kAnyCount, &kActiveAI, Activate, &kActivateLines},
+    {"AI_Deactivate", "AI_Deactivate", kAnyCount, kAnyCount, &kActiveAI, Deactivate, &kDeactivateLines},
+    {"AIDL_AddAI", "AIDL AddAI", 2, 2, nullptr, EntryAndPackage<&AIDrawingList::AddPackage>},
+    {"AIDL_SwitchAI", "AIDL SwitchAI", 2, 2, nullptr, EntryAndPackage<&AIDrawingList::SwitchPackage>},
+    {"AIDL_SetAIPalette", "AIDL SetAIPalette", 2, 2, nullptr, SetAIPalette},
+    {"AIDL_EnableAI", "AIDL EnableAI", 1, 1, nullptr, OnEntry<&AIDrawingList::Enable>},
+    {"AIDL_DisableAI", "AIDL DisableAI", 1, 1, nullptr, OnEntry<&AIDrawingList::Disable>},
+    {"AIDL_RemoveAI", "AIDL RemoveAI", 1, 1, nullptr, OnEntry<&AIDrawingList::Remove>},
+    {"AIDL_ClearAIList", "AIDL ClearAIList", kAnyCount, kAnyCount, &kActiveDrawingList, ClearAIList,
+     &kNoActiveListLines},
+    {"AIDL_SetBaseStateToActive", "AIDL_SetBaseStateToActive", kAnyCount, kAnyCount, &kActiveDrawingList,
+     SetBaseStateToActive},
+    {"AIDL_SetActiveStateList", "AIDL SetActiveStateList", 1, 1, nullptr, SetActiveStateList},
+    {"AIDP_AllocateSpace", "AIDP AllocateSpace", 1, 1, &kActiveDrawingPackage, AllocateSpace},
+    {"AIDP_SetAnimation", "AIDP SetAnimation", 2, 2, nullptr, SetAnimation},
+    {"AIS_AddState", "AIS AddState", 6, 6, nullptr, AddState},
+    {"AIVR_SyncPointer", "AIVR SyncPointer", 6, 6, nullptr, SyncRouter<AIValueRouter, kValueRouterLines>},
+    {"AIVSR_SyncPointer", "AIVSR SyncPointer", 6, 6, nullptr,
+     SyncRouter<AIValueScaleRouter, kValueScaleRouterLines>},
+    {"AIVSR_SetScaler", "AIVSR SetScaler", 1, 1, &kScaleRouter, SetScaler},
+    {"AIFP_FollowCoordinates", "AIFP FollowCoordinates", 6, 6, &kFollower, FollowCoordinates},
+};
+
+constexpr ScriptFunctionRow kTrailerRows[] = {
+    {"AITP_SyncTargetPointers", "AITP SyncTargetPointers", 7, 7, &kTrailer, SyncTargetPointers, &kSilentLines},
+};
+
+constexpr const ScriptFunctionRow& kSetBaseStateToActiveRow = kRows[13];
+static_assert(std::string_view(kSetBaseStateToActiveRow.luaName) == "AIDL_SetBaseStateToActive");
+
+// AIDL_SetActiveStateList (state name): "Base" does what
+// AIDL_SetBaseStateToActive does; any other name steps into that state.
+int SetActiveStateList(ScriptCall& call) {
+    const std::string name(call.args.Text(1));
+    if (call.args.Failed()) return kInvalidArguments;
+    if (name == "Base") return RunScriptRow(call.L, kSetBaseStateToActiveRow);
+    AIManager::StateList* states = ActiveStateList();
+    if (states == nullptr) return ScriptFail("AIDL_SetActiveStateList:  Failed, no Animation State is active\n");
+    AnimationState* state = states->Find(name);
+    if (state == nullptr) {
+        std::fprintf(stderr, "AIDL_SetActiveStateList:  Failed, no state by name %s in active state\n", name.c_str());
+        return 0;
+    }
+    Manager()->SetActiveState(state);
+    Manager()->SetActiveStateList(&state->GetChildren());
+    return 0;
+}
+
 }  // namespace
 
-void AIManager::RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterScriptFunction(state, "AIM_SetActiveAIObject", AIM_SetActiveAIObject);
-    RegisterScriptFunction(state, "AIM_CreateObject", AIM_CreateObject);
-    RegisterScriptFunction(state, "AIM_DeleteObject", AIM_DeleteObject);
-    RegisterScriptFunction(state, "AI_GetType", AI_GetType);
-    RegisterScriptFunction(state, "AI_Activate", AI_Activate);
-    RegisterScriptFunction(state, "AI_Deactivate", AI_Deactivate);
-    RegisterScriptFunction(state, "AIDL_AddAI", AIDL_AddAI);
-    RegisterScriptFunction(state, "AIDL_SwitchAI", AIDL_SwitchAI);
-    RegisterScriptFunction(state, "AIDL_SetAIPalette", AIDL_SetAIPalette);
-    RegisterScriptFunction(state, "AIDL_EnableAI", AIDL_EnableAI);
-    RegisterScriptFunction(state, "AIDL_DisableAI", AIDL_DisableAI);
-    RegisterScriptFunction(state, "AIDL_RemoveAI", AIDL_RemoveAI);
-    RegisterScriptFunction(state, "AIDL_ClearAIList", AIDL_ClearAIList);
-    RegisterScriptFunction(state, "AIDL_SetBaseStateToActive", AIDL_SetBaseStateToActive);
-    RegisterScriptFunction(state, "AIDL_SetActiveStateList", AIDL_SetActiveStateList);
-    RegisterScriptFunction(state, "AIDP_AllocateSpace", AIDP_AllocateSpace);
-    RegisterScriptFunction(state, "AIDP_SetAnimation", AIDP_SetAnimation);
-    RegisterScriptFunction(state, "AIS_AddState", AIS_AddState);
-    RegisterScriptFunction(state, "AIVR_SyncPointer", AIVR_SyncPointer);
-    RegisterScriptFunction(state, "AIVSR_SyncPointer", AIVSR_SyncPointer);
-    RegisterScriptFunction(state, "AIVSR_SetScaler", AIVSR_SetScaler);
-    RegisterScriptFunction(state, "AIFP_FollowCoordinates", AIFP_FollowCoordinates);
-}
+void AIManager::RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
 
-void AITP_RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterScriptFunction(state, "AITP_SyncTargetPointers", AITP_SyncTargetPointers);
-}
+void AITP_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kTrailerRows); }

@@ -5,8 +5,7 @@
 // none of them pushes a result.
 
 #include "core/EngineGlobals.h"
-#include "core/script/ScriptArgs.h"
-#include "core/script/ScriptRegistry.h"
+#include "core/script/ScriptFunction.h"
 #include "world/ai/AIManager.h"
 #include "world/ai/Animation.h"
 
@@ -14,67 +13,62 @@
 
 namespace {
 
-// The active animation, or null (with the function's line) when there is
-// none, or no manager yet.
-Animation* ActiveAnimation(const char* missingLine) {
+constexpr const char* kNoAnimation = "Active Animation was not set";
+
+// The active animation; none while there is no manager yet.
+Animation* ActiveAnimation() {
     const AIManager* manager = EngineGlobals::Instance()->aiManager;
-    Animation* animation = manager != nullptr ? manager->GetActiveAnimation() : nullptr;
-    if (animation == nullptr) ScriptFail(missingLine);
-    return animation;
+    return manager != nullptr ? manager->GetActiveAnimation() : nullptr;
 }
 
-int Anim_DeclareSizes(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(2)) return ScriptFail("Anim DeclareSizes:  Failed, invalid argument list\n");
-    Animation* animation = ActiveAnimation("Anim DeclareSizes:  Failed, Active Animation was not set\n");
-    if (animation == nullptr) return 0;
-    animation->SetDirectionCount(args.Int(1));
-    animation->SetFrameCount(args.Int(2));
-    animation->Allocate();
+constexpr ScriptTarget kActiveAnimation{
+    .find = []() -> void* { return ActiveAnimation(); },
+    .whenMissing = MissingTarget::Reason,
+    .missingReason = kNoAnimation,
+};
+
+int DeclareSizes(ScriptCall& call) {
+    Animation& animation = call.Target<Animation>();
+    animation.SetDirectionCount(call.args.Int(1));
+    animation.SetFrameCount(call.args.Int(2));
+    animation.Allocate();
     return 0;
 }
 
-int Anim_SetActiveHeading(lua_State* L) {
-    constexpr const char* kFail = "Anim_SetActiveHeading:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    if (!args.Exactly(3)) return ScriptFail(kFail);
-    const std::string section(args.Text(1));
-    const std::string catalogue(args.Text(2));
-    const std::string heading(args.Text(3));
-    if (args.Failed()) return ScriptFail(kFail);
-    Animation* animation = ActiveAnimation("Anim_SetActiveHeading:  Failed, Active Animation was not set\n");
-    if (animation == nullptr) return 0;
+// The two functions with texts read them before they look for the
+// animation: an unusable text is reported even when there is none.
+int SetActiveHeading(ScriptCall& call) {
+    const std::string section(call.args.Text(1));
+    const std::string catalogue(call.args.Text(2));
+    const std::string heading(call.args.Text(3));
+    if (call.args.Failed()) return kInvalidArguments;
+    Animation* animation = ActiveAnimation();
+    if (animation == nullptr) return call.Fail(kNoAnimation);
     animation->SetActiveHeading(section, catalogue, heading);
     return 0;
 }
 
-int Anim_SetFrame(lua_State* L) {
-    constexpr const char* kFail = "Anim SetFrame:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    if (!args.Exactly(3)) return ScriptFail(kFail);
-    const std::string name(args.Text(3));
-    if (args.Failed()) return ScriptFail(kFail);
-    Animation* animation = ActiveAnimation("Anim SetFrame:  Failed, Active Animation was not set\n");
-    if (animation == nullptr) return 0;
-    animation->SetAnimationFrame(args.Int(1), args.Int(2), name);
+int SetFrame(ScriptCall& call) {
+    const std::string name(call.args.Text(3));
+    if (call.args.Failed()) return kInvalidArguments;
+    Animation* animation = ActiveAnimation();
+    if (animation == nullptr) return call.Fail(kNoAnimation);
+    animation->SetAnimationFrame(call.args.Int(1), call.args.Int(2), name);
     return 0;
 }
 
-int Anim_SetDuration(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(1)) return ScriptFail("Anim SetDuration:  Failed, invalid argument list\n");
-    Animation* animation = ActiveAnimation("Anim SetDuration:  Failed, Active Animation was not set\n");
-    if (animation == nullptr) return 0;
-    animation->SetDuration(args.Int(1));
+int SetDuration(ScriptCall& call) {
+    call.Target<Animation>().SetDuration(call.args.Int(1));
     return 0;
 }
+
+constexpr ScriptFunctionRow kRows[] = {
+    {"Anim_DeclareSizes", "Anim DeclareSizes", 2, 2, &kActiveAnimation, DeclareSizes},
+    {"Anim_SetActiveHeading", "Anim_SetActiveHeading", 3, 3, nullptr, SetActiveHeading},
+    {"Anim_SetFrame", "Anim SetFrame", 3, 3, nullptr, SetFrame},
+    {"Anim_SetDuration", "Anim SetDuration", 1, 1, &kActiveAnimation, SetDuration},
+};
 
 }  // namespace
 
-void Animation::RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterScriptFunction(state, "Anim_DeclareSizes", Anim_DeclareSizes);
-    RegisterScriptFunction(state, "Anim_SetActiveHeading", Anim_SetActiveHeading);
-    RegisterScriptFunction(state, "Anim_SetFrame", Anim_SetFrame);
-    RegisterScriptFunction(state, "Anim_SetDuration", Anim_SetDuration);
-}
+void Animation::RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }

@@ -5,8 +5,7 @@
 // "<prefix> Active NPC not set"; none returns a result.
 
 #include "core/EngineGlobals.h"
-#include "core/script/ScriptArgs.h"
-#include "core/script/ScriptRegistry.h"
+#include "core/script/ScriptFunction.h"
 #include "world/ai/AIManager.h"
 #include "world/ai/AIMovementPackages.h"
 #include "world/ai/AIPackages.h"
@@ -19,130 +18,100 @@
 
 namespace {
 
-void FailWith(const char* prefix, const char* reason) { std::fprintf(stderr, "%s %s\n", prefix, reason); }
-
 constexpr const char* kBadArguments = "incorrect argument list";
 constexpr const char* kNoCharacter = "Active NPC not set";
 
-// One configuring function: its argument count (-1: not counted), its
-// message prefix, and what it does; the action answers false when an
-// argument could not be read.
-struct CharacterFunction {
-    const char* name;
-    int argumentCount;
-    const char* prefix;
-    bool (*apply)(ScriptArgs& args, NonPlayingCharacter& character);
+// The entity manager's active character (the lookup says when there is none).
+constexpr ScriptTarget kCharacter{
+    .find = []() -> void* { return ActiveCharacter(); },
+    .whenMissing = MissingTarget::Reason,
+    .missingReason = kNoCharacter,
 };
 
-int Run(lua_State* L, const CharacterFunction& function) {
-    ScriptArgs args(L);
-    if (function.argumentCount >= 0 && !args.Exactly(function.argumentCount)) {
-        FailWith(function.prefix, kBadArguments);
-        return 0;
-    }
-    NonPlayingCharacter* character = ActiveCharacter();
-    if (character == nullptr) {
-        FailWith(function.prefix, kNoCharacter);
-        return 0;
-    }
-    if (!function.apply(args, *character)) FailWith(function.prefix, kBadArguments);
+// The same, for the functions only a dialogue character has.
+constexpr ScriptTarget kDialogueCharacter{
+    .find = kCharacter.find,
+    .whenMissing = MissingTarget::Reason,
+    .missingReason = kNoCharacter,
+    .isKind = [](const void* object) {
+        return static_cast<const NonPlayingCharacter*>(object)->GetType() == NPCStaticDialogue::kTypeCode;
+    },
+    .wrongKindReason = "Active NPC is of the wrong type",
+};
+
+NonPlayingCharacter& Character(const ScriptCall& call) { return call.Target<NonPlayingCharacter>(); }
+
+// Reads a text argument; nil changes nothing.
+template <void (NonPlayingCharacter::*Setter)(std::string_view)>
+int SetText(ScriptCall& call) {
+    const std::string text(call.args.Text(1));
+    if (call.args.Failed()) return kInvalidArguments;
+    (Character(call).*Setter)(text);
     return 0;
 }
 
-// Reads a text argument; the action fails (and changes nothing) on nil.
-template <void (NonPlayingCharacter::*Setter)(std::string_view)>
-bool SetText(ScriptArgs& args, NonPlayingCharacter& character) {
-    const std::string text(args.Text(1));
-    if (args.Failed()) return false;
-    (character.*Setter)(text);
-    return true;
+int SetBoundaryOffsets(ScriptCall& call) {
+    const ScriptArgs& a = call.args;
+    Character(call).SetBoundaryOffsets(a.Int(1), a.Int(2), a.Int(3), a.Int(4), a.Int(5), a.Int(6));
+    return 0;
 }
 
-bool SetBoundaryOffsets(ScriptArgs& args, NonPlayingCharacter& c) {
-    c.SetBoundaryOffsets(args.Int(1), args.Int(2), args.Int(3), args.Int(4), args.Int(5), args.Int(6));
-    return true;
+int SetCoordinateData(ScriptCall& call) {
+    const ScriptArgs& a = call.args;
+    Character(call).SetCoordinateData(a.Int(1), a.Int(2), a.Int(3), a.Int(4), a.Int(5), a.Int(6));
+    return 0;
 }
 
-bool SetCoordinateData(ScriptArgs& args, NonPlayingCharacter& c) {
-    c.SetCoordinateData(args.Int(1), args.Int(2), args.Int(3), args.Int(4), args.Int(5), args.Int(6));
-    return true;
+int SetPosition(ScriptCall& call) {
+    const ScriptArgs& a = call.args;
+    Character(call).SetPosition(a.Int(1), a.Int(2), a.Int(3));
+    return 0;
 }
 
-bool SetPosition(ScriptArgs& args, NonPlayingCharacter& c) {
-    c.SetPosition(args.Int(1), args.Int(2), args.Int(3));
-    return true;
+int SetPositionByImage(ScriptCall& call) {
+    const ScriptArgs& a = call.args;
+    Character(call).SetPositionByImage(a.Int(1), a.Int(2), a.Int(3));
+    return 0;
 }
 
-bool SetPositionByImage(ScriptArgs& args, NonPlayingCharacter& c) {
-    c.SetPositionByImage(args.Int(1), args.Int(2), args.Int(3));
-    return true;
+int SetDisplayData(ScriptCall& call) {
+    const ScriptArgs& a = call.args;
+    Character(call).SetDisplayData(a.Int(1), a.Int(2), a.Int(3), a.Int(4));
+    return 0;
 }
 
-bool SetDisplayData(ScriptArgs& args, NonPlayingCharacter& c) {
-    c.SetDisplayData(args.Int(1), args.Int(2), args.Int(3), args.Int(4));
-    return true;
+int AllocateStateVariables(ScriptCall& call) {
+    Character(call).AllocateStateVariables(call.args.Int(1));
+    return 0;
 }
 
-bool AllocateStateVariables(ScriptArgs& args, NonPlayingCharacter& c) {
-    c.AllocateStateVariables(args.Int(1));
-    return true;
+int SetStateVariable(ScriptCall& call) {
+    const std::string name(call.args.Text(2));
+    if (call.args.Failed()) return kInvalidArguments;
+    Character(call).SetStateVariable(call.args.Int(1), name, call.args.Int(3));
+    return 0;
 }
 
-bool SetStateVariable(ScriptArgs& args, NonPlayingCharacter& c) {
-    const std::string name(args.Text(2));
-    if (args.Failed()) return false;
-    c.SetStateVariable(args.Int(1), name, args.Int(3));
-    return true;
+int SetDisplaySuppression(ScriptCall& call) {
+    Character(call).SetDisplaySuppression(call.args.Number(1) != 0.0);
+    return 0;
 }
 
-bool SetDisplaySuppression(ScriptArgs& args, NonPlayingCharacter& c) {
-    c.SetDisplaySuppression(args.Number(1) != 0.0);
-    return true;
+int ClearAIQueue(ScriptCall& call) {
+    Character(call).ClearAIQueue();
+    return 0;
 }
 
-bool ClearAIQueue(ScriptArgs& /*args*/, NonPlayingCharacter& c) {
-    c.ClearAIQueue();
-    return true;
+int SetDialogueSuppression(ScriptCall& call) {
+    call.Target<NPCStaticDialogue>().SetDialogueSuppression(call.args.Number(1) != 0.0);
+    return 0;
 }
-
-bool SetDialogueSuppression(ScriptArgs& args, NonPlayingCharacter& c) {
-    if (c.GetType() != NPCStaticDialogue::kTypeCode) {
-        std::fprintf(stderr, "NPCSD_SetDialogueSuppression:  Failed, Active NPC is of the wrong type\n");
-        return true;
-    }
-    static_cast<NPCStaticDialogue&>(c).SetDialogueSuppression(args.Number(1) != 0.0);
-    return true;
-}
-
-constexpr std::array<CharacterFunction, 12> kFunctions = {{
-    {"NPC_SetInternalName", 1, "NPC_SetInternalName:  Failed,", SetText<&NonPlayingCharacter::SetInternalName>},
-    {"NPC_SetDialoguePath", 1, "NPC SetDialoguePath:  Failed,", SetText<&NonPlayingCharacter::SetDialoguePath>},
-    {"NPC_SetDefaultScript", 1, "NPC SetDefaultScript:  Failed,", SetText<&NonPlayingCharacter::SetDefaultScript>},
-    {"NPC_SetBoundaryOffsetsData", 6, "NPC_SetBoundaryOffsetsData:  Failed,", SetBoundaryOffsets},
-    {"NPC_SetCoordinateData", 6, "NPC SetCoordinateData:  Failed,", SetCoordinateData},
-    {"NPC_SetPositionData", 3, "NPC SetPositionData:  Failed,", SetPosition},
-    {"NPC_SetPositionDataByImage", 3, "NPC_SetUpperLeftCornerPositionData:  Failed,", SetPositionByImage},
-    {"NPC_SetDisplayData", 4, "NPC SetDisplayData:  Failed,", SetDisplayData},
-    {"NPC_AllocateStateVariables", 1, "NPC AllocateStateVariables:  Failed,", AllocateStateVariables},
-    {"NPC_SetStateVariable", 3, "NPC SetStateVariable:  Failed,", SetStateVariable},
-    {"NPC_SetDisplaySuppression", 1, "NPC_SetDisplaySuppression:  Failed,", SetDisplaySuppression},
-    {"NPC_ClearAIQueue", -1, "NPC ClearAIQueue:  Failed,", ClearAIQueue},
-}};
-
-constexpr CharacterFunction kDialogueSuppression = {"NPCSD_SetDialogueSuppression", 1,
-                                                    "NPCSD_SetDialogueSuppression:  Failed,", SetDialogueSuppression};
-
-template <size_t I>
-int CallFunction(lua_State* L) {
-    return Run(L, kFunctions[I]);
-}
-
-int NPCSD_SetDialogueSuppression(lua_State* L) { return Run(L, kDialogueSuppression); }
 
 // --- NPC_PushAI ----------------------------------------------------------------------
 
 // What one package type needs: its argument count, its line for a wrong
-// list, and how it is built (null: it could not be, and the builder said why).
+// list (also printed when one of its texts is unusable), and how it is built
+// (null: it could not be, and the builder said why unless a text was unusable).
 struct PackageType {
     const char* name;
     int argumentCount;
@@ -152,10 +121,7 @@ struct PackageType {
 
 std::unique_ptr<AIBasePackage> BuildPath(ScriptArgs& args, NonPlayingCharacter& character) {
     const std::string speedName(args.Text(4));
-    if (args.Failed()) {
-        std::fprintf(stderr, "NPC PushAI:  -Basic Pathing- Failed, invalid argument list\n");
-        return nullptr;
-    }
+    if (args.Failed()) return nullptr;
     // The package reads the speed as a double; nothing else will do.
     double* speed = character.PointerRouting(speedName).As<double>(PropertyType::Double);
     if (speed == nullptr) {
@@ -183,10 +149,7 @@ std::unique_ptr<AIBasePackage> BuildFrame(ScriptArgs& args, NonPlayingCharacter&
 
 std::unique_ptr<AIBasePackage> BuildScript(ScriptArgs& args, NonPlayingCharacter& /*character*/) {
     const std::string path(args.Text(4));
-    if (args.Failed()) {
-        std::fprintf(stderr, "NPC PushAI:  -Fire Script- Failed, invalid argument list\n");
-        return nullptr;
-    }
+    if (args.Failed()) return nullptr;
     auto package = std::make_unique<AIAutoScriptPackage>();
     package->SetScript(path, args.Int(5));
     return package;
@@ -196,10 +159,7 @@ std::unique_ptr<AIBasePackage> BuildTrail(ScriptArgs& args, NonPlayingCharacter&
     const std::string stationary(args.Text(4));
     const std::string walking(args.Text(5));
     const std::string running(args.Text(6));
-    if (args.Failed()) {
-        std::fprintf(stderr, "NPC PushAI:  -Trail Target- Failed, invalid argument list\n");
-        return nullptr;
-    }
+    if (args.Failed()) return nullptr;
     std::unique_ptr<PackedAddressList> addresses =
         AITrailingPackage::BuildSyncPointers(character, stationary, walking, running);
     if (!addresses) {
@@ -219,24 +179,23 @@ constexpr std::array<PackageType, 5> kPackageTypes = {{
     {"Trail Target", 6, "NPC PushAI:  -Trail Target- Failed, invalid argument list\n", BuildTrail},
 }};
 
-int NPC_PushAI(lua_State* L) {
-    ScriptArgs args(L);
-    constexpr const char* kUndetermined = "NPC PushAI:  Failed, not enough arguments to determine type\n";
-    if (!args.AtLeast(3)) return ScriptFail(kUndetermined);
-    NonPlayingCharacter* character = ActiveCharacter();
-    if (character == nullptr) return ScriptFail("NPC PushAI:  Failed, Active NPC not set\n");
+// NPC_PushAI (entry, ticks, type name, ...): the type name decides how many
+// arguments follow, so the row only asks for the three that name it.
+int PushAI(ScriptCall& call) {
+    ScriptArgs& args = call.args;
     const std::string entry(args.Text(1));
     const int32_t ticks = args.Int(2);
     const std::string typeName(args.Text(3));
-    if (args.Failed()) return ScriptFail(kUndetermined);
+    if (args.Failed()) return kInvalidArguments;
 
     for (const PackageType& type : kPackageTypes) {
         if (typeName != type.name) continue;
         if (!args.Exactly(type.argumentCount)) return ScriptFail(type.badArguments);
-        std::unique_ptr<AIBasePackage> package = type.build(args, *character);
-        if (!package) return 0;
+        NonPlayingCharacter& character = Character(call);
+        std::unique_ptr<AIBasePackage> package = type.build(args, character);
+        if (!package) return args.Failed() ? ScriptFail(type.badArguments) : 0;
         AIBasePackage* queued = package.get();
-        character->PushAI(entry, ticks, std::move(package), ticks == -1);
+        character.PushAI(entry, ticks, std::move(package), ticks == -1);
         // The AI functions configure the new package next.
         if (AIManager* manager = EngineGlobals::Instance()->aiManager) manager->SetActiveAIObject(queued);
         return 0;
@@ -245,21 +204,43 @@ int NPC_PushAI(lua_State* L) {
     return 0;
 }
 
-template <size_t... I>
-void RegisterTable(lua_State* state, std::index_sequence<I...>) {
-    (RegisterScriptFunction(state, kFunctions[I].name, CallFunction<I>), ...);
-}
+// Each function checks its argument count, then the active character.
+constexpr ScriptFunctionRow kRows[] = {
+    {"NPC_SetInternalName", "NPC_SetInternalName", 1, 1, &kCharacter,
+     SetText<&NonPlayingCharacter::SetInternalName>, nullptr, kBadArguments},
+    {"NPC_SetDialoguePath", "NPC SetDialoguePath", 1, 1, &kCharacter,
+     SetText<&NonPlayingCharacter::SetDialoguePath>, nullptr, kBadArguments},
+    {"NPC_SetDefaultScript", "NPC SetDefaultScript", 1, 1, &kCharacter,
+     SetText<&NonPlayingCharacter::SetDefaultScript>, nullptr, kBadArguments},
+    {"NPC_SetBoundaryOffsetsData", "NPC_SetBoundaryOffsetsData", 6, 6, &kCharacter, SetBoundaryOffsets, nullptr,
+     kBadArguments},
+    {"NPC_SetCoordinateData", "NPC SetCoordinateData", 6, 6, &kCharacter, SetCoordinateData, nullptr,
+     kBadArguments},
+    {"NPC_SetPositionData", "NPC SetPositionData", 3, 3, &kCharacter, SetPosition, nullptr, kBadArguments},
+    {"NPC_SetPositionDataByImage", "NPC_SetUpperLeftCornerPositionData", 3, 3, &kCharacter, SetPositionByImage,
+     nullptr, kBadArguments},
+    {"NPC_SetDisplayData", "NPC SetDisplayData", 4, 4, &kCharacter, SetDisplayData, nullptr, kBadArguments},
+    {"NPC_AllocateStateVariables", "NPC AllocateStateVariables", 1, 1, &kCharacter, AllocateStateVariables, nullptr,
+     kBadArguments},
+    {"NPC_SetStateVariable", "NPC SetStateVariable", 3, 3, &kCharacter, SetStateVariable, nullptr, kBadArguments},
+    {"NPC_SetDisplaySuppression", "NPC_SetDisplaySuppression", 1, 1, &kCharacter, SetDisplaySuppression, nullptr,
+     kBadArguments},
+    {"NPC_ClearAIQueue", "NPC ClearAIQueue", kAnyCount, kAnyCount, &kCharacter, ClearAIQueue, nullptr,
+     kBadArguments},
+    {"NPC_PushAI", "NPC PushAI", 3, kNoLimit, &kCharacter, PushAI, nullptr, "not enough arguments to determine type"},
+};
+
+constexpr ScriptFunctionRow kDialogueRows[] = {
+    {"NPCSD_SetDialogueSuppression", "NPCSD_SetDialogueSuppression", 1, 1, &kDialogueCharacter,
+     SetDialogueSuppression, nullptr, kBadArguments},
+};
 
 }  // namespace
 
 void NPC_RegisterBindings(lua_State* state) {
     if (state == nullptr) return;
     RegisterNPCRouter();
-    RegisterTable(state, std::make_index_sequence<kFunctions.size()>());
-    RegisterScriptFunction(state, "NPC_PushAI", NPC_PushAI);
+    RegisterScriptRows(state, kRows);
 }
 
-void NPCSD_RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterScriptFunction(state, "NPCSD_SetDialogueSuppression", NPCSD_SetDialogueSuppression);
-}
+void NPCSD_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kDialogueRows); }

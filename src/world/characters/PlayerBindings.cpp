@@ -2,68 +2,56 @@
 // "lmIst": scripts and logs have always seen that spelling.
 
 #include "core/EngineGlobals.h"
-#include "core/script/ScriptArgs.h"
-#include "core/script/ScriptRegistry.h"
+#include "core/script/ScriptFunction.h"
 #include "world/characters/PlayerTrobin.h"
 
 namespace {
 
-constexpr const char* kSetPositionFail = "Player SetPosition:  Failed, invalid argument lmIst\n";
-constexpr const char* kSetGameModeFail = "Player SetGameMode:  Failed, invalid argument lmIst\n";
+// The functions with arguments treat a missing player like a wrong list.
+constexpr ScriptTarget kPlayer = ManagerTarget<&EngineData::player>();
 // The three functions that never check their arguments can still be called
-// from a start-up script before the player exists.
-constexpr const char* kGetHealthFail = "Player GetHealth:  Failed, player does not exist\n";
-constexpr const char* kEnableFail = "Player Enable:  Failed, player does not exist\n";
-constexpr const char* kDisableFail = "Player Disable:  Failed, player does not exist\n";
+// from a start-up script before the player exists, and say so.
+constexpr ScriptTarget kPlayerOrSay = ManagerTarget<&EngineData::player>(MissingTarget::Reason, "player does not exist");
 
-PlayerTrobin* Player() noexcept { return EngineGlobals::Instance()->player; }
+constexpr const char* kBadList = "invalid argument lmIst";
 
-int Player_SetGameMode(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(1)) return ScriptFail(kSetGameModeFail);
-    PlayerTrobin* player = RequireManager(Player(), kSetGameModeFail);
-    if (player == nullptr) return 0;
-    player->SetGameMode(args.Int(1));
+int SetPosition(ScriptCall& call) {
+    call.Target<PlayerTrobin>().SetPositionRaw(call.args.Float(1), call.args.Float(2), call.args.Float(3));
     return 0;
 }
 
-int Player_GetHealth(lua_State* L) {
-    PlayerTrobin* player = RequireManager(Player(), kGetHealthFail);
-    if (player == nullptr) return 0;
-    const PropertyRef health = player->PointerRouting("Health");
+int SetGameMode(ScriptCall& call) {
+    call.Target<PlayerTrobin>().SetGameMode(call.args.Int(1));
+    return 0;
+}
+
+int GetHealth(ScriptCall& call) {
+    const PropertyRef health = call.Target<PlayerTrobin>().PointerRouting("Health");
     const int32_t* value = health.As<int32_t>(PropertyType::Int);
-    lua_pushnumber(L, value != nullptr ? *value : 0);
+    lua_pushnumber(call.L, value != nullptr ? *value : 0);
     return 1;
 }
 
-int Player_Enable(lua_State*) {
-    PlayerTrobin* player = RequireManager(Player(), kEnableFail);
-    if (player != nullptr) player->Activate();
+int Enable(ScriptCall& call) {
+    call.Target<PlayerTrobin>().Activate();
     return 0;
 }
 
-int Player_Disable(lua_State*) {
-    PlayerTrobin* player = RequireManager(Player(), kDisableFail);
-    if (player != nullptr) player->Deactivate();
+int Disable(ScriptCall& call) {
+    call.Target<PlayerTrobin>().Deactivate();
     return 0;
 }
+
+constexpr ScriptFunctionRow kRows[] = {
+    {"Player_SetPosition", "Player SetPosition", 3, 3, &kPlayer, SetPosition, nullptr, kBadList},
+    {"Player_SetGameMode", "Player SetGameMode", 1, 1, &kPlayer, SetGameMode, nullptr, kBadList},
+    {"Player_GetHealth", "Player GetHealth", kAnyCount, kAnyCount, &kPlayerOrSay, GetHealth},
+    {"Player_Enable", "Player Enable", kAnyCount, kAnyCount, &kPlayerOrSay, Enable},
+    {"Player_Disable", "Player Disable", kAnyCount, kAnyCount, &kPlayerOrSay, Disable},
+};
 
 }  // namespace
 
-int Player_SetPosition(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(3)) return ScriptFail(kSetPositionFail);
-    PlayerTrobin* player = RequireManager(Player(), kSetPositionFail);
-    if (player == nullptr) return 0;
-    player->SetPositionRaw(args.Float(1), args.Float(2), args.Float(3));
-    return 0;
-}
+int Player_SetPosition(lua_State* L) { return RunScriptRow(L, kRows[0]); }
 
-void Player_RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterScriptFunction(state, "Player_SetPosition", Player_SetPosition);
-    RegisterScriptFunction(state, "Player_SetGameMode", Player_SetGameMode);
-    RegisterScriptFunction(state, "Player_GetHealth", Player_GetHealth);
-    RegisterScriptFunction(state, "Player_Enable", Player_Enable);
-    RegisterScriptFunction(state, "Player_Disable", Player_Disable);
-}
+void Player_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }

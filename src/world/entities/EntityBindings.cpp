@@ -3,37 +3,36 @@
 
 #include "core/EngineGlobals.h"
 #include "core/script/LuaManager.h"
-#include "core/script/ScriptArgs.h"
-#include "core/script/ScriptRegistry.h"
+#include "core/script/ScriptFunction.h"
 #include "world/entities/EntityManager.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
-EntityManager* Entities(const char* failLine) {
-    return RequireManager(EngineGlobals::Instance()->entityManager, failLine);
-}
+constexpr ScriptTarget kEntities = ManagerTarget<&EngineData::entityManager>();
 
-int EM_NPC_CreateNPC(lua_State* L) {
-    constexpr const char* kFail = "EM_NPC_CreateNPC:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    if (!args.AtLeast(2)) return ScriptFail(kFail);
+// The sub-lists; each also names its entities in the warnings.
+constexpr char kNPCList[] = "NPC";
+constexpr char kObjectList[] = "Object";
+
+int CreateNPC(ScriptCall& call) {
+    ScriptArgs& args = call.args;
     const std::string name(args.Text(1));
     const std::string type(args.Text(2));
     const bool withScript = args.AtLeast(3);
     const std::string script(withScript ? args.Text(3) : std::string_view{});
-    if (args.Failed()) return ScriptFail(kFail);
-    EntityManager* entities = Entities(kFail);
-    if (entities == nullptr) return 0;
+    if (args.Failed()) return kInvalidArguments;
+    EntityManager& entities = call.Target<EntityManager>();
 
-    std::unique_ptr<RootEntity> npc = entities->CreateOfType(EntityKind::NPC, type, name);
+    std::unique_ptr<RootEntity> npc = entities.CreateOfType(EntityKind::NPC, type, name);
     if (!npc) return ScriptFail("NPCM AddNPC:  Failed, NPC Type was invalid\n");
     RootEntity* created = npc.release();
-    entities->RegisterPointer("NPC", name, created);
-    entities->SetActiveEntity(created);
+    entities.RegisterPointer(kNPCList, name, created);
+    entities.SetActiveEntity(created);
     // The constructor script configures the new character as the active one.
     if (withScript) {
         if (LuaManager* lua = EngineGlobals::Instance()->luaManager) lua->ExecuteScript(script, 1);
@@ -41,133 +40,123 @@ int EM_NPC_CreateNPC(lua_State* L) {
     return 0;
 }
 
-int EM_NPC_RemoveNPC(lua_State* L) {
-    constexpr const char* kFail = "EM_NPC_RemoveNPC:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    std::string name;
-    EntityManager* entities = RequireNamed(args, args.AtLeast(1), EngineGlobals::Instance()->entityManager, kFail, name);
-    if (entities == nullptr) return 0;
-    if (!entities->RemoveEntity("NPC", name)) {
-        std::fprintf(stderr, "EM_NPC_RemoveNPC:  Warning, NPC %s not found\n", name.c_str());
-    }
-    return 0;
-}
+int CreateObject(ScriptCall& call) {
+    const std::string name(call.args.Text(1));
+    const std::string type(call.args.Text(2));
+    if (call.args.Failed()) return kInvalidArguments;
+    EntityManager& entities = call.Target<EntityManager>();
 
-int EM_NPC_SetActiveNPC(lua_State* L) {
-    constexpr const char* kFail = "EM_NPC_SetActiveNPC:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    std::string name;
-    EntityManager* entities = RequireNamed(args, args.AtLeast(1), EngineGlobals::Instance()->entityManager, kFail, name);
-    if (entities == nullptr) return 0;
-    RootEntity* npc = entities->GetNPC(name);
-    entities->SetActiveEntity(npc);
-    if (npc == nullptr) {
-        std::fprintf(stderr, "EM_NPC_SetActiveNPC:  Warning, NPC %s not found (Active is now NULL)\n", name.c_str());
-    }
-    return 0;
-}
-
-int EM_OBJ_CreateObject(lua_State* L) {
-    constexpr const char* kFail = "EM_OBJ_CreateObject:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    if (!args.Exactly(2)) return ScriptFail(kFail);
-    const std::string name(args.Text(1));
-    const std::string type(args.Text(2));
-    if (args.Failed()) return ScriptFail(kFail);
-    EntityManager* entities = Entities(kFail);
-    if (entities == nullptr) return 0;
-
-    std::unique_ptr<RootEntity> object = entities->CreateOfType(EntityKind::Object, type, name);
+    std::unique_ptr<RootEntity> object = entities.CreateOfType(EntityKind::Object, type, name);
     if (!object) {
         std::fprintf(stderr, "EM_OBJ_CreateObject:  Failed, no type %s found\n", type.c_str());
         return 0;
     }
     RootEntity* created = object.release();
-    entities->RegisterPointer("Object", name, created);
-    entities->SetActiveEntity(created);
+    entities.RegisterPointer(kObjectList, name, created);
+    entities.SetActiveEntity(created);
     return 0;
 }
 
-int EM_OBJ_RemoveObject(lua_State* L) {
-    constexpr const char* kFail = "EM_OBJ_RemoveObject:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    std::string name;
-    EntityManager* entities = RequireNamed(args, args.Exactly(1), EngineGlobals::Instance()->entityManager, kFail, name);
-    if (entities == nullptr) return 0;
-    if (!entities->RemoveEntity("Object", name)) {
-        std::fprintf(stderr, "EM_OBJ_RemoveObject:  Warning, Object %s not found\n", name.c_str());
+// EM_NPC_RemoveNPC and EM_OBJ_RemoveObject (name).
+template <const char* List>
+int RemoveNamed(ScriptCall& call) {
+    const std::string name(call.args.Text(1));
+    if (call.args.Failed()) return kInvalidArguments;
+    if (!call.Target<EntityManager>().RemoveEntity(List, name)) {
+        std::fprintf(stderr, "%s:  Warning, %s %s not found\n", call.row.luaName, List, name.c_str());
     }
     return 0;
 }
 
-int EM_OBJ_SetActiveObject(lua_State* L) {
-    constexpr const char* kFail = "EM_OBJ_SetActiveObject:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    std::string name;
-    EntityManager* entities = RequireNamed(args, args.AtLeast(1), EngineGlobals::Instance()->entityManager, kFail, name);
-    if (entities == nullptr) return 0;
-    RootEntity* object = entities->GetObject(name);
-    entities->SetActiveEntity(object);
-    if (object == nullptr) {
-        std::fprintf(stderr, "EM_OBJ_SetActiveObject:  Warning, Object %s not found (Active is now NULL)\n",
+// EM_NPC_SetActiveNPC and EM_OBJ_SetActiveObject (name): a miss leaves
+// nothing active.
+template <const char* List, RootEntity* (EntityManager::*Find)(std::string_view) const>
+int SetActiveNamed(ScriptCall& call) {
+    const std::string name(call.args.Text(1));
+    if (call.args.Failed()) return kInvalidArguments;
+    EntityManager& entities = call.Target<EntityManager>();
+    RootEntity* entity = (entities.*Find)(name);
+    entities.SetActiveEntity(entity);
+    if (entity == nullptr) {
+        std::fprintf(stderr, "%s:  Warning, %s %s not found (Active is now NULL)\n", call.row.luaName, List,
                      name.c_str());
     }
     return 0;
 }
 
 // The older names: each warns in two lines, then does its successor's work
-// (or nothing when there is none).
+// (or nothing when there is none); the successor's own lines follow.
+int NPCM_AddNPC(ScriptCall& call);
+int SetActiveNPCI(ScriptCall& call);
+int SetActiveNPCA(ScriptCall& call);
+int OBJM_CreateObject(ScriptCall& call);
+int OBJM_SetActiveObject(ScriptCall& call);
+int OBJM_SetActiveObjectByID(ScriptCall& call);
 
-int NPCM_AddNPC(lua_State* L) {
-    std::fputs("Warning:  NPCM_AddNPC.  This function is deprecated.\n", stderr);
-    std::fputs(" - Please change it to EM_NPC_CreateNPC.\n", stderr);
-    return EM_NPC_CreateNPC(L);
+constexpr ScriptFunctionRow kRows[] = {
+    {"EM_NPC_CreateNPC", "EM_NPC_CreateNPC", 2, kNoLimit, &kEntities, CreateNPC},
+    {"EM_NPC_RemoveNPC", "EM_NPC_RemoveNPC", 1, kNoLimit, &kEntities, RemoveNamed<kNPCList>},
+    {"EM_NPC_SetActiveNPC", "EM_NPC_SetActiveNPC", 1, kNoLimit, &kEntities,
+     SetActiveNamed<kNPCList, &EntityManager::GetNPC>},
+    {"EM_OBJ_CreateObject", "EM_OBJ_CreateObject", 2, 2, &kEntities, CreateObject},
+    {"EM_OBJ_RemoveObject", "EM_OBJ_RemoveObject", 1, 1, &kEntities, RemoveNamed<kObjectList>},
+    {"EM_OBJ_SetActiveObject", "EM_OBJ_SetActiveObject", 1, kNoLimit, &kEntities,
+     SetActiveNamed<kObjectList, &EntityManager::GetObject>},
+    {"NPCM_AddNPC", "NPCM AddNPC", kAnyCount, kAnyCount, nullptr, NPCM_AddNPC},
+    {"SetActiveNPCI", "SetActiveNPCI", kAnyCount, kAnyCount, nullptr, SetActiveNPCI},
+    {"SetActiveNPCA", "SetActiveNPCA", kAnyCount, kAnyCount, nullptr, SetActiveNPCA},
+    {"OBJM_CreateObject", "OBJM CreateObject", kAnyCount, kAnyCount, nullptr, OBJM_CreateObject},
+    {"OBJM_SetActiveObject", "OBJM SetActiveObject", kAnyCount, kAnyCount, nullptr, OBJM_SetActiveObject},
+    {"OBJM_SetActiveObjectByID", "OBJM SetActiveObjectByID", kAnyCount, kAnyCount, nullptr,
+     OBJM_SetActiveObjectByID},
+};
+
+constexpr const ScriptFunctionRow& kCreateNPCRow = kRows[0];
+constexpr const ScriptFunctionRow& kSetActiveNPCRow = kRows[2];
+constexpr const ScriptFunctionRow& kCreateObjectRow = kRows[3];
+constexpr const ScriptFunctionRow& kSetActiveObjectRow = kRows[5];
+static_assert(std::string_view(kCreateNPCRow.luaName) == "EM_NPC_CreateNPC" &&
+              std::string_view(kSetActiveNPCRow.luaName) == "EM_NPC_SetActiveNPC" &&
+              std::string_view(kCreateObjectRow.luaName) == "EM_OBJ_CreateObject" &&
+              std::string_view(kSetActiveObjectRow.luaName) == "EM_OBJ_SetActiveObject");
+
+int Deprecated(ScriptCall& call, const char* warning, const char* advice, const ScriptFunctionRow* successor) {
+    std::fputs(warning, stderr);
+    std::fputs(advice, stderr);
+    return successor != nullptr ? RunScriptRow(call.L, *successor) : 0;
 }
 
-int SetActiveNPCI(lua_State*) {
-    std::fputs("Warning:  SetActiveNPCI.  Function is deprecated.\n", stderr);
-    std::fputs(" - No replacement is available.\n", stderr);
-    return 0;
+constexpr const char* kNoReplacement = " - No replacement is available.\n";
+
+int NPCM_AddNPC(ScriptCall& call) {
+    return Deprecated(call, "Warning:  NPCM_AddNPC.  This function is deprecated.\n",
+                      " - Please change it to EM_NPC_CreateNPC.\n", &kCreateNPCRow);
 }
 
-int SetActiveNPCA(lua_State* L) {
-    std::fputs("Warning:  SetActiveNPCA.  Function is deprecated.\n", stderr);
-    std::fputs(" - Please change it to EM_NPC_SetActiveNPC.\n", stderr);
-    return EM_NPC_SetActiveNPC(L);
+int SetActiveNPCI(ScriptCall& call) {
+    return Deprecated(call, "Warning:  SetActiveNPCI.  Function is deprecated.\n", kNoReplacement, nullptr);
 }
 
-int OBJM_CreateObject(lua_State* L) {
-    std::fputs("Warning:  OBJM_CreateObject.  Function is deprecated.\n", stderr);
-    std::fputs(" - Please change it to EM_OBJ_CreateObject.\n", stderr);
-    return EM_OBJ_CreateObject(L);
+int SetActiveNPCA(ScriptCall& call) {
+    return Deprecated(call, "Warning:  SetActiveNPCA.  Function is deprecated.\n",
+                      " - Please change it to EM_NPC_SetActiveNPC.\n", &kSetActiveNPCRow);
 }
 
-int OBJM_SetActiveObject(lua_State* L) {
-    std::fputs("Warning:  OBJM_SetActiveObject.  Function is deprecated.\n", stderr);
-    std::fputs(" - Please change it to EM_OBJ_SetActiveObject.\n", stderr);
-    return EM_OBJ_SetActiveObject(L);
+int OBJM_CreateObject(ScriptCall& call) {
+    return Deprecated(call, "Warning:  OBJM_CreateObject.  Function is deprecated.\n",
+                      " - Please change it to EM_OBJ_CreateObject.\n", &kCreateObjectRow);
 }
 
-int OBJM_SetActiveObjectByID(lua_State*) {
-    std::fputs("Warning:  OBJM_SetActiveObjectByID.  Function is deprecated.\n", stderr);
-    std::fputs(" - No replacement is available.\n", stderr);
-    return 0;
+int OBJM_SetActiveObject(ScriptCall& call) {
+    return Deprecated(call, "Warning:  OBJM_SetActiveObject.  Function is deprecated.\n",
+                      " - Please change it to EM_OBJ_SetActiveObject.\n", &kSetActiveObjectRow);
+}
+
+int OBJM_SetActiveObjectByID(ScriptCall& call) {
+    return Deprecated(call, "Warning:  OBJM_SetActiveObjectByID.  Function is deprecated.\n", kNoReplacement,
+                      nullptr);
 }
 
 }  // namespace
 
-void EntityManager::LuaRegistrar(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterScriptFunction(state, "EM_NPC_CreateNPC", EM_NPC_CreateNPC);
-    RegisterScriptFunction(state, "EM_NPC_RemoveNPC", EM_NPC_RemoveNPC);
-    RegisterScriptFunction(state, "EM_NPC_SetActiveNPC", EM_NPC_SetActiveNPC);
-    RegisterScriptFunction(state, "EM_OBJ_CreateObject", EM_OBJ_CreateObject);
-    RegisterScriptFunction(state, "EM_OBJ_RemoveObject", EM_OBJ_RemoveObject);
-    RegisterScriptFunction(state, "EM_OBJ_SetActiveObject", EM_OBJ_SetActiveObject);
-    RegisterScriptFunction(state, "NPCM_AddNPC", NPCM_AddNPC);
-    RegisterScriptFunction(state, "SetActiveNPCI", SetActiveNPCI);
-    RegisterScriptFunction(state, "SetActiveNPCA", SetActiveNPCA);
-    RegisterScriptFunction(state, "OBJM_CreateObject", OBJM_CreateObject);
-    RegisterScriptFunction(state, "OBJM_SetActiveObject", OBJM_SetActiveObject);
-    RegisterScriptFunction(state, "OBJM_SetActiveObjectByID", OBJM_SetActiveObjectByID);
-}
+void EntityManager::LuaRegistrar(lua_State* state) { RegisterScriptRows(state, kRows); }

@@ -4,72 +4,67 @@
 // still checks, for a state that outlived it.
 
 #include "core/EngineGlobals.h"
-#include "core/script/ScriptArgs.h"
-#include "core/script/ScriptRegistry.h"
+#include "core/script/ScriptFunction.h"
 #include "world/view/BackgroundManager.h"
 
 #include <string>
 
 namespace {
 
-BackgroundManager* Backgrounds() { return EngineGlobals::Instance()->backgroundManager; }
+constexpr ScriptTarget kBackgrounds = ManagerTarget<&EngineData::backgroundManager>();
+// For the function without arguments: no manager, nothing to do.
+constexpr ScriptTarget kBackgroundsQuiet = ManagerTarget<&EngineData::backgroundManager>(MissingTarget::Silent);
 
-int BackgroundManager_SpawnObject(lua_State* L) {
-    constexpr const char* kFail = "BackgroundManager SpawnObject:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    if (!args.Exactly(7)) return ScriptFail(kFail);
+// The object spawned last.
+constexpr ScriptTarget kActiveObject{
+    .find = []() -> void* {
+        const BackgroundManager* backgrounds = EngineGlobals::Instance()->backgroundManager;
+        return backgrounds != nullptr ? backgrounds->GetActiveObject() : nullptr;
+    },
+    .whenMissing = MissingTarget::Reason,
+    .missingReason = "no active object",
+};
+
+int SpawnObject(ScriptCall& call) {
+    ScriptArgs& args = call.args;
     const std::string name(args.Text(1));
     const std::string image(args.Text(2));
-    if (args.Failed()) return ScriptFail(kFail);
-    BackgroundManager* backgrounds = RequireManager(Backgrounds(), kFail);
-    if (backgrounds == nullptr) return 0;
-    backgrounds->SpawnObject(name, image, args.Int(3), args.Int(4), args.Float(5), args.Float(6), args.Int(7));
+    if (args.Failed()) return kInvalidArguments;
+    call.Target<BackgroundManager>().SpawnObject(name, image, args.Int(3), args.Int(4), args.Float(5), args.Float(6),
+                                                 args.Int(7));
     return 0;
 }
 
-int BackgroundManager_SetFillColor(lua_State* L) {
-    constexpr const char* kFail = "BackgroundManager SetFillColor:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    if (!args.Exactly(3)) return ScriptFail(kFail);
-    BackgroundManager* backgrounds = RequireManager(Backgrounds(), kFail);
-    if (backgrounds != nullptr) backgrounds->SetFillColor(args.Int(1), args.Int(2), args.Int(3));
+int SetFillColor(ScriptCall& call) {
+    call.Target<BackgroundManager>().SetFillColor(call.args.Int(1), call.args.Int(2), call.args.Int(3));
     return 0;
 }
 
-int BackgroundManager_DisableFill(lua_State*) {
-    if (BackgroundManager* backgrounds = Backgrounds()) backgrounds->DisableFill();
+int DisableFill(ScriptCall& call) {
+    call.Target<BackgroundManager>().DisableFill();
     return 0;
 }
 
-// The object spawned last, or null after the line is printed.
-BackgroundObject* ActiveObject(const char* noActiveLine) {
-    BackgroundManager* backgrounds = Backgrounds();
-    BackgroundObject* object = backgrounds != nullptr ? backgrounds->GetActiveObject() : nullptr;
-    if (object == nullptr) ScriptFail(noActiveLine);
-    return object;
-}
-
-int BackgroundObject_SetSpeed(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(2)) return ScriptFail("BackgroundObject SetSpeed:  Failed, invalid argument list\n");
-    BackgroundObject* object = ActiveObject("BackgroundObject SetSpeed:  Failed, no active object\n");
-    if (object != nullptr) object->SetSpeed(args.Int(1), args.Int(2));
+int SetSpeed(ScriptCall& call) {
+    call.Target<BackgroundObject>().SetSpeed(call.args.Int(1), call.args.Int(2));
     return 0;
 }
 
-int BackgroundObject_SetModuloMode(lua_State*) {
-    BackgroundObject* object = ActiveObject("BackgroundObject SetModuloMode:  Failed, no active object\n");
-    if (object != nullptr) object->SetModuloMode();
+int SetModuloMode(ScriptCall& call) {
+    call.Target<BackgroundObject>().SetModuloMode();
     return 0;
 }
+
+constexpr ScriptFunctionRow kRows[] = {
+    {"BackgroundManager_SpawnObject", "BackgroundManager SpawnObject", 7, 7, &kBackgrounds, SpawnObject},
+    {"BackgroundManager_SetFillColor", "BackgroundManager SetFillColor", 3, 3, &kBackgrounds, SetFillColor},
+    {"BackgroundManager_DisableFill", "BackgroundManager DisableFill", kAnyCount, kAnyCount, &kBackgroundsQuiet,
+     DisableFill},
+    {"BackgroundObject_SetSpeed", "BackgroundObject SetSpeed", 2, 2, &kActiveObject, SetSpeed},
+    {"BackgroundObject_SetModuloMode", "BackgroundObject SetModuloMode", kAnyCount, kAnyCount, &kActiveObject,
+     SetModuloMode},
+};
 
 }  // namespace
 
-void BackgroundManager::RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterScriptFunction(state, "BackgroundManager_SpawnObject", BackgroundManager_SpawnObject);
-    RegisterScriptFunction(state, "BackgroundManager_SetFillColor", BackgroundManager_SetFillColor);
-    RegisterScriptFunction(state, "BackgroundManager_DisableFill", BackgroundManager_DisableFill);
-    RegisterScriptFunction(state, "BackgroundObject_SetSpeed", BackgroundObject_SetSpeed);
-    RegisterScriptFunction(state, "BackgroundObject_SetModuloMode", BackgroundObject_SetModuloMode);
-}
+void BackgroundManager::RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }

@@ -3,8 +3,7 @@
 // script host, before the camera manager exists, so each one checks for it.
 
 #include "core/EngineGlobals.h"
-#include "core/script/ScriptArgs.h"
-#include "core/script/ScriptRegistry.h"
+#include "core/script/ScriptFunction.h"
 #include "world/view/Camera.h"
 
 #include <cstdio>
@@ -12,59 +11,60 @@
 
 namespace {
 
-int CM_AddCamera(lua_State* L) {
-    constexpr const char* kFail = "CM AddCamera:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    std::string name;
-    CameraManager* cameras = RequireNamed(args, args.Exactly(5), EngineGlobals::Instance()->cameraManager, kFail, name);
-    if (cameras == nullptr) return 0;
-    cameras->AddCamera(name, args.Int(2), args.Int(3), args.Int(4), args.Int(5));
+constexpr ScriptTarget kCameras = ManagerTarget<&EngineData::cameraManager>();
+
+// Without a camera manager there is no active camera either.
+constexpr ScriptTarget kActiveCamera{
+    .find = []() -> void* {
+        const CameraManager* cameras = EngineGlobals::Instance()->cameraManager;
+        return cameras != nullptr ? cameras->GetActiveCamera() : nullptr;
+    },
+    .whenMissing = MissingTarget::Reason,
+    .missingReason = "Active Camera not set",
+};
+
+int AddCamera(ScriptCall& call) {
+    const std::string name(call.args.Text(1));
+    if (call.args.Failed()) return kInvalidArguments;
+    const ScriptArgs& args = call.args;
+    call.Target<CameraManager>().AddCamera(name, args.Int(2), args.Int(3), args.Int(4), args.Int(5));
     return 0;
 }
 
-int CM_RemoveCamera(lua_State* L) {
-    constexpr const char* kFail = "CM RemoveCamera:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    std::string name;
-    CameraManager* cameras = RequireNamed(args, args.Exactly(1), EngineGlobals::Instance()->cameraManager, kFail, name);
-    if (cameras == nullptr) return 0;
+int RemoveCamera(ScriptCall& call) {
+    const std::string name(call.args.Text(1));
+    if (call.args.Failed()) return kInvalidArguments;
     if (name == "Default") return ScriptFail("CM RemoveCamera:  Cannot remove the Default Camera\n");
-    cameras->RemoveCamera(name);
+    call.Target<CameraManager>().RemoveCamera(name);
     return 0;
 }
 
-int CM_SetActiveCamera(lua_State* L) {
-    constexpr const char* kFail = "CM SetActiveCamera:  Failed, invalid argument list\n";
-    ScriptArgs args(L);
-    std::string name;
-    CameraManager* cameras = RequireNamed(args, args.Exactly(1), EngineGlobals::Instance()->cameraManager, kFail, name);
-    if (cameras == nullptr) return 0;
-    Camera* camera = cameras->GetCamera(name);
+int SetActiveCamera(ScriptCall& call) {
+    const std::string name(call.args.Text(1));
+    if (call.args.Failed()) return kInvalidArguments;
+    CameraManager& cameras = call.Target<CameraManager>();
+    Camera* camera = cameras.GetCamera(name);
     if (camera == nullptr) {
         std::fprintf(stderr, "CM SetActiveCamera:  Failed, could not find camera %s\n", name.c_str());
         return 0;
     }
-    cameras->SetActiveCamera(camera);
+    cameras.SetActiveCamera(camera);
     return 0;
 }
 
-int Cam_SetBoundaries(lua_State* L) {
-    ScriptArgs args(L);
-    if (!args.Exactly(4)) return ScriptFail("Cam SetBoundaries:  Failed, invalid argument list\n");
-    // Without a camera manager there is no active camera either.
-    const CameraManager* cameras = EngineGlobals::Instance()->cameraManager;
-    Camera* camera = cameras != nullptr ? cameras->GetActiveCamera() : nullptr;
-    if (camera == nullptr) return ScriptFail("Cam SetBoundaries:  Failed, Active Camera not set\n");
-    camera->SetBoundaries(args.Int(1), args.Int(2), args.Int(3), args.Int(4));
+int SetBoundaries(ScriptCall& call) {
+    const ScriptArgs& args = call.args;
+    call.Target<Camera>().SetBoundaries(args.Int(1), args.Int(2), args.Int(3), args.Int(4));
     return 0;
 }
+
+constexpr ScriptFunctionRow kRows[] = {
+    {"CM_AddCamera", "CM AddCamera", 5, 5, &kCameras, AddCamera},
+    {"CM_RemoveCamera", "CM RemoveCamera", 1, 1, &kCameras, RemoveCamera},
+    {"CM_SetActiveCamera", "CM SetActiveCamera", 1, 1, &kCameras, SetActiveCamera},
+    {"Cam_SetBoundaries", "Cam SetBoundaries", 4, 4, &kActiveCamera, SetBoundaries},
+};
 
 }  // namespace
 
-void CameraManager::RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterScriptFunction(state, "CM_AddCamera", CM_AddCamera);
-    RegisterScriptFunction(state, "CM_RemoveCamera", CM_RemoveCamera);
-    RegisterScriptFunction(state, "CM_SetActiveCamera", CM_SetActiveCamera);
-    RegisterScriptFunction(state, "Cam_SetBoundaries", Cam_SetBoundaries);
-}
+void CameraManager::RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
