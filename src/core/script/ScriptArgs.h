@@ -55,15 +55,6 @@ inline int ScriptFail(const char* line) noexcept {
     return 0;
 }
 
-// The manager a script function works on. While it does not exist yet the
-// function's failure line is printed and null returned; the function then
-// returns 0 results.
-template <class Manager>
-inline Manager* RequireManager(Manager* manager, const char* failLine) noexcept {
-    if (manager == nullptr) std::fputs(failLine, stderr);
-    return manager;
-}
-
 // The text at stack position `index`, or nothing when the value there is not a
 // string or a number (or the position is past the last argument).
 inline std::optional<std::string> ReadText(lua_State* L, int index) {
@@ -120,24 +111,6 @@ private:
     int count_;
     bool failed_ = false;
 };
-
-// The common head of a script function that acts, through a manager, on an
-// object named by its first argument: the argument count must fit, the name
-// must be a text and the manager must exist. Otherwise the function's line is
-// printed once and null returned, and the function returns 0 results.
-template <class Manager>
-Manager* RequireNamed(ScriptArgs& args, bool countFits, Manager* manager, const char* failLine, std::string& name) {
-    if (!countFits) {
-        ScriptFail(failLine);
-        return nullptr;
-    }
-    name = std::string(args.Text(1));
-    if (args.Failed()) {
-        ScriptFail(failLine);
-        return nullptr;
-    }
-    return RequireManager(manager, failLine);
-}
 
 // Pushes a text result; a missing text is pushed as nil.
 inline void PushText(lua_State* L, const std::optional<std::string>& text) {

@@ -145,6 +145,15 @@ constexpr ScriptTarget ManagerTarget(MissingTarget whenMissing = MissingTarget::
     return target;
 }
 
+// The body of the many GUI functions that only pass a script's wish on to
+// what they act on ("GUIG_Show", "DM_BreakLine"): it calls a method without
+// arguments on the row's target. `T` is the class the target finds.
+template <class T, void (T::*Method)()>
+int CallOnTarget(ScriptCall& call) {
+    (call.Target<T>().*Method)();
+    return 0;
+}
+
 // The functions of a table of rows registered as one family.
 template <std::size_t N>
 void RegisterScriptRows(lua_State* state, const ScriptFunctionRow (&rows)[N]) {

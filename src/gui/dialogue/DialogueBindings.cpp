@@ -10,7 +10,6 @@
 
 #include "core/EngineGlobals.h"
 #include "core/script/ScriptFunction.h"
-#include "gui/GUIBindings.h"
 #include "gui/dialogue/GUIDialogueManager.h"
 #include "resources/DataLibrary.h"
 #include "world/entities/EntityManager.h"

@@ -93,13 +93,10 @@ TEST_F(ScriptArgsTest, NumbersKeepLuasConversion) {
     EXPECT_FALSE(args.Failed());
 }
 
-TEST(ScriptArgsManager, MissingManagerPrintsTheLine) {
-    int manager = 3;
+TEST(ScriptArgsFail, PrintsTheLineAndReturnsNoResults) {
     testsupport::OutputCapture capture;
-    EXPECT_EQ(RequireManager(&manager, "X:  Failed, invalid argument list\n"), &manager);
-    EXPECT_EQ(RequireManager(static_cast<int*>(nullptr), "X:  Failed, invalid argument list\n"), nullptr);
     EXPECT_EQ(ScriptFail("Y:  Failed, invalid argument list\n"), 0);
-    EXPECT_EQ(capture.Stderr(), "X:  Failed, invalid argument list\nY:  Failed, invalid argument list\n");
+    EXPECT_EQ(capture.Stderr(), "Y:  Failed, invalid argument list\n");
 }
 
 }  // namespace
