@@ -1,6 +1,7 @@
 // sif_demo_art: draws the demo game's images and writes them as PNG files,
-// one folder per archive (GUI, Misc with the shadows and the scenery,
-// TitleScreen, StandardTextures, Dialogue), for sif_pack to pack at build time. Everything is drawn from code, so the
+// one folder per archive (GUI; Misc with the shadows, the scenery, the
+// people's figures and the torch; TitleScreen, StandardTextures, Dialogue),
+// for sif_pack to pack at build time. Everything is drawn from code, so the
 // repository holds no binary art and every build draws the same pixels.
 //
 //   sif_demo_art OUTPUT_FOLDER
