@@ -9,6 +9,7 @@
 
 #include <allegro5/allegro_primitives.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -63,7 +64,13 @@ void GUITextLine::SetString(std::string_view text) {
     MarkParentDirty();
     // An empty text would ask for a zero width, which no surface can have;
     // the line keeps its size then and shows nothing.
-    if (autoSize_ && length_ != previousLength_) SetDimensions(rect_.left, rect_.top, 10 * length_, 16);
+    if (autoSize_ && length_ != previousLength_) SetDimensions(rect_.left, rect_.top, 10 * length_, LineHeight());
+}
+
+int32_t GUITextLine::LineHeight() const {
+    // Descenders ("g", "y") reach below the font's size: a line only as tall
+    // as the size would cut their tails off.
+    return std::max(kMinimumLineHeight, font_ != nullptr ? al_get_font_line_height(font_) : 0);
 }
 
 void GUITextLine::Render() {

@@ -54,7 +54,8 @@ protected:
         // The first map's script starts a floating package (its clock).
         g().aiManager = g().Own(std::make_unique<AIManager>(L));
         // The first map places the player and makes its characters, which
-        // show the figure's drawing package (filed by the start-up scripts).
+        // show their own figures' drawing packages (filed by the start-up
+        // scripts).
         if (g().propertyManager == nullptr) g().propertyManager = g().Own(std::make_unique<PropertyManager>());
         g().player = g().Own(std::make_unique<PlayerTrobin>());
         g().entityManager = g().Own(std::make_unique<EntityManager>());
@@ -62,7 +63,8 @@ protected:
         EntityManager::LuaRegistrar(L);
         NPC_RegisterBindings(L);
         NPCSD_RegisterBindings(L);
-        g().aiManager->AddDrawingPackage("Figure", std::make_unique<AIDrawingPackage>());
+        for (const char* figure : {"OswinFigure", "WardenFigure"})
+            g().aiManager->AddDrawingPackage(figure, std::make_unique<AIDrawingPackage>());
         heading = maptest::TextureHeading(game + "Data/StandardTextures.sif");
         maps->SetTextureHeading(heading.get());
         maps->BuildLookupList();
@@ -111,6 +113,11 @@ TEST_F(DemoMapsTest, DebugRoomLoadsRunsItsScriptAndDraws) {
         NonPlayingCharacter* npc = AsCharacter(g().entityManager->GetNPC(name));
         ASSERT_NE(npc, nullptr) << name;
         EXPECT_DOUBLE_EQ(npc->GetCoordinates().boxZMax, -32.0) << name;
+        // Each shows its own figure, so the two are told apart at a glance.
+        ASSERT_NE(npc->GetDrawingList(), nullptr) << name;
+        const AIDrawingList::Entry* body = npc->GetDrawingList()->FindEntry("Body");
+        ASSERT_NE(body, nullptr) << name;
+        EXPECT_EQ(body->package, g().aiManager->GetDrawingPackage(std::string(name) + "Figure")) << name;
     }
     EXPECT_TRUE(AsCharacter(g().entityManager->GetNPC("Oswin"))->GetDialoguePath().has_value());
 

@@ -39,8 +39,9 @@ AIM_CreateObject("RoomClock", "FloatingAIPackageList", "AIAutoScript", "Data/Scr
 -- takes the player's position, whose centre lies 48 and 75 further on.)
 Player_SetPosition(192 - 48, 160 - 75, -40)
 
--- The room's people. Both are figures with the two states the figure
--- package shows (standing and walking) and stand on the floor.
+-- The room's people. Each shows its own figure ("<name>Figure", filed at
+-- start-up) with the two states a figure package shows (standing and
+-- walking), and stands on the floor.
 local function Figure(name, x, y)
   EM_NPC_CreateNPC(name, "DialogueNPC")
   NPC_SetDisplayData(-8, 56, 32, 48)
@@ -52,7 +53,7 @@ local function Figure(name, x, y)
   NPC_SetBoundaryOffsetsData(-5, 5, -5, 5, -28, 0)
   NPC_SetPositionData(x, y, -32)
   AIM_SetActiveAIObject("DrawingList", "NPC", "", "AIDrawingList")
-  AIDL_AddAI("Body", "Figure")
+  AIDL_AddAI("Body", name .. "Figure")
   AIDL_SetBaseStateToActive()
   AIS_AddState("Walking", 1, "NPC", "", "St|Walking", 0)
   AIS_AddState("Still", 0, "NPC", "", "St|Walking", 1)
