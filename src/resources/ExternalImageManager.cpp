@@ -208,7 +208,7 @@ void ExternalImageManager::OpenFile(std::string_view path) {
         StopTiming(Phase::Read);
     } else {
         if (copy == CopyState::Stale) {
-            std::fprintf(stderr, "ExternalImageManager::OpenFile:  Warning, %s does not match %s, inflating it again\n",
+            std::fprintf(stderr, "ExternalImageManager::OpenFile:  %s does not match %s, inflating it again\n",
                          copyPath.c_str(), archivePath.c_str());
         }
         if (!InflateArchive(archivePath)) return;

@@ -333,7 +333,7 @@ TEST_F(ExternalImageManagerTest, CopyThatDoesNotMatchItsArchiveIsMadeAgain) {
         const uintmax_t madeSize = fs::file_size(CopyOf("Std.sif"));
         c.damage(path, CopyOf("Std.sif"));
 
-        EXPECT_EQ(Open(sif::Form::Compressed, path), "ExternalImageManager::OpenFile:  Warning, " +
+        EXPECT_EQ(Open(sif::Form::Compressed, path), "ExternalImageManager::OpenFile:  " +
                                                          CopyOf("Std.sif").string() + " does not match " + path +
                                                          ", inflating it again\n");
         ASSERT_TRUE(eim->IsFileOpen());
