@@ -10,7 +10,9 @@
 #include <allegro5/allegro_primitives.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -64,7 +66,12 @@ void GUITextLine::SetString(std::string_view text) {
     MarkParentDirty();
     // An empty text would ask for a zero width, which no surface can have;
     // the line keeps its size then and shows nothing.
-    if (autoSize_ && length_ != previousLength_) SetDimensions(rect_.left, rect_.top, 10 * length_, LineHeight());
+    // The width is worked out in 64 bits: a text of hundreds of megabytes
+    // asks for a width no surface has, which SetDimensions refuses.
+    if (autoSize_ && length_ != previousLength_) {
+        const int64_t width = std::min<int64_t>(int64_t{10} * length_, std::numeric_limits<int32_t>::max());
+        SetDimensions(rect_.left, rect_.top, static_cast<int32_t>(width), LineHeight());
+    }
 }
 
 int32_t GUITextLine::LineHeight() const {
