@@ -272,20 +272,14 @@ void Character::Leap(int32_t code, const Character* target) {
     if (leapScript_.empty()) return;
     moveData_.slotCount = kLeapSlotCount;
     if (code == kAnimLeapToTarget) {
-        const LeapPoints points = ComputeLeapPoints(*target);
-        moveData_.startX = points.startX;
-        moveData_.startY = points.startY;
-        moveData_.targetX = points.targetX;
-        moveData_.targetY = points.targetY;
+        moveData_.points = ComputeLeapPoints(*target);
     } else {
-        moveData_.startX = fieldSprite_->GetX();
-        moveData_.startY = fieldSprite_->GetY();
-        moveData_.targetX = static_cast<float>(screenX_);
-        moveData_.targetY = static_cast<float>(screenY_);
+        moveData_.points = {fieldSprite_->GetX(), fieldSprite_->GetY(), static_cast<float>(screenX_),
+                            static_cast<float>(screenY_)};
     }
     // Every step starts at the leap's end, so a leap script that is missing
     // or fails makes a jump rather than a path through undefined places.
-    leapSlots_.assign(kLeapSlotCount, LeapSlot{moveData_.targetX, moveData_.targetY, 0.0f, 0});
+    leapSlots_.assign(kLeapSlotCount, LeapSlot{moveData_.points.targetX, moveData_.points.targetY, 0.0f, 0});
 
     // The script fills the steps through the Character_ functions, which act
     // on the party's active character: this combatant for the length of the

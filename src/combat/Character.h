@@ -80,19 +80,17 @@ public:
         float z = 0.0f;
         int32_t frame = 0;
     };
-    // The leap being built: what the leap script reads.
-    struct MoveData {
-        int32_t slotCount = 0;
-        float startX = 0.0f;
-        float startY = 0.0f;
-        float targetX = 0.0f;
-        float targetY = 0.0f;
-    };
+    // Where a leap starts and ends.
     struct LeapPoints {
         float startX = 0.0f;
         float startY = 0.0f;
         float targetX = 0.0f;
         float targetY = 0.0f;
+    };
+    // The leap being built: what the leap script reads.
+    struct MoveData {
+        int32_t slotCount = 0;
+        LeapPoints points;
     };
 
     static constexpr const char* kDefaultLeapScript = "Data/Scripts/Combat/Algorithms/LeapToPoint.lua";
@@ -151,7 +149,7 @@ public:
     FieldSprite& GetFieldSprite() noexcept { return *fieldSprite_; }
     const FieldSprite& GetFieldSprite() const noexcept { return *fieldSprite_; }
     // The leap slots; empty except while a leap is being built.
-    std::vector<LeapSlot>& GetFrameWrapperSlots() noexcept { return leapSlots_; }
+    const std::vector<LeapSlot>& GetFrameWrapperSlots() const noexcept { return leapSlots_; }
     const MoveData& GetMoveData() const noexcept { return moveData_; }
     CharDisplayPanel* GetCharDisplay() const noexcept { return charDisplay_; }
     const BitmapWrapper* GetUIPortrait() const noexcept { return portrait_; }

@@ -55,10 +55,10 @@ int SetFrameWrapperSlot(ScriptCall& call) {
 int GetMoveData(ScriptCall& call) {
     const Character::MoveData& move = call.Target<Character>().GetMoveData();
     lua_pushnumber(call.L, move.slotCount);
-    lua_pushnumber(call.L, move.startX);
-    lua_pushnumber(call.L, move.startY);
-    lua_pushnumber(call.L, move.targetX);
-    lua_pushnumber(call.L, move.targetY);
+    lua_pushnumber(call.L, move.points.startX);
+    lua_pushnumber(call.L, move.points.startY);
+    lua_pushnumber(call.L, move.points.targetX);
+    lua_pushnumber(call.L, move.points.targetY);
     return 5;
 }
 

@@ -57,8 +57,8 @@ public:
     void SetDrawFlags(int32_t flags) noexcept { drawFlags_ = flags; }
     // The counter that instructions 200 and 201 count (borrowed; null: none).
     void SetSyncCounter(int32_t* counter) noexcept { busyCounter_ = counter; }
-    // Selects the state of that name (the states come with the sprite's
-    // drawing; a name the sprite lacks leaves it without a state).
+    // Selects the state of that name. Until the sprite builds its states
+    // from its script it keeps the name it was asked for.
     void SetActiveDrawingList(std::string_view state);
 
     // Instructions, each a block named "X" on the queue. A code without

@@ -346,7 +346,7 @@ TEST_F(CharacterTest, ALeapWithoutItsScriptJumps) {
     EXPECT_EQ(DecodeInstructions(attacker.GetFieldSprite().GetInstructions()), expected);
     EXPECT_TRUE(attacker.GetFrameWrapperSlots().empty()) << "the slots go with the leap";
     EXPECT_EQ(attacker.GetMoveData().slotCount, 25);
-    EXPECT_EQ(attacker.GetMoveData().targetX, 240.0f);
+    EXPECT_EQ(attacker.GetMoveData().points.targetX, 240.0f);
 
     // Home: the figure faces the other way on the way back, then turns.
     attacker.GetFieldSprite().SetPosition(240.0f, 330.0f, 0.0f);
@@ -359,7 +359,7 @@ TEST_F(CharacterTest, ALeapWithoutItsScriptJumps) {
     EXPECT_EQ(home[1], "102 0");
     EXPECT_EQ(home[3], "move 500 300 0");
     EXPECT_EQ(home[home.size() - 3], "102 1");
-    EXPECT_EQ(attacker.GetMoveData().startX, 240.0f);
+    EXPECT_EQ(attacker.GetMoveData().points.startX, 240.0f);
 
     attacker.SetAlgorithmScript("");
     attacker.PlayActionAnimation(Character::kAnimLeapToTarget, &target, &busy);
