@@ -49,6 +49,14 @@ const std::array<ScriptFamily, 18> kScriptBindings = {{
     {"TH_RegisterBindings", WorldDoor::RegisterTransitionFamily},
 }};
 
+// Registered by the combat registrar right after those, in this order.
+const std::array<ScriptFamily, 4> kCombatFamilies = {{
+    {"FSprite_, FSpriteAnim_, FSpriteDL_", NotYetRegistered},
+    {"CombatManager_", NotYetRegistered},
+    {"EP_", NotYetRegistered},
+    {"DEBUG_ActivateCombat", NotYetRegistered},
+}};
+
 template <size_t N>
 void RegisterAll(const std::array<ScriptFamily, N>& families, lua_State* state) {
     for (const ScriptFamily& family : families) family.registrar(state);
@@ -67,4 +75,9 @@ void RegisterScriptBindings(lua_State* state) {
         return;
     }
     RegisterAll(kScriptBindings, state);
+}
+
+void Combat_RegisterBindings(lua_State* state) {
+    if (state == nullptr) return;
+    RegisterAll(kCombatFamilies, state);
 }

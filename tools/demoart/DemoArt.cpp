@@ -6,6 +6,7 @@
 //
 //   sif_demo_art OUTPUT_FOLDER
 
+#include "CombatArt.h"
 #include "sifpack/PngIo.h"
 #include "sifwriter/SifWriter.h"
 
@@ -599,5 +600,6 @@ int main(int argc, char** argv) {
     ok &= DrawTextures(out / "StandardTextures");
     ok &= DrawFigures(out / "Misc");
     ok &= DrawDialogue(out / "Dialogue");
+    ok &= DrawCombatArt(out / "Combat");
     return ok ? 0 : 1;
 }
