@@ -5,6 +5,7 @@
 //
 //   sif_demo_art OUTPUT_FOLDER
 
+#include "demoart/ObjectArt.h"
 #include "sifpack/PngIo.h"
 #include "sifwriter/SifWriter.h"
 
@@ -447,6 +448,7 @@ int main(int argc, char** argv) {
     ok &= DrawTitle(out / "TitleScreen");
     ok &= DrawTextures(out / "StandardTextures");
     ok &= DrawFigures(out / "Misc");
+    ok &= DrawObjectArt(out / "Misc");
     ok &= DrawDialogue(out / "Dialogue");
     return ok ? 0 : 1;
 }
