@@ -69,24 +69,37 @@ Image Ball() {
     return image;
 }
 
+// A small fighter seen from the side: swept wings above and below a
+// fuselage that narrows to the nose, a cockpit, and the engine's flame.
 Image Ship() {
     Image image(32, 32);
-    const Colour hull{150, 170, 200, 255}, dark{70, 85, 120, 255}, glass{120, 220, 255, 255},
-        flame{255, 170, 60, 255};
-    for (int y = 8; y < 24; ++y) {
-        // A wedge: wide at the tail (x 6), pointed at the nose (x 28).
-        const int half = 8 - std::abs(y - 16) / 1;
-        const int nose = 28 - std::abs(y - 16) * 2;
-        for (int x = 6; x <= nose; ++x) {
-            if (std::abs(y - 16) > half) continue;
-            Put(image, x, y, std::abs(y - 16) >= half - 1 ? dark : hull);
+    const Colour hull{170, 185, 210, 255}, shade{95, 110, 145, 255}, wing{120, 135, 175, 255},
+        glass{120, 220, 255, 255}, flame{255, 170, 60, 255}, core{255, 240, 170, 255};
+    // Wings: from the root along the body, swept back to the tips.
+    for (int i = 0; i <= 8; ++i) {
+        const int rootStart = 9 + i / 2, rootEnd = 19 - i;
+        for (int x = rootStart; x <= rootEnd; ++x) {
+            Put(image, x, 11 - i, i == 8 ? shade : wing);
+            Put(image, x, 20 + i, i == 8 ? shade : wing);
         }
     }
-    for (int y = 14; y <= 17; ++y)
-        for (int x = 16; x <= 20; ++x) Put(image, x, y, glass);
-    for (int y = 13; y <= 18; ++y)
-        for (int x = 2; x <= 5; ++x)
-            if ((x + y) % 2 == 0 || x > 3) Put(image, x, y, flame);
+    // Fuselage: full height to the cockpit, then narrowing to the nose.
+    for (int x = 6; x <= 29; ++x) {
+        const int half = x <= 18 ? 5 : 5 - (x - 18) * 5 / 11;
+        for (int y = 15 - half; y <= 16 + half; ++y) {
+            const bool edge = y == 15 - half || y == 16 + half || x == 6;
+            Put(image, x, y, edge ? shade : hull);
+        }
+    }
+    for (int y = 12; y <= 15; ++y)
+        for (int x = 17; x <= 22; ++x)
+            if ((x - 19.5) * (x - 19.5) / 9.0 + (y - 14.0) * (y - 14.0) / 4.0 <= 1.0) Put(image, x, y, glass);
+    for (int y = 13; y <= 18; ++y) {
+        for (int x = 1; x <= 5; ++x) {
+            const double reach = 5.0 - std::abs(y - 15.5) * 1.2;
+            if (5 - x <= reach) Put(image, x, y, 5 - x <= reach / 2 ? core : flame);
+        }
+    }
     HoldCorners(image);
     return image;
 }

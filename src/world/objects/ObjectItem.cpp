@@ -4,14 +4,12 @@
 #include "core/GameRandom.h"
 #include "core/NumberConversion.h"
 #include "resources/BitmapWrapper.h"
-#include "resources/DataLibrary.h"
 #include "world/view/Camera.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr const char* kShadowNames[] = {"ShadowL", "ShadowM", "ShadowS", "ShadowT"};
 constexpr std::size_t kTinyShadow = 3;
 // The point of the item image that lies on the item's place, and about
 // which the image turns with the spin.
@@ -59,11 +57,9 @@ ObjectItem::ObjectItem() : groundMap_(std::make_unique<GroundMap>(*this)) {
     pack->SetCollisionMap(groundMap_.get());
     SetPhysicsPack(std::move(pack));
     UpdateBox();
-    if (const DataLibrary* library = EngineGlobals::Instance()->dataLibrary) {
-        for (std::size_t i = 0; i < shadows_.size(); ++i) {
-            shadows_[i] = library->Get<BitmapWrapper>("Images", "Misc", "Shadows", kShadowNames[i]);
-        }
-    }
+    // The engine's shadows: "ShadowL", "ShadowM", "ShadowS" and "ShadowT" of
+    // "Images", "Misc", "Shadows", looked up once at start-up.
+    shadows_ = EngineGlobals::Instance()->shadows;
 }
 
 ObjectItem::~ObjectItem() { ReleaseResources(); }

@@ -16,6 +16,10 @@
 #include "world/objects/ObjectStaticAnimation.h"
 #include "world/objects/ObjectStaticAutoScript.h"
 #include "world/objects/ObjectStaticTransition.h"
+#include "world/view/Camera.h"
+#include "resources/BitmapWrapper.h"
+
+#include <allegro5/allegro.h>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +225,44 @@ TEST_F(ObjectsTest, ANullItemImageIsStoredWithAWarning) {
     item.SetImage(nullptr);
     EXPECT_EQ(item.GetImage(), nullptr);
     EXPECT_EQ(capture.Stderr(), "ObjectItem::SetImage:  Warning, image was NULL\n");
+}
+
+// Without shadow images the item is drawn alone. Its image turns about its
+// point (16, 16), which lies on the box's corner: in the plain view at the
+// corner itself, in the isometric view at the corner's projection on the
+// floor (at height -32 here).
+TEST_F(ObjectsTest, AnItemIsDrawnWhereTheCameraShowsItsPlace) {
+    ASSERT_TRUE(testsupport::EnsureAllegro());
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    const std::unique_ptr<BitmapWrapper> view = BitmapWrapper::Create(400, 400, nullptr);
+    const std::unique_ptr<BitmapWrapper> ball = BitmapWrapper::Create(32, 32, nullptr);
+    ball->Fill(250, 250, 250, 255);
+    FakeMap floor([](int32_t, int32_t, int32_t z) { return z > -32; }, nullptr);
+    ObjectItem item;
+    item.SetCollisionMap(&floor);
+    item.SetImage(ball.get());
+    item.SetCoordinates(100, 100, -8);
+    item.Update();
+    auto lit = [&](int x, int y) {
+        unsigned char r = 0, g = 0, b = 0;
+        al_unmap_rgb(al_get_pixel(view->GetBitmap(), x, y), &r, &g, &b);
+        return r > 128;
+    };
+    struct Case {
+        bool isometric;
+        int x, y;  // where the corner shows
+    };
+    for (const Case c : {Case{false, 92 - 10, 92 - 20}, Case{true, 300 - 10, 92 - 32 + 200 - 20}}) {
+        floor.isometric = c.isometric;
+        Camera camera(10, 20, 400, 400);
+        camera.SetIsometric(c.isometric);
+        view->ClearToBlack();
+        item.Draw(view.get(), &camera);
+        EXPECT_TRUE(lit(c.x, c.y)) << c.isometric;
+        EXPECT_TRUE(lit(c.x + 15, c.y + 15)) << c.isometric;
+        EXPECT_FALSE(lit(c.x + 17, c.y + 17)) << c.isometric;
+        EXPECT_FALSE(lit(c.x - 17, c.y - 17)) << c.isometric;
+    }
 }
 
 class StaticAnimationTest : public ObjectsTest {
