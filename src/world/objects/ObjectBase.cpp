@@ -35,13 +35,7 @@ PropertyRef RouteActiveObject(const std::string& /*item*/, const std::string& pr
 
 // ---- ObjectBase -------------------------------------------------------------
 
-ObjectBase::ObjectBase() {
-    type = kTypeCode;
-    // Objects made without the script functions (the shooter's bullets, the
-    // tests) are routed all the same; the routers are process-wide.
-    static const bool routed = (RegisterObjectRouter(), true);
-    static_cast<void>(routed);
-}
+ObjectBase::ObjectBase() { type = kTypeCode; }
 
 ObjectBase::~ObjectBase() { ReleaseResources(); }
 

@@ -37,6 +37,8 @@ protected:
         EngineTest::SetUp();
         entities = g().entityManager = g().Own(std::make_unique<EntityManager>());
         properties = g().propertyManager = g().Own(std::make_unique<PropertyManager>());
+        // As the object functions' registration at start-up files it.
+        RegisterObjectRouter();
     }
 
     // Files the object under "Object" and makes it the active entity.
