@@ -258,6 +258,8 @@ void EntityManager::FinishWalk() {
 }
 
 void EntityManager::RemoveDead() {
+    if (!deadPending_) return;
+    deadPending_ = false;
     std::vector<RootEntity*> dead;
     for (std::size_t slot = 0; slot < all_.Slots(); ++slot) {
         RootEntity* entity = all_.At(slot);

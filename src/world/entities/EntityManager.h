@@ -161,6 +161,8 @@ public:
     void RunAsWalk(const std::function<void()>& body);
     // Runs the task at once, or when the running walk ends.
     void RunAfterWalk(std::function<void()> task);
+    // A world object marked itself dead: the end of the walk looks for it.
+    void NoteDeadObject() noexcept { deadPending_ = true; }
 
     int32_t GetEntityCount() const noexcept { return all_.Count(); }
     // The number of entities in a sub list; -1 for a list that does not exist.
@@ -196,6 +198,7 @@ private:
     int32_t mouseState_ = -1;
 
     int walkDepth_ = 0;
+    bool deadPending_ = false;
     std::vector<std::unique_ptr<RootEntity>> removedDuringWalk_;
     std::vector<std::function<void()>> afterWalk_;
 };

@@ -59,17 +59,12 @@ int SetDelay(ScriptCall& call) {
     return 0;
 }
 
-int AddFloat(ScriptCall& call) {
+// OBJSAS_AddFloat and OBJSAS_ModFloat (name, value).
+template <auto Write>
+int WriteFloat(ScriptCall& call) {
     const std::string name(call.args.Text(1));
     if (call.args.Failed()) return kInvalidArguments;
-    Caller(call).AddFloat(name, call.args.Float(2));
-    return 0;
-}
-
-int ModFloat(ScriptCall& call) {
-    const std::string name(call.args.Text(1));
-    if (call.args.Failed()) return kInvalidArguments;
-    Caller(call).ModFloat(name, call.args.Float(2));
+    (Caller(call).*Write)(name, call.args.Float(2));
     return 0;
 }
 
@@ -81,19 +76,13 @@ int GetFloat(ScriptCall& call) {
     return 1;
 }
 
-int AddString(ScriptCall& call) {
+// OBJSAS_AddString and OBJSAS_ModString (name, text).
+template <auto Write>
+int WriteString(ScriptCall& call) {
     const std::string name(call.args.Text(1));
     const std::string text(call.args.Text(2));
     if (call.args.Failed()) return kInvalidArguments;
-    Caller(call).AddString(name, text);
-    return 0;
-}
-
-int ModString(ScriptCall& call) {
-    const std::string name(call.args.Text(1));
-    const std::string text(call.args.Text(2));
-    if (call.args.Failed()) return kInvalidArguments;
-    Caller(call).ModString(name, text);
+    (Caller(call).*Write)(name, text);
     return 0;
 }
 
@@ -107,11 +96,11 @@ int GetString(ScriptCall& call) {
 constexpr ScriptFunctionRow kRows[] = {
     {"OBJSAS_SetPath", "OBJSAS_SetPath", 1, 1, &kActiveAutoScript, SetPath},
     {"OBJSAS_SetDelay", "OBJSAS_SetDelay", 1, 1, &kActiveAutoScript, SetDelay},
-    {"OBJSAS_AddFloat", "OBJSAS_AddFloat", 2, 2, &kCaller, AddFloat},
-    {"OBJSAS_ModFloat", "OBJSAS_ModFloat", 2, 2, &kCaller, ModFloat},
+    {"OBJSAS_AddFloat", "OBJSAS_AddFloat", 2, 2, &kCaller, WriteFloat<&ObjectStaticAutoScript::AddFloat>},
+    {"OBJSAS_ModFloat", "OBJSAS_ModFloat", 2, 2, &kCaller, WriteFloat<&ObjectStaticAutoScript::ModFloat>},
     {"OBJSAS_GetFloat", "OBJSAS_GetFloat", 1, 1, &kCaller, GetFloat},
-    {"OBJSAS_AddString", "OBJSAS_AddString", 2, 2, &kCaller, AddString},
-    {"OBJSAS_ModString", "OBJSAS_ModString", 2, 2, &kCaller, ModString},
+    {"OBJSAS_AddString", "OBJSAS_AddString", 2, 2, &kCaller, WriteString<&ObjectStaticAutoScript::AddString>},
+    {"OBJSAS_ModString", "OBJSAS_ModString", 2, 2, &kCaller, WriteString<&ObjectStaticAutoScript::ModString>},
     {"OBJSAS_GetString", "OBJSAS_GetString", 1, 1, &kCaller, GetString},
 };
 

@@ -94,6 +94,12 @@ PropertyRef ObjectBase::PointerRouting(const std::string& name) {
     return {};
 }
 
+void ObjectBase::MarkDead() noexcept {
+    if (dead_) return;
+    dead_ = true;
+    if (EntityManager* entities = EngineGlobals::Instance()->entityManager) entities->NoteDeadObject();
+}
+
 void ObjectBase::SetCoordinates(int32_t x, int32_t y, int32_t z) noexcept {
     bounds_.x = x;
     bounds_.y = y;

@@ -79,7 +79,7 @@ public:
 
     // An object that marks itself dead is removed and deleted by the entity
     // manager when its walk ends.
-    void MarkDead() noexcept { dead_ = true; }
+    void MarkDead() noexcept;
     bool IsDead() const noexcept { return dead_; }
     // While finished, the kill script does not run.
     bool IsFinished() const noexcept { return finished_; }
