@@ -55,6 +55,9 @@ void ShooterMachineGunBullet::Fire(float targetX, float targetY, float speed) {
     const double spread = speed + (GameRand() % 10 - 5) / 10.0;
     velocityX_ = static_cast<float>(std::cos(heading) * spread);
     velocityZ_ = static_cast<float>(std::sin(heading) * spread);
+    // A target or speed that is no number leaves the bullet to drop off the
+    // screen instead of hanging on it for ever.
+    if (!std::isfinite(velocityX_) || !std::isfinite(velocityZ_)) velocityX_ = velocityZ_ = 0.0f;
 }
 
 void ShooterMachineGunBullet::Update() {

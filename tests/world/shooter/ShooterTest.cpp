@@ -183,6 +183,13 @@ TEST_F(ShooterTest, FireHeadsForTheTargetWithALittleSpread) {
     }
 }
 
+TEST_F(ShooterTest, ABulletFiredAtNoNumberStillFallsOffTheScreen) {
+    ShooterMachineGunBullet* bullet = Shoot(400, 300, 0.0f, 0.0f);
+    bullet->Fire(std::nanf(""), 0.0f, 12.0f);
+    for (int tick = 0; tick < 200 && entities->GetEntityCount() > 0; ++tick) entities->UpdateAll();
+    EXPECT_EQ(entities->GetEntityCount(), 0);
+}
+
 TEST_F(ShooterTest, ABulletThatTouchesAGlimmickRemovesBoth) {
     Run("SE_SpawnGlimmick(400, 300)\nSE_SpawnGlimmick(100, 100)");
     Glimmick(0)->SetVelocity(0.0f, 0.0f);
