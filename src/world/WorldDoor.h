@@ -1,7 +1,7 @@
 #pragma once
-// The front door of the world: entities, cameras, AI, the player, the
-// backgrounds, the maps and the transitions, for the composition root's
-// tables.
+// The front door of the world: entities, world objects, cameras, AI, the
+// player, the backgrounds, the maps, the transitions and the shooter mini-game,
+// for the composition root's tables.
 
 #include "core/FrontDoor.h"
 
