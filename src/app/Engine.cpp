@@ -115,7 +115,7 @@ const auto kInitSteps = std::to_array<StartupStep>({
     {"ChatManager", NotYetBuilt},
     {"BackgroundManager", WorldDoor::CreateBackgroundManager},
     {"TimerManager", CoreDoor::CreateTimerManager},
-    {"ShooterMinigameManager", NotYetBuilt},
+    {"ShooterMinigameManager", WorldDoor::CreateShooterManager},
     {"GUIManager", GUIDoor::CreateGUIManager},
     {"MapManager", WorldDoor::CreateMapManager},
     {"CombatSystem", CombatDoor::CreateCombatSystem},

@@ -7,6 +7,7 @@
 //   sif_demo_art OUTPUT_FOLDER
 
 #include "CombatArt.h"
+#include "demoart/ObjectArt.h"
 #include "sifpack/PngIo.h"
 #include "sifwriter/SifWriter.h"
 
@@ -599,6 +600,7 @@ int main(int argc, char** argv) {
     ok &= DrawTitle(out / "TitleScreen");
     ok &= DrawTextures(out / "StandardTextures");
     ok &= DrawFigures(out / "Misc");
+    ok &= DrawObjectArt(out / "Misc");
     ok &= DrawDialogue(out / "Dialogue");
     ok &= DrawCombatArt(out / "Combat");
     return ok ? 0 : 1;

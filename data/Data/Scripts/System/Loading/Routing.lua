@@ -110,3 +110,6 @@ for frame = 0, 3 do
   DL_ExtractBitmap("TorchF" .. frame, "Images", "Characters", "Torch", "TorchF" .. frame)
 end
 EIM_CloseFile()
+
+-- The world objects' and the shooter's pictures.
+LM_ExecuteScript("Scripts", "System/Loading/Objects.lua", -1)
