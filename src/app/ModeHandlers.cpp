@@ -38,7 +38,7 @@ const std::array<TickStep, 15> kWorldTick = {{
     {"EntityManager::Update", WorldDoor::UpdateEntities},
     {"AIManager::Update", WorldDoor::UpdateFloatingAIPackages},
     {"GUIManager::HandleInput", GUIDoor::Tick},
-    {"ChatManager::Update", NotYetBuilt},
+    {"ChatManager::Update", GUIDoor::UpdateChatManager},
     {"MapManager::HandleTransition", WorldDoor::MapTick},
     {"SoundManager::Update", ResourcesDoor::UpdateSound},
     {"DisplayManager::UpdateFade", ResourcesDoor::UpdateDisplayFade},

@@ -257,7 +257,7 @@ TEST_F(GUIBindingsTest, SetActiveObjectSearchesOnlyTheActiveList) {
 TEST_F(GUIBindingsTest, UnknownTypeLeavesTheActiveObjectAlone) {
     GUIBaseObject* object = Activate(GUIType::Window);
     testsupport::OutputCapture capture;
-    ASSERT_TRUE(Run("GUIOL_AddObject('X', 'GUIList')"));  // not available yet
+    ASSERT_TRUE(Run("GUIOL_AddObject('X', 'GUIGadget')"));
     EXPECT_EQ(gm->GetActiveObject(), object);
 }
 

@@ -5,6 +5,7 @@
 #include "core/EngineGlobals.h"
 #include "gui/widgets/GUIButton.h"
 #include "gui/GUIManager.h"
+#include "gui/widgets/GUIScrollBar.h"
 
 #include <array>
 #include <cstdio>
@@ -41,20 +42,28 @@ bool ShowParent(const char*) {
     return true;
 }
 
-// The manager's active scroll bar, when it is one. Moving it is the scroll
-// bar family's step (GUIScrollBar::Increment and Decrement); until that
-// family exists no scroll bar can be active, and the buttons do nothing.
-GUIBaseObject* ActiveScrollBar() {
+// The manager's active scroll bar, when it is one.
+GUIScrollBar* ActiveScrollBar() {
     GUIManager* manager = CurrentGUIManager();
     if (manager == nullptr) return nullptr;
     GUIBaseObject* bar = manager->GetActiveScrollBar();
     if (bar == nullptr || bar->GetType() != GUIType::ScrollBar) return nullptr;
-    return bar;
+    return static_cast<GUIScrollBar*>(bar);
 }
 
-bool ScrollbarIncrement(const char*) { return ActiveScrollBar() != nullptr; }
+bool ScrollbarIncrement(const char*) {
+    GUIScrollBar* bar = ActiveScrollBar();
+    if (bar == nullptr) return false;
+    bar->Increment();
+    return true;
+}
 
-bool ScrollbarDecrement(const char*) { return ActiveScrollBar() != nullptr; }
+bool ScrollbarDecrement(const char*) {
+    GUIScrollBar* bar = ActiveScrollBar();
+    if (bar == nullptr) return false;
+    bar->Decrement();
+    return true;
+}
 
 bool OpenMenu(const char* menuName) {
     GUIManager* manager = CurrentGUIManager();
