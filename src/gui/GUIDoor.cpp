@@ -60,8 +60,14 @@ void UpdateChatManager(EngineGlobals& g, LoopRecord&) {
     if (g.chatManager != nullptr) g.chatManager->Update();
 }
 
-void KeyToFocusedInput(EngineGlobals& g, int guiCode) {
+void KeyToFocusedInput(EngineGlobals& g, int guiCode, int keycode) {
     if (g.guiManager == nullptr) return;
+    // The key of this very event, even when the keyboard's update found
+    // another key fresh as well.
+    if (guiCode == GUIEvent::KeyDown && g.keyboardManager != nullptr &&
+        g.keyboardManager->FindKeyByCode(keycode) != nullptr) {
+        g.guiManager->SetLastKey(keycode);
+    }
     if (GUIInputTextBox* box = g.guiManager->GetFocusedInput()) box->HandleInput(guiCode, 0, 0);
 }
 

@@ -30,8 +30,9 @@ void Tick(EngineGlobals& g, LoopRecord& loop);
 void UpdateChatManager(EngineGlobals& g, LoopRecord& loop);
 
 // ---- input ----
-// A key event (GUI code 2 down, 3 up) for the focused input box.
-void KeyToFocusedInput(EngineGlobals& g, int guiCode);
+// A key event (GUI code 2 down, 3 up) of that key for the focused input box;
+// a key going down is the GUI's last key.
+void KeyToFocusedInput(EngineGlobals& g, int guiCode, int keycode);
 void MouseMoved(EngineGlobals& g, float x, float y);
 // A mouse press (0) or release (1); true when a window took it.
 bool MouseButton(EngineGlobals& g, int guiCode);
