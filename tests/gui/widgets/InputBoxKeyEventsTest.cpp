@@ -8,7 +8,8 @@
 
 #include "gui/GUITestSupport.h"
 
-#include <utility>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,12 +107,19 @@ struct TimedKey {
     double time;
 };
 
-class TypingBurstTest : public InputBoxKeyEventsTest,
-                        public ::testing::WithParamInterface<std::pair<const char*, std::vector<TimedKey>>> {};
+struct Burst {
+    const char* name;
+    const char* typed;
+    std::vector<TimedKey> keys;
+};
+
+void PrintTo(const Burst& burst, std::ostream* out) { *out << burst.name; }
+
+class TypingBurstTest : public InputBoxKeyEventsTest, public ::testing::WithParamInterface<Burst> {};
 
 TEST_P(TypingBurstTest, EveryPressTypesOnceInOrder) {
     loop.keyboardState = keyboardtest::StateWith({});
-    for (const TimedKey& key : GetParam().second) {
+    for (const TimedKey& key : GetParam().keys) {
         const unsigned type = key.kind == 'D'   ? ALLEGRO_EVENT_KEY_DOWN
                               : key.kind == 'U' ? ALLEGRO_EVENT_KEY_UP
                                                 : ALLEGRO_EVENT_KEY_CHAR;
@@ -120,7 +128,7 @@ TEST_P(TypingBurstTest, EveryPressTypesOnceInOrder) {
         event.keyboard.repeat = key.kind == 'R';
         handler(event, &loop);
     }
-    EXPECT_EQ(box->GetBuffer(), GetParam().first);
+    EXPECT_EQ(box->GetBuffer(), GetParam().typed);
 }
 
 constexpr int kA = ALLEGRO_KEY_A, kB = ALLEGRO_KEY_B, kE = ALLEGRO_KEY_E, kR = ALLEGRO_KEY_R;
@@ -130,22 +138,25 @@ INSTANTIATE_TEST_SUITE_P(
     Bursts, TypingBurstTest,
     ::testing::Values(
         // Two keys down within one tick, released in the other order.
-        std::make_pair("ab", std::vector<TimedKey>{{'D', kA, 1.0}, {'D', kB, 1.001}, {'U', kA, 1.002},
-                                                   {'U', kB, 1.003}}),
+        Burst{"TwoKeysInOneTick", "ab", {{'D', kA, 1.0}, {'D', kB, 1.001}, {'U', kA, 1.002}, {'U', kB, 1.003}}},
         // Shifted symbols typed fast, the shift held across both.
-        std::make_pair("!@", std::vector<TimedKey>{{'D', kShift, 1.0}, {'D', k1, 1.001}, {'U', k1, 1.002},
-                                                   {'D', k2, 1.003}, {'U', k2, 1.004}, {'U', kShift, 1.005}}),
+        Burst{"ShiftedSymbols",
+              "!@",
+              {{'D', kShift, 1.0}, {'D', k1, 1.001}, {'U', k1, 1.002}, {'D', k2, 1.003}, {'U', k2, 1.004},
+               {'U', kShift, 1.005}}},
         // The release of the first e never arrives: the platform merged it.
-        std::make_pair("ere", std::vector<TimedKey>{{'D', kE, 1.0}, {'D', kR, 1.001}, {'U', kR, 1.002},
-                                                    {'D', kE, 1.003}, {'U', kE, 1.004}}),
+        Burst{"LostRelease",
+              "ere",
+              {{'D', kE, 1.0}, {'D', kR, 1.001}, {'U', kR, 1.002}, {'D', kE, 1.003}, {'U', kE, 1.004}}},
         // A letter typed twice within a few milliseconds comes as one press
         // and a repeated character.
-        std::make_pair("ll", std::vector<TimedKey>{{'D', kL, 1.0}, {'C', kL, 1.0}, {'R', kL, 1.002},
-                                                   {'U', kL, 1.003}}),
+        Burst{"DoubleLetter", "ll", {{'D', kL, 1.0}, {'C', kL, 1.0}, {'R', kL, 1.002}, {'U', kL, 1.003}}},
         // A held key's own repeat from the system types nothing more: the
         // game repeats held keys itself, on its ticks.
-        std::make_pair("l", std::vector<TimedKey>{{'D', kL, 1.0}, {'C', kL, 1.0}, {'R', kL, 1.5},
-                                                  {'R', kL, 1.54}, {'R', kL, 1.58}, {'U', kL, 1.6}})));
+        Burst{"HeldKey",
+              "l",
+              {{'D', kL, 1.0}, {'C', kL, 1.0}, {'R', kL, 1.5}, {'R', kL, 1.54}, {'R', kL, 1.58}, {'U', kL, 1.6}}}),
+    [](const ::testing::TestParamInfo<Burst>& burst) { return std::string(burst.param.name); });
 
 TEST_F(InputBoxKeyEventsTest, LosingTheKeyboardReleasesEveryKey) {
     handler(testsupport::MakeKeyEvent(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_LSHIFT), &loop);
