@@ -107,7 +107,10 @@ bool GUIList::OnInput(int event, int x, int y) {
         redraw_ = true;
     }
     previousRow_ = currentRow_;
-    firstVisible_ = std::max(0, std::min(bar_->GetPage(), GetRowCount() - visibleRows_));
+    const int32_t first = std::max(0, std::min(bar_->GetPage(), GetRowCount() - visibleRows_));
+    // A scrolled list shows its new page at once, not at the next selection.
+    if (first != firstVisible_) redraw_ = true;
+    firstVisible_ = first;
     return false;
 }
 
