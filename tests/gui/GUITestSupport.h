@@ -58,8 +58,9 @@ inline ALLEGRO_FONT* SystemFont() {
 }
 
 // Solid pictures for the scroll bars' track (10, 10, 10), box (250, 200, 0)
-// and arrows (0, 0, 200), so that their drawings can be told apart.
-inline void FileScrollBarPictures(DataLibrary& library) {
+// and arrows (0, 0, 200), so that their drawings can be told apart, and for
+// the check boxes.
+inline void FileWidgetPictures(DataLibrary& library) {
     auto file = [&](const char* heading, const char* name, unsigned char r, unsigned char g, unsigned char b) {
         std::unique_ptr<BitmapWrapper> image = BitmapWrapper::Create(8, 8, nullptr);
         image->Fill(r, g, b, 255);
@@ -71,6 +72,8 @@ inline void FileScrollBarPictures(DataLibrary& library) {
                              "ButtonArroSBF2"}) {
         file("Buttons", name, 0, 0, 200);
     }
+    file("Misc", "CheckBoxChecked", 0, 200, 0);
+    file("Misc", "CheckBoxUnchecked", 200, 0, 0);
 }
 
 // Pixel components as bytes.

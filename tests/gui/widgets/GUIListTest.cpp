@@ -16,7 +16,7 @@ class GUIListTest : public guitest::GUITest {
 protected:
     void SetUp() override {
         GUITest::SetUp();
-        guitest::FileScrollBarPictures(*g().dataLibrary);
+        guitest::FileWidgetPictures(*g().dataLibrary);
         gm->ResetActiveList();
         window = static_cast<GUIWindow*>(gm->AddObject("Holder", std::make_unique<GUIWindow>()));
         window->SetDimensions(100, 50, 400, 400);

@@ -14,7 +14,7 @@ class GUIScrollBarTest : public guitest::GUITest {
 protected:
     void SetUp() override {
         GUITest::SetUp();
-        guitest::FileScrollBarPictures(*g().dataLibrary);
+        guitest::FileWidgetPictures(*g().dataLibrary);
         gm->ResetActiveList();
         window = static_cast<GUIWindow*>(gm->AddObject("Holder", std::make_unique<GUIWindow>()));
         window->SetDimensions(100, 100, 300, 200);
