@@ -49,13 +49,15 @@ void GUIChatWindow::BuildInputBox() {
     box->SetDimensions(0, height_ - fontSize_ - kBoxPadding, width_, fontSize_ + kBoxPadding);
     // Without the chat font the box types in the system font.
     ALLEGRO_FONT* font = font_ != nullptr ? font_.get() : box->GetFont();
-    // A font whose dash has no width still leaves a bounded line.
-    const int dash = font != nullptr ? std::max(1, al_get_text_width(font, "-")) : 1;
-    box->SetSystemData(width_ / dash, 0);
+    box->SetSystemData(InputLength(width_, font != nullptr ? al_get_text_width(font, "-") : 0), 0);
     box->SetBoxFont(font_.get());
     RegisterObject(kInputBoxName, box.release());
     UpdateLineCount();
     inputReady_ = true;
+}
+
+int32_t GUIChatWindow::InputLength(int32_t width, int dashWidth) noexcept {
+    return width / std::max(1, dashWidth);
 }
 
 void GUIChatWindow::AddLine(const char* text, uint32_t categories) {

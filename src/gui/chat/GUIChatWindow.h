@@ -63,6 +63,9 @@ public:
     void SetFontSize(int32_t size);
     // How many lines fit above the padded input box.
     void UpdateLineCount();
+    // The input box's length: as many dashes as fit across; a font whose
+    // dash has no width counts it as one pixel.
+    static int32_t InputLength(int32_t width, int dashWidth) noexcept;
 
     // Sends the line, prefixed with the outgoing player name and ": " when
     // one was given, while the network client is connected; otherwise the
