@@ -63,6 +63,11 @@ GUIButton* AddButton(GUIBaseObject& parent, const char* name, int32_t x, int32_t
     return button;
 }
 
+// The button that closes its menu and shows the one below it.
+void AddCloseButton(GUIBaseObject& menu, const char* name, int32_t y) {
+    AddButton(menu, name, 12, y, 69, 29, "Button_Hide_Parent")->SetImages("ButtonExit0", "ButtonExit1", "ButtonExit2");
+}
+
 // The pictures of buttons that have none of their own: a label on a framed
 // violet face.
 void GenerateButtonImages(GUIButton& button, const char* label) {
@@ -125,9 +130,7 @@ void BuildPauseMenu(EngineGlobals& g) {
     options->SetTargetName("OptionsMenu");
     GUIButton* quit = AddButton(*menu, "GUIPauseMenu_Button_QuitGame", 12, 57, 90, 29, "Button_QuitGame");
     GenerateButtonImages(*quit, "Exit Game");
-    GUIButton* close =
-        AddButton(*menu, "GUIPauseMenu_Button_CloseMenu", 12, menu->GetHeight() - 41, 69, 29, "Button_Hide_Parent");
-    close->SetImages("ButtonExit0", "ButtonExit1", "ButtonExit2");
+    AddCloseButton(*menu, "GUIPauseMenu_Button_CloseMenu", menu->GetHeight() - 41);
     menu->Hide();
 }
 
@@ -135,8 +138,7 @@ void BuildOptionsMenu(EngineGlobals& g) {
     GUIWindow* menu = NewMenuWindow(g, "OptionsMenu", g.screenWidth / 2 - 200, g.screenHeight / 2 - 100, 400, 200);
     if (menu == nullptr) return;
     AddTextLine(*menu, "GUIOptionsMenu NameLine", 12, 12, "OptionsMenu");
-    GUIButton* close = AddButton(*menu, "Close_Menu_Button", 12, 159, 69, 29, "Button_Hide_Parent");
-    close->SetImages("ButtonExit0", "ButtonExit1", "ButtonExit2");
+    AddCloseButton(*menu, "Close_Menu_Button", 159);
     menu->Hide();
 }
 

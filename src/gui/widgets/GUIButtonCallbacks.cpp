@@ -1,5 +1,5 @@
 // The native actions a button can be given by name: the menu behaviour of the
-// built-in windows and the scroll-bar buttons. Every action finds what it acts
+// built-in windows and the scroll-bar arrows. Every action finds what it acts
 // on through the GUI manager at the moment of the click.
 
 #include "core/EngineGlobals.h"
@@ -51,17 +51,12 @@ GUIScrollBar* ActiveScrollBar() {
     return static_cast<GUIScrollBar*>(bar);
 }
 
-bool ScrollbarIncrement(const char*) {
+// Moves the active scroll bar by its step; false without one.
+template <void (GUIScrollBar::*Move)()>
+bool MoveActiveScrollBar(const char*) {
     GUIScrollBar* bar = ActiveScrollBar();
     if (bar == nullptr) return false;
-    bar->Increment();
-    return true;
-}
-
-bool ScrollbarDecrement(const char*) {
-    GUIScrollBar* bar = ActiveScrollBar();
-    if (bar == nullptr) return false;
-    bar->Decrement();
+    (bar->*Move)();
     return true;
 }
 
@@ -83,8 +78,8 @@ bool QuitGame(const char*) {
 constexpr std::array<NamedCallback, 6> kMenuCallbacks = {{
     {"Button_Hide_Parent", HideParent},
     {"Button_Show_Parent", ShowParent},
-    {"Button_Scrollbar_Increment", ScrollbarIncrement},
-    {"Button_Scrollbar_Decrement", ScrollbarDecrement},
+    {"Button_Scrollbar_Increment", MoveActiveScrollBar<&GUIScrollBar::Increment>},
+    {"Button_Scrollbar_Decrement", MoveActiveScrollBar<&GUIScrollBar::Decrement>},
     {"Button_Open_Menu", OpenMenu},
     {"Button_QuitGame", QuitGame},
 }};
