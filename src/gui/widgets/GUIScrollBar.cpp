@@ -68,7 +68,9 @@ void GUIScrollBar::Decrement() {
 
 void GUIScrollBar::PlaceArrow(const char* name, const char* callback, const char* image, int32_t x, int32_t y,
                               int drawFlags) {
-    auto* arrow = static_cast<GUIButton*>(children_.Find(name));
+    // Only the bar's own arrow is moved, not an object a script put under
+    // the same name.
+    auto* arrow = dynamic_cast<ScrollBarArrow*>(children_.Find(name));
     if (arrow == nullptr) {
         arrow = new ScrollBarArrow(this);
         children_.Add(name, arrow);
