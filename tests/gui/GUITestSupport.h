@@ -76,7 +76,8 @@ inline void FileWidgetPictures(DataLibrary& library) {
     file("Misc", "CheckBoxChecked", 0, 200, 0);
     file("Misc", "CheckBoxUnchecked", 200, 0, 0);
     for (const char* name : {"MoonCorner", "MoonHorizontal", "MoonVertical"}) file("Windows", name, 190, 200, 235);
-    for (const char* name : {"ButtonOptn0", "ButtonOptn1", "ButtonOptn2", "ButtonExit0", "ButtonExit1", "ButtonExit2"}) {
+    for (const char* name :
+         {"ButtonOptn0", "ButtonOptn1", "ButtonOptn2", "ButtonExit0", "ButtonExit1", "ButtonExit2"}) {
         file("Buttons", name, 80, 80, 160, 29);
     }
 }

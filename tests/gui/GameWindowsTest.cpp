@@ -84,7 +84,8 @@ TEST_F(GameWindowsTest, EachWindowIsBuiltOnceAtTheFront) {
     gm->ResetActiveList();
     gm->AddObject("Older", std::make_unique<GUIWindow>());
     BuildGameWindows(g());
-    const std::vector<std::string> order = {"DefaultChatWindow", "InventoryWindow", "OptionsMenu", "PauseMenu", "Older"};
+    const std::vector<std::string> order = {"DefaultChatWindow", "InventoryWindow", "OptionsMenu", "PauseMenu",
+                                            "Older"};
     EXPECT_EQ(TopLevelNames(), order);
     GUIBaseObject* pause = Find("PauseMenu");
     BuildGameWindows(g());

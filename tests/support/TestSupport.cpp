@@ -300,7 +300,8 @@ bool ScreenCapture::Take(const std::filesystem::path& folder, const std::string&
 
 ScreenCapture::Rgb ScreenCapture::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
-    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    const std::size_t at = (row + static_cast<std::size_t>(x)) * 3;
     return {rgb_[at], rgb_[at + 1], rgb_[at + 2]};
 }
 

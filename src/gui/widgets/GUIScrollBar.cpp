@@ -34,7 +34,8 @@ private:
 
 }  // namespace
 
-GUIScrollBar::GUIScrollBar() : blank_(FindGUIImage("Misc", "ScrollBarBlank")), box_(FindGUIImage("Misc", "ScrollBarBox")) {
+GUIScrollBar::GUIScrollBar()
+    : blank_(FindGUIImage("Misc", "ScrollBarBlank")), box_(FindGUIImage("Misc", "ScrollBarBox")) {
     type = GUIType::ScrollBar;
 }
 

@@ -25,7 +25,8 @@ class GUIChatWindowTest : public guitest::GUITest {
 protected:
     GUIChatWindow* Build(int32_t w = 600, int32_t h = 202) {
         gm->ResetActiveList();
-        auto* window = static_cast<GUIChatWindow*>(gm->AddObject("DefaultChatWindow", std::make_unique<GUIChatWindow>()));
+        auto* window =
+            static_cast<GUIChatWindow*>(gm->AddObject("DefaultChatWindow", std::make_unique<GUIChatWindow>()));
         window->SetDimensions(0, 0, w, h);
         window->BuildInputBox();
         return window;
