@@ -112,7 +112,7 @@ const auto kInitSteps = std::to_array<StartupStep>({
     {"KeyboardManager", CoreDoor::CreateKeyboardManager},
     {"PlayerTrobin", WorldDoor::CreatePlayer},
     {"Configuration.lua", RunStartupScript<kConfigurationScript>},
-    {"ChatManager", NotYetBuilt},
+    {"ChatManager", GUIDoor::CreateChatManager},
     {"BackgroundManager", WorldDoor::CreateBackgroundManager},
     {"TimerManager", CoreDoor::CreateTimerManager},
     {"ShooterMinigameManager", WorldDoor::CreateShooterManager},
@@ -124,7 +124,7 @@ const auto kInitSteps = std::to_array<StartupStep>({
     {"Data/Scripts/System/GlobalVariables.lua", RunStartupScript<kGlobalVariablesScript>},
     {"Data/Scripts/System/ScriptExecution.lua", RunStartupScript<kScriptExecutionScript>},
     {"DialogueWindow", GUIDoor::CreateDialogueWindow},
-    {"GameWindows", NotYetBuilt},
+    {"GameWindows", GUIDoor::CreateGameWindows},
     {"EnemyLibrary", NotYetBuilt},
     {"Shadows", WorldDoor::LoadShadows},
     {"HookedNPC", WorldDoor::CreateHookedNPC},
@@ -141,6 +141,7 @@ void EnterFirstMode(EngineGlobals& g) {
         const ModeHooks& title = g.modes[kModeTitle];
         g.eventHandler = title.eventHandler;
         g.frameHandler = title.frameHandler;
+        if (title.enter != nullptr) title.enter(g);
     }
     // With "-skiptitle" the map manager loads its map at once and the null
     // handlers mean world mode.

@@ -20,9 +20,6 @@ void RunSteps(std::span<const TickStep> steps, EngineGlobals& g, LoopRecord& loo
     }
 }
 
-// A step whose manager has not been created does nothing.
-void NotYetBuilt(EngineGlobals&, LoopRecord&) {}
-
 void SetRedraw(EngineGlobals&, LoopRecord& loop) { loop.redraw = true; }
 
 void ClearPaused(EngineGlobals& g, LoopRecord&) { g.paused = false; }
@@ -38,7 +35,7 @@ const std::array<TickStep, 15> kWorldTick = {{
     {"EntityManager::Update", WorldDoor::UpdateEntities},
     {"AIManager::Update", WorldDoor::UpdateFloatingAIPackages},
     {"GUIManager::HandleInput", GUIDoor::Tick},
-    {"ChatManager::Update", NotYetBuilt},
+    {"ChatManager::Update", GUIDoor::UpdateChatManager},
     {"MapManager::HandleTransition", WorldDoor::MapTick},
     {"SoundManager::Update", ResourcesDoor::UpdateSound},
     {"DisplayManager::UpdateFade", ResourcesDoor::UpdateDisplayFade},
@@ -67,10 +64,27 @@ const std::array<TickStep, 6> kTransitionTick = {{
     {"Redraw", SetRedraw},
 }};
 
+// Every key-down event types its key once, in the order the events come,
+// however many arrive within one tick.
 void HandleKey(EngineGlobals& g, const ALLEGRO_EVENT& event, LoopRecord& loop, int guiCode) {
+    const int code = event.keyboard.keycode;
+    if (event.type == ALLEGRO_EVENT_KEY_DOWN) {
+        loop.keyPresses.NotePress(event);
+        // Still down: its release never came (the platform merged it into
+        // this press), and this is a new press all the same.
+        if (IsKeyDown(loop.keyboardState, code)) CoreDoor::RestartKey(g, code);
+    }
     ApplyKeyEvent(loop.keyboardState, event);
     CoreDoor::UpdateKeys(g, loop);
-    GUIDoor::KeyToFocusedInput(g, guiCode);
+    GUIDoor::KeyToFocusedInput(g, guiCode, code);
+}
+
+// A key typed again so fast that it came as a repeated character only.
+void HandleRetype(EngineGlobals& g, const ALLEGRO_EVENT& event, LoopRecord& loop) {
+    if (!loop.keyPresses.IsRetype(event)) return;
+    CoreDoor::RestartKey(g, event.keyboard.keycode);
+    CoreDoor::UpdateKeys(g, loop);
+    GUIDoor::KeyToFocusedInput(g, 2, event.keyboard.keycode);
 }
 
 void HandleMouseMove(EngineGlobals& g, const ALLEGRO_EVENT& event) {
@@ -87,7 +101,8 @@ void HandleMouseButton(EngineGlobals& g, int code) {
 }
 
 bool IsWorldInputEvent(unsigned type) {
-    return type == ALLEGRO_EVENT_KEY_DOWN || type == ALLEGRO_EVENT_KEY_UP || type == ALLEGRO_EVENT_MOUSE_AXES ||
+    return type == ALLEGRO_EVENT_KEY_DOWN || type == ALLEGRO_EVENT_KEY_UP || type == ALLEGRO_EVENT_KEY_CHAR ||
+           type == ALLEGRO_EVENT_MOUSE_AXES ||
            type == ALLEGRO_EVENT_MOUSE_ENTER_DISPLAY || type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN ||
            type == ALLEGRO_EVENT_MOUSE_BUTTON_UP || type == ALLEGRO_EVENT_DISPLAY_SWITCH_OUT;
 }
@@ -97,6 +112,7 @@ void HandleWorldInput(EngineGlobals& g, const ALLEGRO_EVENT& event, LoopRecord& 
     switch (event.type) {
         case ALLEGRO_EVENT_KEY_DOWN: HandleKey(g, event, loop, 2); break;
         case ALLEGRO_EVENT_KEY_UP: HandleKey(g, event, loop, 3); break;
+        case ALLEGRO_EVENT_KEY_CHAR: HandleRetype(g, event, loop); break;
         case ALLEGRO_EVENT_DISPLAY_SWITCH_OUT:
             ReleaseAllKeys(loop.keyboardState);
             CoreDoor::UpdateKeys(g, loop);

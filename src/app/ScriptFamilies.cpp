@@ -24,7 +24,7 @@ const std::array<ScriptFamily, 6> kHostFamilies = {{
     {"RegisterGUIBindings", GUIDoor::RegisterGUIFamily},
     {"Path_", CoreDoor::RegisterPathFamily},
     {"NPC_, Env_, Global_ script variables", CoreDoor::RegisterScriptVariableFamily},
-    {"ChatManager_WatchProperty", NotYetRegistered},
+    {"ChatManager_WatchProperty", GUIDoor::RegisterChatFamily},
 }};
 
 // Registered right after the script host exists, in this order.

@@ -48,6 +48,10 @@ void UpdateKeys(EngineGlobals& g, LoopRecord& loop) {
     if (g.keyboardManager != nullptr) g.keyboardManager->UpdateKeys(loop.keyboardState);
 }
 
+void RestartKey(EngineGlobals& g, int keycode) {
+    if (g.keyboardManager != nullptr) g.keyboardManager->RestartKey(keycode);
+}
+
 void TickScriptTimers(EngineGlobals& g, LoopRecord&) {
     if (g.timerManager != nullptr) g.timerManager->TickAll();
 }

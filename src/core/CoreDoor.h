@@ -19,6 +19,10 @@ void CreateTaskQueue(EngineGlobals& g);
 void ReadKeyboardState(EngineGlobals& g, LoopRecord& loop);
 void UpdateActions(EngineGlobals& g, LoopRecord& loop);
 void UpdateKeys(EngineGlobals& g, LoopRecord& loop);
+// ---- input ----
+// A key pressed again before its release was seen: the next key update
+// reads it as freshly pressed.
+void RestartKey(EngineGlobals& g, int keycode);
 void TickScriptTimers(EngineGlobals& g, LoopRecord& loop);
 
 // ---- script families ----

@@ -3,6 +3,7 @@
 // subsystem reads and writes; it is reached only through EngineGlobals::Instance.
 
 #include "core/AllegroHandles.h"
+#include "core/KeyboardState.h"
 
 #include <allegro5/allegro.h>
 
@@ -43,6 +44,7 @@ class WorldUi;
 struct LoopRecord {
     bool redraw = false;
     ALLEGRO_KEYBOARD_STATE keyboardState{};
+    KeyPressClock keyPresses;
     double passStart = 0.0;  // milliseconds, monotonic clock, at the start of the pass
     double tickTime = 0.0;   // the same clock once a timer event has been handled
     double spareTime = 0.0;  // seconds of the 1/60 s tick left after the pass

@@ -149,6 +149,13 @@ char KeyboardManager::CharacterFor(int32_t code) const {
     return shifted ? pair.shifted : pair.unshifted;
 }
 
+void KeyboardManager::RestartKey(int32_t code) {
+    if (code < 0) return;
+    for (KeyRecord* record = keyTable_.First(); record != nullptr; record = keyTable_.GetNext()) {
+        if (record->key1 == code || record->key2 == code) UpdateRecord(*record, false, true);
+    }
+}
+
 void KeyboardManager::ResetActions() {
     for (KeyRecord* record = actionTable_.First(); record != nullptr; record = actionTable_.GetNext()) {
         record->pressed = false;

@@ -63,6 +63,11 @@ public:
     // for codes outside the table (the GUI's last key starts at -1).
     char CharacterFor(int32_t code) const;
 
+    // A key that went down again before its release reached the manager
+    // (the platform merged the two): it reads as released, so the next
+    // update sees it freshly pressed. Actions are not touched.
+    void RestartKey(int32_t code);
+
     // Makes every action read as neither pressed nor held, so that a key held
     // across the reset gives no fresh press afterwards.
     void ResetActions();

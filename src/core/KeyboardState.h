@@ -9,6 +9,14 @@
 
 #include <allegro5/allegro.h>
 
+#include <array>
+
+// True when the state holds the key down; codes outside Allegro's range are
+// never down.
+inline bool IsKeyDown(const ALLEGRO_KEYBOARD_STATE& state, int keycode) {
+    return keycode > 0 && keycode < ALLEGRO_KEY_MAX && al_key_down(&state, keycode);
+}
+
 // Marks a key as down or up; codes outside Allegro's range are ignored.
 inline void SetKeyDown(ALLEGRO_KEYBOARD_STATE& state, int keycode, bool down) {
     if (keycode <= 0 || keycode >= ALLEGRO_KEY_MAX) return;
@@ -28,3 +36,35 @@ inline void ApplyKeyEvent(ALLEGRO_KEYBOARD_STATE& state, const ALLEGRO_EVENT& ev
 inline void ReleaseAllKeys(ALLEGRO_KEYBOARD_STATE& state) {
     for (unsigned int& word : state.__key_down__internal__) word = 0;
 }
+
+// Tells a key typed again from a key held down. Allegro takes a release
+// followed within a few milliseconds by a press of the same key for the
+// system's auto-repeat: it reports neither, only a repeated character. Real
+// auto-repeat starts after the system's repeat delay, hundreds of
+// milliseconds after the press; a repeated character that comes sooner after
+// the key's last press is that key typed again.
+class KeyPressClock {
+public:
+    static constexpr double kRetypeWindow = 0.1;  // seconds
+
+    // A key-down event: the key's last press.
+    void NotePress(const ALLEGRO_EVENT& event) {
+        const int code = event.keyboard.keycode;
+        if (code > 0 && code < ALLEGRO_KEY_MAX) lastPress_[static_cast<std::size_t>(code)] = event.any.timestamp;
+    }
+
+    // True for a repeated character that is a new press of its key; the key's
+    // last press moves to it.
+    bool IsRetype(const ALLEGRO_EVENT& event) {
+        if (event.type != ALLEGRO_EVENT_KEY_CHAR || !event.keyboard.repeat) return false;
+        const int code = event.keyboard.keycode;
+        if (code <= 0 || code >= ALLEGRO_KEY_MAX) return false;
+        double& last = lastPress_[static_cast<std::size_t>(code)];
+        if (last <= 0.0 || event.any.timestamp - last >= kRetypeWindow) return false;
+        last = event.any.timestamp;
+        return true;
+    }
+
+private:
+    std::array<double, ALLEGRO_KEY_MAX> lastPress_{};  // 0: never pressed
+};

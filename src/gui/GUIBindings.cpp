@@ -13,10 +13,14 @@
 #include "gui/GUIBindings.h"
 
 #include "core/script/ScriptFunction.h"
-#include "gui/widgets/GUIButton.h"
-#include "gui/widgets/GUIEnvironmentWindow.h"
 #include "gui/GUIManager.h"
+#include "gui/widgets/GUIButton.h"
+#include "gui/widgets/GUIDropMenu.h"
+#include "gui/widgets/GUIEnvironmentWindow.h"
+#include "gui/widgets/GUIImage.h"
+#include "gui/widgets/GUIList.h"
 #include "gui/widgets/GUIResources.h"
+#include "gui/widgets/GUIScrollBar.h"
 #include "gui/widgets/GUITextLine.h"
 #include "gui/widgets/GUIWindow.h"
 
@@ -82,6 +86,21 @@ constexpr ScriptTarget kScrollableWindow =
     ActiveObject(HasTypeIn<GUIType::ScrollableWindow>, "Active Object is not a GUIScrollableWindow");
 constexpr ScriptTarget kResizeWindow =
     ActiveObject(HasTypeIn<GUIType::ResizeWindow>, "Active Object is not a GUIResizeWindow");
+constexpr ScriptTarget kDropMenu =
+    ActiveObject(HasTypeIn<GUIType::DropMenu>, "Active Object is not a GUIDropMenu");
+constexpr ScriptTarget kImage = ActiveObject(HasTypeIn<GUIType::Image>, "Active Object is not a GUIImage");
+constexpr ScriptTarget kSmartImage =
+    ActiveObject(HasTypeIn<GUIType::SmartImage>, "Active Object is not a SmartImage");
+constexpr ScriptTarget kList = ActiveObject(HasTypeIn<GUIType::List>, "Active Object is not a GUIList");
+constexpr ScriptTarget kScrollBar =
+    ActiveObject(HasTypeIn<GUIType::ScrollBar>, "Active Object was not a GUIScrollbar");
+
+// The image function words its lines with one blank after the colon.
+constexpr ScriptLines kImageLines = {
+    "GUII SetImage: Failed, invalid argument list\n",
+    "GUII SetImage: Failed, Active Object not set\n",
+    "GUII SetImage: Failed, Active Object is not a GUIImage\n",
+};
 
 GUIManager& Manager(ScriptCall& call) { return call.Target<GUIManager>(); }
 
@@ -138,9 +157,7 @@ int SetActiveObjectAndListFromBase(ScriptCall& call) {
     return 0;
 }
 
-// The widget types scripts can create, compared in this order. Types whose
-// widget family is not built yet keep their place without a maker and are
-// not discerned.
+// The widget types scripts can create, compared in this order.
 struct WidgetType {
     std::string_view name;
     std::unique_ptr<GUIBaseObject> (*make)();
@@ -155,18 +172,18 @@ constexpr std::array<WidgetType, 15> kWidgetTypes = {{
     {"GUISmartText", Make<GUISmartTextLine>},
     {"GUITextLine", Make<GUITextLine>},
     {"GUIButton", Make<GUIButton>},
-    {"GUISmartImage", nullptr},
-    {"GUIScrollBar", nullptr},
+    {"GUISmartImage", Make<GUISmartImage>},
+    {"GUIScrollBar", Make<GUIScrollBar>},
     {"GUICheckBox", Make<GUICheckBox>},
-    {"GUIImage", nullptr},
+    {"GUIImage", Make<GUIImage>},
     {"GUIColorBox", Make<GUIColorBox>},
     {"GUIInputBox", Make<GUIInputTextBox>},
     {"GUIWindow", Make<GUIWindow>},
     {"GUIScrollableWindow", Make<GUIScrollableWindow>},
     {"GUIResizeWindow", Make<GUIResizeWindow>},
     {"GUIEnvironmentWindow", Make<GUIEnvironmentWindow>},
-    {"GUIList", nullptr},
-    {"GUIDropMenu", nullptr},
+    {"GUIList", Make<GUIList>},
+    {"GUIDropMenu", Make<GUIDropMenu>},
 }};
 
 int AddObject(ScriptCall& call) {
@@ -181,7 +198,6 @@ int AddObject(ScriptCall& call) {
     }
     for (const WidgetType& widget : kWidgetTypes) {
         if (widget.name != typeName) continue;
-        if (widget.make == nullptr) break;
         manager.AddActiveObject(name, widget.make());
         return 0;
     }
@@ -314,6 +330,63 @@ int PictureSetWindowBorderWidth(ScriptCall& call) {
     return 0;
 }
 
+// ---- drop menus, images, lists and scroll bars ----
+
+int DropMenuAddField(ScriptCall& call) {
+    const std::string field = TextArg(call, 1);
+    if (call.args.Failed()) return kInvalidArguments;
+    Active<GUIDropMenu>(call).AddField(field);
+    return 0;
+}
+
+// AddEntry and ModifyEntry take the same six arguments.
+template <void (GUIDropMenu::*Method)(std::string_view, std::string_view, const char*, const char*, int32_t, bool)>
+int DropMenuEntryCall(ScriptCall& call) {
+    const std::string field = TextArg(call, 1);
+    const std::string entry = TextArg(call, 2);
+    const std::string text = TextArg(call, 3);
+    const std::string script = TextArg(call, 4);
+    if (call.args.Failed()) return kInvalidArguments;
+    (Active<GUIDropMenu>(call).*Method)(field, entry, text.c_str(), script.c_str(), call.args.Int(5),
+                                         call.args.Int(6) != 0);
+    return 0;
+}
+
+int ImageSetImage(ScriptCall& call) {
+    const std::string name = TextArg(call, 1);
+    if (call.args.Failed()) return kInvalidArguments;
+    Active<GUIImage>(call).SetImageByName(name);
+    return 0;
+}
+
+int SmartImageSetImage(ScriptCall& call) {
+    const std::string list = TextArg(call, 1);
+    const std::string item = TextArg(call, 2);
+    const std::string property = TextArg(call, 3);
+    if (call.args.Failed()) return kInvalidArguments;
+    Active<GUISmartImage>(call).SetImage(list, item, property);
+    return 0;
+}
+
+// A negative or huge count is answered like a wrong argument list.
+int ListSetListSize(ScriptCall& call) {
+    return Active<GUIList>(call).SetListSize(call.args.Int(1)) ? 0 : kInvalidArguments;
+}
+
+int ListSetListEntry(ScriptCall& call) {
+    std::string names[6];
+    for (int i = 0; i < 6; ++i) names[i] = TextArg(call, i + 2);
+    if (call.args.Failed()) return kInvalidArguments;
+    Active<GUIList>(call).SetListEntry(call.args.Int(1), names[0], names[1], names[2], names[3], names[4], names[5]);
+    return 0;
+}
+
+int ScrollBarSetScrollData(ScriptCall& call) {
+    const ScriptArgs& a = call.args;
+    Active<GUIScrollBar>(call).SetScrollData(a.Int(1), a.Int(2), a.Int(3), a.Int(4), a.Int(5) != 0);
+    return 0;
+}
+
 constexpr ScriptFunctionRow kRows[] = {
     {"GUI_HideAllObjects", "GUI HideAllObjects", kAnyCount, kNoLimit, &kManagerOrNothing,
      CallOnTarget<GUIManager, &GUIManager::HideAllObjects>},
@@ -335,7 +408,15 @@ constexpr ScriptFunctionRow kRows[] = {
     {"GUIB_SetScriptData", "GUIB SetScriptData", 2, 2, &kButton, ButtonSetScriptData},
     {"GUIB_SetFunctionData", "GUIB SetFunctionData", 1, 1, &kButton, ButtonSetFunctionData},
     {"GUICB_SetFiringData", "GUICB SetFiringData", 4, 4, &kCheckBox, CheckBoxSetFiringData},
+    {"GUIDM_AddField", "GUIDM AddField", 1, 1, &kDropMenu, DropMenuAddField},
+    {"GUIDM_AddEntry", "GUIDM AddEntry", 6, 6, &kDropMenu, DropMenuEntryCall<&GUIDropMenu::AddEntry>},
+    {"GUIDM_ModifyEntry", "GUIDM ModifyEntry", 6, 6, &kDropMenu, DropMenuEntryCall<&GUIDropMenu::ModifyEntry>},
     {"GUIColB_SetColorData", "GUIColB SetColorData", 4, 4, &kColorBox, ColorBoxSetColorData},
+    {"GUII_SetImage", "GUII SetImage", 1, 1, &kImage, ImageSetImage, &kImageLines},
+    {"GUISI_SetImage", "GUISI SetImage", 3, 3, &kSmartImage, SmartImageSetImage},
+    {"GUIL_SetListSize", "GUIL SetListSize", 1, 1, &kList, ListSetListSize},
+    {"GUIL_SetListEntry", "GUIL SetListEntry", 7, 7, &kList, ListSetListEntry},
+    {"GUISB_SetScrollData", "GUISB SetScrollData", 5, 5, &kScrollBar, ScrollBarSetScrollData},
     {"GUIITB_SetSystemData", "GUIITB SetSystemData", 2, 2, &kInputTextBox, InputBoxSetSystemData, nullptr,
      "Invalid argument list"},
     {"GUIT_SetString", "GUIT SetString", 1, 1, &kAnyTextLine, TextSetString},

@@ -4,8 +4,12 @@
 #include "gui/GUIBindings.h"
 #include "gui/GUIManager.h"
 #include "gui/GUIWorldUi.h"
+#include "gui/GameWindows.h"
+#include "gui/chat/ChatManager.h"
+#include "gui/chat/GUIChatWindow.h"
 #include "gui/dialogue/GUIDialogueManager.h"
 #include "gui/widgets/GUITextLine.h"
+#include "net/NetworkManager.h"
 #include "resources/DisplayManager.h"
 
 #include <memory>
@@ -33,9 +37,16 @@ void CreateGUIManager(EngineGlobals& g) {
     g.worldUi = g.Own(std::make_unique<GUIWorldUi>());
 }
 
+void CreateChatManager(EngineGlobals& g) {
+    g.chatManager = g.Own(std::make_unique<ChatManager>());
+    if (g.networkManager != nullptr) g.networkManager->SetChatLineSink(AddReceivedChatLine);
+}
+
 void CreateDialogueWindow(EngineGlobals& g) {
     if (g.guiManager != nullptr) g.guiManager->CreateDialogueManager();
 }
+
+void CreateGameWindows(EngineGlobals& g) { BuildGameWindows(g); }
 
 void HandleMenuKeys(EngineGlobals& g, LoopRecord&) {
     if (g.guiManager != nullptr) g.guiManager->HandleMenuKeys();
@@ -45,8 +56,18 @@ void Tick(EngineGlobals& g, LoopRecord&) {
     if (g.guiManager != nullptr) g.guiManager->HandleInput(GUIEvent::Tick);
 }
 
-void KeyToFocusedInput(EngineGlobals& g, int guiCode) {
+void UpdateChatManager(EngineGlobals& g, LoopRecord&) {
+    if (g.chatManager != nullptr) g.chatManager->Update();
+}
+
+void KeyToFocusedInput(EngineGlobals& g, int guiCode, int keycode) {
     if (g.guiManager == nullptr) return;
+    // The key of this very event, even when the keyboard's update found
+    // another key fresh as well.
+    if (guiCode == GUIEvent::KeyDown && g.keyboardManager != nullptr &&
+        g.keyboardManager->FindKeyByCode(keycode) != nullptr) {
+        g.guiManager->SetLastKey(keycode);
+    }
     if (GUIInputTextBox* box = g.guiManager->GetFocusedInput()) box->HandleInput(guiCode, 0, 0);
 }
 
@@ -59,16 +80,26 @@ bool MouseButton(EngineGlobals& g, int guiCode) { return g.guiManager != nullptr
 float MouseX(const EngineGlobals& g) { return g.guiManager != nullptr ? g.guiManager->GetMouseX() : 0.0f; }
 float MouseY(const EngineGlobals& g) { return g.guiManager != nullptr ? g.guiManager->GetMouseY() : 0.0f; }
 
-// The title screen itself is built and destroyed here once it exists.
-void EnterTitleScreen(EngineGlobals&) {}
+void EnterTitleScreen(EngineGlobals& g) { BuildTitleScreen(g); }
 
 void LeaveTitleScreen(EngineGlobals& g) {
+    DestroyTitleScreen(g);
     if (g.guiManager == nullptr) return;
     g.guiManager->HideAllObjects();
     g.guiManager->ShowStandardUI();
 }
 
+void AddReceivedChatLine(const std::string& text) {
+    GUIManager* gui = EngineGlobals::Instance()->guiManager;
+    if (gui == nullptr) return;
+    // Only the chat window takes the line, not another object of its name.
+    GUIBaseObject* window = gui->FindObject("DefaultChatWindow");
+    if (window == nullptr || window->GetType() != GUIType::ChatWindow) return;
+    static_cast<GUIChatWindow*>(window)->AddLine(text.c_str(), 8);
+}
+
 void RegisterGUIFamily(lua_State* state) { RegisterGUIBindings(state); }
 void RegisterDialogueFamily(lua_State* state) { GUIDialogueManager::RegisterBindings(state); }
+void RegisterChatFamily(lua_State* state) { RegisterChatManagerBindings(state); }
 
 }  // namespace GUIDoor

@@ -3,6 +3,7 @@
 #include "core/EngineGlobals.h"
 #include "core/KeyboardManager.h"
 #include "core/PropertyManager.h"
+#include "gui/chat/ChatManager.h"
 #include "gui/widgets/GUIButton.h"
 #include "gui/dialogue/GUIDialogueManager.h"
 #include "gui/widgets/GUITextLine.h"
@@ -138,10 +139,16 @@ GUIBaseObject* GUIManager::CreateDialogueManager() {
     return raw;
 }
 
+void GUIManager::ShowInFront(GUIBaseObject* object) {
+    // A window the player opens is never below one built after it.
+    BringToFront(nullptr, object);
+    object->Show();
+}
+
 void GUIManager::OpenMenu(GUIBaseObject* menu) {
     if (menu == nullptr) return;
     if (GUIBaseObject* top = menuStack_.First()) top->Hide();
-    menu->Show();
+    ShowInFront(menu);
     menuStack_.AddFront(menu->GetName(), menu);
 }
 
@@ -186,13 +193,13 @@ void GUIManager::ToggleChatFocus() {
 void GUIManager::HandleMenuKey() {
     GUIBaseObject* pause = FindObject("PauseMenu");
     if (pause != nullptr && !pause->IsVisible() && menuStack_.Count() == 0) {
-        pause->Show();
+        ShowInFront(pause);
         menuStack_.AddFront("PauseMenu", pause);
     } else if (pause != nullptr || menuStack_.Count() > 0) {
         // A pause menu shown by a script (stack empty) has nothing to pop:
         // nothing is hidden and nothing shown.
         if (GUIBaseObject* top = menuStack_.RemoveFirst()) top->Hide();
-        if (GUIBaseObject* next = menuStack_.First()) next->Show();
+        if (GUIBaseObject* next = menuStack_.First()) ShowInFront(next);
     } else {
         return;
     }
@@ -204,7 +211,13 @@ void GUIManager::HandleMenuKeys() {
     if (focusedInput_ != nullptr) return;
     if (ActionPressed("Menu")) HandleMenuKey();
     if (ActionPressed("Inventory")) {
-        if (GUIBaseObject* inventory = FindObject("InventoryWindow")) inventory->Flip();
+        GUIBaseObject* inventory = FindObject("InventoryWindow");
+        if (inventory == nullptr) return;
+        if (inventory->IsVisible()) {
+            inventory->Hide();
+        } else {
+            ShowInFront(inventory);
+        }
     }
 }
 
@@ -229,6 +242,7 @@ void GUIManager::ForgetObject(GUIBaseObject* object) noexcept {
     if (activeScrollBar_ == object) activeScrollBar_ = nullptr;
     if (clickedButton_ != nullptr && static_cast<GUIBaseObject*>(clickedButton_) == object) clickedButton_ = nullptr;
     if (focusedInput_ != nullptr && static_cast<GUIBaseObject*>(focusedInput_) == object) focusedInput_ = nullptr;
+    if (ChatManager* chat = EngineGlobals::Instance()->chatManager) chat->ForgetObject(object);
     RemoveEveryEntry(menuStack_, object);
     RemoveEveryEntry(standardUI_, object);
     RemoveEveryEntry(topLevel_, object);

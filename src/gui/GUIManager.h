@@ -88,7 +88,8 @@ public:
     // hidden. Returns it.
     GUIBaseObject* CreateDialogueManager();
 
-    // Hides the current top menu (if any), shows the menu and puts it on top.
+    // Hides the current top menu (if any), shows the menu at the front of
+    // the top-level list and puts it on top of the menu stack.
     void OpenMenu(GUIBaseObject* menu);
 
     // The GUI event with the mouse position; true when an object took it.
@@ -101,6 +102,8 @@ public:
     void ForgetObject(GUIBaseObject* object) noexcept;
 
 private:
+    // Shows the object at the front of the top-level list (when it is there).
+    void ShowInFront(GUIBaseObject* object);
     void SendDragMotion();
     void HandleMenuKey();
     void ToggleChatFocus();

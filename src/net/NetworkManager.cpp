@@ -28,10 +28,6 @@ void DeliverChatLine(const std::string& text) {
     std::fputc('\n', stdout);
     // Someone may be reading the console as the lines come in.
     std::fflush(stdout);
-    // The chat window named "DefaultChatWindow" takes the line as a line of
-    // category 8 here, once the GUI exists. It is found through the
-    // GUIManager and must be checked to be of the chat window's class: any
-    // other object of that name does not get the line.
 }
 
 NetworkManager::NetworkManager() : NetworkManager(SettingsFromEngine()) {}
@@ -105,6 +101,7 @@ void NetworkManager::HandleDataPacket(const std::vector<std::uint8_t>& bytes) {
     switch (packet.kind) {
         case ReceivedPacket::Kind::ChatLine:
             DeliverChatLine(packet.text);
+            if (chatSink_ != nullptr) chatSink_(packet.text);
             break;
         case ReceivedPacket::Kind::Other:
             // Ids that only the transport makes (16, 20, 21, 22) land here

@@ -13,6 +13,10 @@
 
 class NetworkManager {
 public:
+    // Where received chat lines go besides standard output: the chat window,
+    // wired by the GUI once it exists (the network layer knows no window).
+    using ChatLineSink = void (*)(const std::string& text);
+
     // Reads noNetwork and serverHost from the engine record and starts
     // connecting to port 32004.
     NetworkManager();
@@ -28,6 +32,7 @@ public:
     bool IsConnected() const noexcept { return connected_; }
     // Sends one chat line to the server; dropped unless connected.
     void SendChatMessage(std::string_view text);
+    void SetChatLineSink(ChatLineSink sink) noexcept { chatSink_ = sink; }
 
 private:
     void HandleConnectionMessage(std::uint8_t id);
@@ -36,7 +41,8 @@ private:
     bool noNetwork_ = false;
     bool connected_ = false;
     std::unique_ptr<NetworkClient> peer_;  // null when inert
+    ChatLineSink chatSink_ = nullptr;
 };
 
-// Hands a chat line from the server to the player.
+// Writes a chat line from the server to standard output.
 void DeliverChatLine(const std::string& text);

@@ -56,6 +56,17 @@ void DataLibrary::AddHeading(std::string_view section, std::string_view catalogu
     activeHeading_ = foundCatalogue->Add(heading, NewLevel<HeadingList>());
 }
 
+HeadingList& DataLibrary::EnsureHeading(std::string_view section, std::string_view catalogue,
+                                        std::string_view heading) {
+    SectionList* foundSection = root_.Find(section);
+    if (foundSection == nullptr) foundSection = root_.Add(section, NewLevel<SectionList>());
+    CatalogueList* foundCatalogue = foundSection->Find(catalogue);
+    if (foundCatalogue == nullptr) foundCatalogue = foundSection->Add(catalogue, NewLevel<CatalogueList>());
+    HeadingList* foundHeading = foundCatalogue->Find(heading);
+    if (foundHeading == nullptr) foundHeading = foundCatalogue->Add(heading, NewLevel<HeadingList>());
+    return *foundHeading;
+}
+
 SectionList* DataLibrary::GetSection(std::string_view section) const {
     SectionList* found = root_.Find(section);
     if (found == nullptr) PrintMiss(kSectionMiss, section);

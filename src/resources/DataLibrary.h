@@ -213,6 +213,11 @@ public:
     // The new heading also becomes the active heading.
     void AddHeading(std::string_view section, std::string_view catalogue, std::string_view heading);
 
+    // The heading at the path, creating whatever level is missing on the way,
+    // silently; the active heading stays as it is. For code that files its
+    // own resources where scripts may not have built the tree.
+    HeadingList& EnsureHeading(std::string_view section, std::string_view catalogue, std::string_view heading);
+
     // Lookups by exact name; each miss prints its line and gives null.
     SectionList* GetSection(std::string_view section) const;
     HeadingList* GetHeading(std::string_view section, std::string_view catalogue, std::string_view heading) const;

@@ -1,5 +1,9 @@
-#include "gui/widgets/GUIButton.h"
 #include "gui/GUITestSupport.h"
+#include "gui/widgets/GUIButton.h"
+#include "gui/widgets/GUIDropMenu.h"
+#include "gui/widgets/GUIImage.h"
+#include "gui/widgets/GUIList.h"
+#include "gui/widgets/GUIScrollBar.h"
 #include "gui/widgets/GUITextLine.h"
 #include "gui/widgets/GUIWindow.h"
 
@@ -59,6 +63,33 @@ const FunctionCase kCases[] = {
     {"GUICB_SetFiringData", "'a', 1, 'b'", "GUICB SetFiringData:  Failed, invalid argument list\n",
      "GUICB SetFiringData:  Failed, Active Object not set\n", GUIType::CheckBox,
      "GUICB SetFiringData:  Failed, Active Object is not a GUICheckBox\n", "'a', 1, 'b', 2", "'a', 1, nil, 2"},
+    {"GUIDM_AddField", "", "GUIDM AddField:  Failed, invalid argument list\n",
+     "GUIDM AddField:  Failed, Active Object not set\n", GUIType::DropMenu,
+     "GUIDM AddField:  Failed, Active Object is not a GUIDropMenu\n", "'File'", "nil"},
+    {"GUIDM_AddEntry", "'F'", "GUIDM AddEntry:  Failed, invalid argument list\n",
+     "GUIDM AddEntry:  Failed, Active Object not set\n", GUIType::DropMenu,
+     "GUIDM AddEntry:  Failed, Active Object is not a GUIDropMenu\n", "'F', 'E', 'T', 'S', 1, 0",
+     "'F', nil, 'T', 'S', 1, 0"},
+    {"GUIDM_ModifyEntry", "'F', 'E', 'T', 'S', 1", "GUIDM ModifyEntry:  Failed, invalid argument list\n",
+     "GUIDM ModifyEntry:  Failed, Active Object not set\n", GUIType::DropMenu,
+     "GUIDM ModifyEntry:  Failed, Active Object is not a GUIDropMenu\n", "'F', 'E', 'T', 'S', 1, 0",
+     "'F', 'E', 'T', {}, 1, 0"},
+    {"GUII_SetImage", "", "GUII SetImage: Failed, invalid argument list\n",
+     "GUII SetImage: Failed, Active Object not set\n", GUIType::Image,
+     "GUII SetImage: Failed, Active Object is not a GUIImage\n", "'x'", "nil"},
+    {"GUISI_SetImage", "'a', 'b'", "GUISI SetImage:  Failed, invalid argument list\n",
+     "GUISI SetImage:  Failed, Active Object not set\n", GUIType::SmartImage,
+     "GUISI SetImage:  Failed, Active Object is not a SmartImage\n", "'a', 'b', 'c'", "'a', nil, 'c'"},
+    {"GUIL_SetListSize", "", "GUIL SetListSize:  Failed, invalid argument list\n",
+     "GUIL SetListSize:  Failed, Active Object not set\n", GUIType::List,
+     "GUIL SetListSize:  Failed, Active Object is not a GUIList\n", "3", nullptr},
+    {"GUIL_SetListEntry", "0, 'a'", "GUIL SetListEntry:  Failed, invalid argument list\n",
+     "GUIL SetListEntry:  Failed, Active Object not set\n", GUIType::List,
+     "GUIL SetListEntry:  Failed, Active Object is not a GUIList\n", "0, 'a', 'b', 'c', 'd', 'e', 'f'",
+     "0, 'a', nil, 'c', 'd', 'e', 'f'"},
+    {"GUISB_SetScrollData", "1, 2, 3, 4", "GUISB SetScrollData:  Failed, invalid argument list\n",
+     "GUISB SetScrollData:  Failed, Active Object not set\n", GUIType::ScrollBar,
+     "GUISB SetScrollData:  Failed, Active Object was not a GUIScrollbar\n", "0, 0, 8, 100, 1", nullptr},
     {"GUIColB_SetColorData", "1, 2, 3", "GUIColB SetColorData:  Failed, invalid argument list\n",
      "GUIColB SetColorData:  Failed, Active Object not set\n", GUIType::ColorBox,
      "GUIColB SetColorData:  Failed, Active Object is not a GUIColorBox\n", "1, 2, 3, 4", nullptr},
@@ -110,12 +141,22 @@ std::unique_ptr<GUIBaseObject> MakeOfType(uint32_t type) {
         case GUIType::SmartTextLine: return std::make_unique<GUISmartTextLine>();
         case GUIType::ScrollableWindow: return std::make_unique<GUIScrollableWindow>();
         case GUIType::ResizeWindow: return std::make_unique<GUIResizeWindow>();
+        case GUIType::DropMenu: return std::make_unique<GUIDropMenu>();
+        case GUIType::Image: return std::make_unique<GUIImage>();
+        case GUIType::SmartImage: return std::make_unique<GUISmartImage>();
+        case GUIType::List: return std::make_unique<GUIList>();
+        case GUIType::ScrollBar: return std::make_unique<GUIScrollBar>();
         default: return std::make_unique<GUIWindow>();
     }
 }
 
 class GUIBindingsTest : public GUIScriptTest {
 protected:
+    void SetUp() override {
+        GUIScriptTest::SetUp();
+        guitest::FileWidgetPictures(*g().dataLibrary);
+    }
+
     // Runs one call and returns what it wrote to standard error.
     std::string Call(const std::string& name, const std::string& args) {
         testsupport::OutputCapture capture;
@@ -128,6 +169,13 @@ protected:
         return gm->AddActiveObject(name, MakeOfType(type));
     }
 };
+
+TEST_F(GUIBindingsTest, AllThirtyEightFunctionsAreRegistered) {
+    EXPECT_EQ(std::size(kCases), 38u);
+    for (const FunctionCase& c : kCases) {
+        EXPECT_TRUE(Run(std::string("assert(type(") + c.name + ") == 'function')")) << c.name;
+    }
+}
 
 TEST_F(GUIBindingsTest, EveryFunctionAnswersBadCallsWithItsOwnLine) {
     for (const FunctionCase& c : kCases) {
@@ -254,10 +302,42 @@ TEST_F(GUIBindingsTest, SetActiveObjectSearchesOnlyTheActiveList) {
     EXPECT_EQ(capture.Stderr(), "GUI SetActiveObject:  Warning, Object Inner not found\n");
 }
 
+TEST_F(GUIBindingsTest, AddObjectMakesEachOfTheFifteenTypes) {
+    const std::pair<const char*, uint32_t> types[] = {
+        {"GUISmartText", GUIType::SmartTextLine},
+        {"GUITextLine", GUIType::TextLine},
+        {"GUIButton", GUIType::Button},
+        {"GUISmartImage", GUIType::SmartImage},
+        {"GUIScrollBar", GUIType::ScrollBar},
+        {"GUICheckBox", GUIType::CheckBox},
+        {"GUIImage", GUIType::Image},
+        {"GUIColorBox", GUIType::ColorBox},
+        {"GUIInputBox", GUIType::InputTextBox},
+        {"GUIWindow", GUIType::Window},
+        {"GUIScrollableWindow", GUIType::ScrollableWindow},
+        {"GUIResizeWindow", GUIType::ResizeWindow},
+        {"GUIEnvironmentWindow", GUIType::EnvironmentWindow},
+        {"GUIList", GUIType::List},
+        {"GUIDropMenu", GUIType::DropMenu},
+    };
+    gm->ResetActiveList();
+    for (const auto& [typeName, code] : types) {
+        EXPECT_EQ(Call("GUIOL_AddObject", std::string("'Obj") + typeName + "', '" + typeName + "'"), "");
+        GUIBaseObject* made = gm->GetActiveObject();
+        ASSERT_NE(made, nullptr) << typeName;
+        EXPECT_EQ(made->GetType(), code) << typeName;
+        EXPECT_EQ(made->GetName(), std::string("Obj") + typeName);
+        EXPECT_FALSE(made->IsVisible()) << "nothing shows before its dimensions are set";
+    }
+    EXPECT_EQ(gm->GetTopLevelList().Count(), 15);
+    EXPECT_EQ(Call("GUIOL_AddObject", "'Odd', 'guiwindow'"),
+              "GUIOL AddObject:  Failed, could not discern type guiwindow\n");
+}
+
 TEST_F(GUIBindingsTest, UnknownTypeLeavesTheActiveObjectAlone) {
     GUIBaseObject* object = Activate(GUIType::Window);
     testsupport::OutputCapture capture;
-    ASSERT_TRUE(Run("GUIOL_AddObject('X', 'GUIList')"));  // not available yet
+    ASSERT_TRUE(Run("GUIOL_AddObject('X', 'GUIGadget')"));
     EXPECT_EQ(gm->GetActiveObject(), object);
 }
 
@@ -268,6 +348,10 @@ TEST_F(GUIBindingsTest, RefusedValuesPrintTheInvalidLine) {
     auto* box = static_cast<GUIInputTextBox*>(Activate(GUIType::InputTextBox));
     EXPECT_EQ(Call("GUIITB_SetSystemData", "-5, 0"), "GUIITB SetSystemData:  Failed, Invalid argument list\n");
     EXPECT_EQ(box->GetMaximum(), 80);
+    auto* list = static_cast<GUIList*>(Activate(GUIType::List));
+    EXPECT_EQ(Call("GUIL_SetListSize", "4"), "");
+    EXPECT_EQ(Call("GUIL_SetListSize", "-1"), "GUIL SetListSize:  Failed, invalid argument list\n");
+    EXPECT_EQ(list->GetRowCount(), 4);
 }
 
 TEST_F(GUIBindingsTest, TextLineFamilyAndExtraArgumentsAreAccepted) {

@@ -57,6 +57,31 @@ inline ALLEGRO_FONT* SystemFont() {
     return EngineGlobals::Instance()->dataLibrary->Get<ALLEGRO_FONT>("Fonts", "General", "System", "SystemFont");
 }
 
+// Solid pictures for the scroll bars' track (10, 10, 10), box (250, 200, 0)
+// and arrows (0, 0, 200), so that their drawings can be told apart, and for
+// the check boxes, the window frames and the menus' buttons.
+inline void FileWidgetPictures(DataLibrary& library) {
+    auto file = [&](const char* heading, const char* name, unsigned char r, unsigned char g, unsigned char b,
+                    int size = 8) {
+        std::unique_ptr<BitmapWrapper> image = BitmapWrapper::Create(size, size, nullptr);
+        image->Fill(r, g, b, 255);
+        library.Register("Images", "GUI", heading, name, std::move(image));
+    };
+    file("Misc", "ScrollBarBlank", 10, 10, 10);
+    file("Misc", "ScrollBarBox", 250, 200, 0);
+    for (const char* name : {"ButtonArroSB0", "ButtonArroSB1", "ButtonArroSB2", "ButtonArroSBF0", "ButtonArroSBF1",
+                             "ButtonArroSBF2"}) {
+        file("Buttons", name, 0, 0, 200);
+    }
+    file("Misc", "CheckBoxChecked", 0, 200, 0);
+    file("Misc", "CheckBoxUnchecked", 200, 0, 0);
+    for (const char* name : {"MoonCorner", "MoonHorizontal", "MoonVertical"}) file("Windows", name, 190, 200, 235);
+    for (const char* name :
+         {"ButtonOptn0", "ButtonOptn1", "ButtonOptn2", "ButtonExit0", "ButtonExit1", "ButtonExit2"}) {
+        file("Buttons", name, 80, 80, 160, 29);
+    }
+}
+
 // Pixel components as bytes.
 struct Rgba {
     unsigned char r, g, b, a;

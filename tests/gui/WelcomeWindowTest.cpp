@@ -11,6 +11,10 @@ namespace {
 using guitest::GUIScriptTest;
 using guitest::PixelAt;
 
+// Where Welcome.lua puts the window.
+constexpr int kWindowX = 472;
+constexpr int kWindowY = 8;
+
 class WelcomeWindowTest : public GUIScriptTest {
 protected:
     void SetUp() override {
@@ -37,9 +41,11 @@ protected:
 
 TEST_F(WelcomeWindowTest, TheButtonAnswersEachClick) {
     EXPECT_EQ(TextOf("WelcomeReply"), "The button is waiting.");
-    ClickAt(70.0f, 75.0f);  // the button: window (10, 10) + (20, 50)
+    constexpr float kButtonX = kWindowX + 20 + 40;
+    constexpr float kButtonY = kWindowY + 50 + 15;
+    ClickAt(kButtonX, kButtonY);
     EXPECT_EQ(TextOf("WelcomeReply"), "Clicked once. Hello!");
-    ClickAt(70.0f, 75.0f);
+    ClickAt(kButtonX, kButtonY);
     EXPECT_EQ(TextOf("WelcomeReply"), "Clicked 2 times.");
     ClickAt(700.0f, 500.0f);  // elsewhere: no answer
     EXPECT_EQ(TextOf("WelcomeReply"), "Clicked 2 times.");
@@ -47,8 +53,8 @@ TEST_F(WelcomeWindowTest, TheButtonAnswersEachClick) {
 
 TEST_F(WelcomeWindowTest, TheCheckBoxSaysWhichWayItIs) {
     auto target = BitmapWrapper::Create(800, 600, nullptr);
-    const int faceX = 10 + 20 + 10;
-    const int faceY = 10 + 130 + 10;
+    const int faceX = kWindowX + 20 + 10;
+    const int faceY = kWindowY + 130 + 10;
     gm->Draw(target.get());
     EXPECT_EQ(PixelAt(*target, faceX, faceY).g, 200);
 

@@ -1,5 +1,6 @@
 // Two real game clients and the relay server on this machine: a line typed
-// into one client's input box reaches the other client's standard output.
+// into one client's chat window reaches the other client, which prints it
+// and shows it in its own chat window.
 
 #include "support/TestSupport.h"
 
@@ -13,6 +14,7 @@
 
 namespace {
 
+using testsupport::ScreenCapture;
 using testsupport::Shell;
 using testsupport::WaitFor;
 
@@ -25,9 +27,29 @@ fs::path CopyGameFolder(const testsupport::TempDir& root, const char* name) {
     return folder;
 }
 
-TEST(ChatBetweenClients, ALineTypedInOneClientReachesTheOther) {
+std::string WindowOf(int pid) { return "$(xdotool search --sync --pid " + std::to_string(pid) + " | tail -1)"; }
+
+// A key held across a game tick, so that the key's action sees it too.
+void HoldKey(const char* key) {
+    Shell(std::string("xdotool keydown ") + key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Shell(std::string("xdotool keyup ") + key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+// The chat window's text green in the newest line's row, right of where the
+// start-up's newest line ("Network") ends: a longer line has arrived.
+int GreenRightOfNetwork(const fs::path& folder, const std::string& window) {
+    ScreenCapture screen;
+    if (!screen.Take(folder, window)) return -1;
+    return screen.Count(100, 556, 100, 24, {0, 128, 0}, 12);
+}
+
+TEST(ChatBetweenClients, ALineTypedInOneChatWindowShowsInTheOther) {
     if (!testsupport::HasXDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
-    if (!Shell("command -v xdotool >/dev/null")) GTEST_SKIP() << "xdotool is not installed";
+    if (!Shell("command -v xdotool >/dev/null && command -v import >/dev/null")) {
+        GTEST_SKIP() << "xdotool or ImageMagick is not installed";
+    }
 
     // Windows of other tests on the shared display would cover these and
     // take the typed keys.
@@ -43,25 +65,30 @@ TEST(ChatBetweenClients, ALineTypedInOneClientReachesTheOther) {
     ASSERT_TRUE(WaitFor(5.0, [&] { return relay.Out().find("Relay server on") != std::string::npos; }))
         << relay.Err();
 
-    testsupport::BackgroundProcess reader({VANTREL_BINARY, "-n", "Bob"}, readerFolder);
+    testsupport::BackgroundProcess reader({VANTREL_BINARY, "-n", "Bob", "-skiptitle"}, readerFolder);
     ASSERT_TRUE(WaitFor(20.0, [&] { return reader.Err().find("Client is now online") != std::string::npos; }))
         << reader.Err();
-    testsupport::BackgroundProcess writer({VANTREL_BINARY, "-n", "Ann"}, writerFolder);
+    testsupport::BackgroundProcess writer({VANTREL_BINARY, "-n", "Ann", "-skiptitle"}, writerFolder);
     ASSERT_TRUE(WaitFor(20.0, [&] { return writer.Err().find("Client is now online") != std::string::npos; }))
         << writer.Err();
+    const std::string readerWindow = WindowOf(reader.Pid());
+    EXPECT_EQ(GreenRightOfNetwork(root.path(), readerWindow), 0) << "only the start-up lines so far";
 
-    // The writer's window is the one on top: click its "Say" box (window at
-    // (10, 10), box at (70, 168) in it), type, ENTER.
-    const std::string window = "$(xdotool search --pid " + std::to_string(writer.Pid()) + " | tail -1)";
-    ASSERT_TRUE(Shell("xdotool mousemove --window " + window + " 190 189 click 1"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(Shell("xdotool type --delay 40 'hello there' && xdotool key Return"));
+    // The writer's window is the one on top: ENTER focuses its chat box,
+    // the line is typed, ENTER sends it.
+    ASSERT_TRUE(Shell("xdotool mousemove --window " + WindowOf(writer.Pid()) + " 700 300"));
+    HoldKey("Return");
+    ASSERT_TRUE(Shell("xdotool type --delay 40 'hello there'"));
+    HoldKey("Return");
     EXPECT_TRUE(WaitFor(10.0, [&] { return relay.Out().find("line: Ann: hello there") != std::string::npos; }))
         << relay.Out();
-    // The reader prints the line as it arrives.
+    // The reader prints the line as it arrives, and shows it as the newest
+    // line of its chat window.
     constexpr const char* kReceived = "Received message from server: \nAnn: hello there\n";
     EXPECT_TRUE(WaitFor(10.0, [&] { return reader.Out().find(kReceived) != std::string::npos; }))
         << "reader out:\n" << reader.Out() << "\nreader err:\n" << reader.Err() << "\nrelay:\n" << relay.Out();
+    ASSERT_TRUE(Shell("xdotool windowraise " + readerWindow));
+    EXPECT_TRUE(WaitFor(5.0, [&] { return GreenRightOfNetwork(root.path(), readerWindow) > 20; }));
 
     // Both windows close through the window manager's request.
     EXPECT_TRUE(testsupport::CloseGameWindowOf(writer.Pid()));

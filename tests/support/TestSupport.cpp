@@ -282,4 +282,41 @@ bool CloseGameWindowOf(int pid, double appearSeconds) {
     return true;
 }
 
+bool ScreenCapture::Take(const std::filesystem::path& folder, const std::string& window) {
+    const std::filesystem::path file = folder / "screen.ppm";
+    width_ = height_ = 0;
+    rgb_.clear();
+    if (!Shell("import -window " + window + " -depth 8 ppm:" + file.string() + " 2>/dev/null")) return false;
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> width_ >> height_ >> maximum;
+    in.get();  // the one blank after the header
+    if (!in || magic != "P6" || maximum != 255 || width_ <= 0 || height_ <= 0) return false;
+    rgb_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
+    in.read(reinterpret_cast<char*>(rgb_.data()), static_cast<std::streamsize>(rgb_.size()));
+    return static_cast<std::size_t>(in.gcount()) == rgb_.size();
+}
+
+ScreenCapture::Rgb ScreenCapture::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    const std::size_t at = (row + static_cast<std::size_t>(x)) * 3;
+    return {rgb_[at], rgb_[at + 1], rgb_[at + 2]};
+}
+
+int ScreenCapture::Count(int x, int y, int w, int h, Rgb colour, int tolerance) const {
+    int count = 0;
+    for (int row = y; row < y + h; ++row) {
+        for (int column = x; column < x + w; ++column) {
+            const Rgb p = At(column, row);
+            if (std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
+                std::abs(p.b - colour.b) <= tolerance) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
 }  // namespace testsupport

@@ -142,4 +142,26 @@ private:
     int exitCode_ = -1;
 };
 
+// A capture of the whole screen of the test's X display, to read what a
+// running program shows.
+class ScreenCapture {
+public:
+    struct Rgb {
+        int r = 0, g = 0, b = 0;
+    };
+    // Captures the screen now, or one window ("root": the whole screen),
+    // through a file in the folder; false when the capture failed.
+    bool Take(const std::filesystem::path& folder, const std::string& window = "root");
+    // Black outside the screen.
+    Rgb At(int x, int y) const;
+    // How many pixels of the rectangle are within `tolerance` of the colour
+    // in each component.
+    int Count(int x, int y, int w, int h, Rgb colour, int tolerance = 0) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<unsigned char> rgb_;
+};
+
 }  // namespace testsupport

@@ -37,8 +37,7 @@ TEST(TitleToMap, AClickOnTheTitleScreenEntersTheFirstMap) {
         << game.Err();
     const std::string window = "$(xdotool search --sync --pid " + std::to_string(game.Pid()) + " | tail -1)";
 
-    // Below the welcome window: the click reaches no window, and still
-    // starts the game.
+    // A click anywhere on the title screen starts the game.
     constexpr const char* kEntered = "TransitionToMap:  Warning, Entity mode set but no string specified";
     const bool entered = WaitFor(20.0, [&] {
         Shell("timeout 5 xdotool mousemove --window " + window + " 100 520 click 1");

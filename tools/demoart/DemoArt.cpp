@@ -8,6 +8,7 @@
 
 #include "CombatArt.h"
 #include "demoart/ObjectArt.h"
+#include "demoart/GuiArt.h"
 #include "sifpack/PngIo.h"
 #include "sifwriter/SifWriter.h"
 
@@ -142,8 +143,6 @@ bool DrawGui(const fs::path& folder) {
         const std::string s = std::to_string(state);
         ok &= Save(folder, "ButtonOptn" + s, Button(69, 29, state, "Options"));
         ok &= Save(folder, "ButtonExit" + s, Button(69, 29, state, "Close"));
-        ok &= Save(folder, "ButtonArroSB" + s, Arrow(8, state, 'U'));
-        ok &= Save(folder, "ButtonArroSBF" + s, Arrow(8, state, 'L'));
     }
     // Check boxes: a framed square, with a tick when checked.
     for (const bool checked : {false, true}) {
@@ -309,6 +308,7 @@ bool DrawTitle(const fs::path& folder) {
         for (int y = near; y < 600; ++y) image.Set(static_cast<uint32_t>(x), static_cast<uint32_t>(y), Colour{16, 20, 34, 255});
     }
     DrawText(image, "Vantrel-Online", 400, 230, 5, Colour{250, 236, 160, 255});
+    DrawText(image, "Click anywhere to begin", 400, 330, 2, Colour{200, 196, 230, 255});
     return Save(folder, "Background", image);
 }
 
@@ -595,6 +595,7 @@ int main(int argc, char** argv) {
         fs::create_directories(out / folder, error);
     }
     ok &= DrawGui(out / "GUI");
+    ok &= DrawScrollBarArt(out / "GUI");
     ok &= DrawShadows(out / "Misc");
     ok &= DrawScenery(out / "Misc");
     ok &= DrawTitle(out / "TitleScreen");

@@ -118,6 +118,9 @@ GUIDialogueManager::GUIDialogueManager()
 GUIDialogueManager::~GUIDialogueManager() = default;
 
 void GUIDialogueManager::Show() {
+    // The conversation goes in front of the windows built after it (the
+    // chat pane would otherwise darken the portrait and cover the lines).
+    if (GUIManager* manager = CurrentGUIManager()) manager->BringToFront(nullptr, this);
     visible_ = true;
     SetRedraw();
     SetPlayerLock(true);

@@ -1,10 +1,11 @@
 // The native actions a button can be given by name: the menu behaviour of the
-// built-in windows and the scroll-bar buttons. Every action finds what it acts
+// built-in windows and the scroll-bar arrows. Every action finds what it acts
 // on through the GUI manager at the moment of the click.
 
 #include "core/EngineGlobals.h"
 #include "gui/widgets/GUIButton.h"
 #include "gui/GUIManager.h"
+#include "gui/widgets/GUIScrollBar.h"
 
 #include <array>
 #include <cstdio>
@@ -41,20 +42,23 @@ bool ShowParent(const char*) {
     return true;
 }
 
-// The manager's active scroll bar, when it is one. Moving it is the scroll
-// bar family's step (GUIScrollBar::Increment and Decrement); until that
-// family exists no scroll bar can be active, and the buttons do nothing.
-GUIBaseObject* ActiveScrollBar() {
+// The manager's active scroll bar, when it is one.
+GUIScrollBar* ActiveScrollBar() {
     GUIManager* manager = CurrentGUIManager();
     if (manager == nullptr) return nullptr;
     GUIBaseObject* bar = manager->GetActiveScrollBar();
     if (bar == nullptr || bar->GetType() != GUIType::ScrollBar) return nullptr;
-    return bar;
+    return static_cast<GUIScrollBar*>(bar);
 }
 
-bool ScrollbarIncrement(const char*) { return ActiveScrollBar() != nullptr; }
-
-bool ScrollbarDecrement(const char*) { return ActiveScrollBar() != nullptr; }
+// Moves the active scroll bar by its step; false without one.
+template <void (GUIScrollBar::*Move)()>
+bool MoveActiveScrollBar(const char*) {
+    GUIScrollBar* bar = ActiveScrollBar();
+    if (bar == nullptr) return false;
+    (bar->*Move)();
+    return true;
+}
 
 bool OpenMenu(const char* menuName) {
     GUIManager* manager = CurrentGUIManager();
@@ -74,8 +78,8 @@ bool QuitGame(const char*) {
 constexpr std::array<NamedCallback, 6> kMenuCallbacks = {{
     {"Button_Hide_Parent", HideParent},
     {"Button_Show_Parent", ShowParent},
-    {"Button_Scrollbar_Increment", ScrollbarIncrement},
-    {"Button_Scrollbar_Decrement", ScrollbarDecrement},
+    {"Button_Scrollbar_Increment", MoveActiveScrollBar<&GUIScrollBar::Increment>},
+    {"Button_Scrollbar_Decrement", MoveActiveScrollBar<&GUIScrollBar::Decrement>},
     {"Button_Open_Menu", OpenMenu},
     {"Button_QuitGame", QuitGame},
 }};

@@ -1,21 +1,201 @@
 #include "gui/chat/GUIChatWindow.h"
 
 #include "core/Clock.h"
+#include "gui/GUITestSupport.h"
+#include "gui/GameFolderSupport.h"
+#include "gui/widgets/GUITextLine.h"
+#include "gui/widgets/GUIWindow.h"
 #include "net/NetworkManager.h"
 #include "support/RelayServer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
-class SendTypedLineTest : public testsupport::EngineTest {
+using guitest::PixelAt;
+
+// A chat window as the game builds it, at the top level under its name.
+class GUIChatWindowTest : public guitest::GUITest {
+protected:
+    GUIChatWindow* Build(int32_t w = 600, int32_t h = 202) {
+        gm->ResetActiveList();
+        auto* window =
+            static_cast<GUIChatWindow*>(gm->AddObject("DefaultChatWindow", std::make_unique<GUIChatWindow>()));
+        window->SetDimensions(0, 0, w, h);
+        window->BuildInputBox();
+        return window;
+    }
+    GUIInputTextBox* Box(GUIChatWindow* window) {
+        return static_cast<GUIInputTextBox*>(window->FindChild(GUIChatWindow::kInputBoxName));
+    }
+    // The text-green pixels of the row a line at y covers.
+    int GreenInRow(GUIChatWindow* window, int y) {
+        auto target = BitmapWrapper::Create(window->GetWidth(), window->GetHeight(), nullptr);
+        window->SetRedraw();
+        gm->Draw(target.get());
+        int green = 0;
+        for (int row = y; row < y + 16; ++row)
+            for (int x = 0; x < window->GetWidth(); ++x) {
+                const guitest::Rgba p = PixelAt(*target, x, row);
+                green += p.g > 60 && p.r < 40 && p.b < 40;
+            }
+        return green;
+    }
+};
+
+TEST_F(GUIChatWindowTest, TheInputBoxRunsAlongTheBottomAsManyDashesWide) {
+    guitest::GameFolder folder;
+    GUIChatWindow* window = Build();
+    GUIInputTextBox* box = Box(window);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(window->IsInputReady());
+    ASSERT_NE(window->GetFont(), nullptr);
+    EXPECT_EQ(box->GetRect().left, 0);
+    EXPECT_EQ(box->GetRect().top, 181);
+    EXPECT_EQ(box->GetWidth(), 600);
+    EXPECT_EQ(box->GetHeight(), 21);
+    EXPECT_EQ(box->GetMaximum(), 600 / al_get_text_width(window->GetFont(), "-"));
+    EXPECT_EQ(window->GetVisibleLineCount(), 11);
+    EXPECT_EQ(window->FirstLineY(), 161);
+}
+
+TEST_F(GUIChatWindowTest, InputLengthCountsADashOfNoWidthAsOnePixel) {
+    const struct {
+        int32_t width;
+        int dash;
+        int32_t length;
+    } cases[] = {{600, 10, 60}, {600, 7, 85}, {600, 0, 600}, {600, -3, 600}, {0, 10, 0}};
+    for (const auto& c : cases) EXPECT_EQ(GUIChatWindow::InputLength(c.width, c.dash), c.length) << c.dash;
+}
+
+TEST_F(GUIChatWindowTest, AWideBoxTypesBeyondTheUsualEightyCharacters) {
+    guitest::GameFolder folder;
+    GUIChatWindow* window = Build(1600, 202);
+    GUIInputTextBox* box = Box(window);
+    ASSERT_GT(box->GetMaximum(), 100);
+    EXPECT_EQ(box->GetBuffer(), "");
+    box->ToggleFocus();
+    gm->SetLastKey(ALLEGRO_KEY_A);
+    for (int i = 0; i < 100; ++i) box->HandleKey();
+    EXPECT_EQ(box->GetBuffer(), std::string(100, 'a'));
+}
+
+TEST_F(GUIChatWindowTest, VisibleLinesFollowTheHeightAndTheFontSize) {
+    guitest::GameFolder folder;
+    const struct {
+        int32_t height;
+        int32_t fontSize;  // 0: as built
+        int32_t fontAfter;
+        int32_t lines;
+    } cases[] = {{202, 0, 16, 11}, {100, 0, 16, 4}, {202, 8, 8, 21}, {202, 40, 32, 6}, {202, 2, 4, 41}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height * 100 + c.fontSize);
+        GUIChatWindow* window = Build(600, c.height);
+        if (c.fontSize != 0) window->SetFontSize(c.fontSize);
+        EXPECT_EQ(window->GetFontSize(), c.fontAfter);
+        EXPECT_EQ(window->GetVisibleLineCount(), c.lines);
+        gm->GetTopLevelList().Remove("DefaultChatWindow");
+        delete window;
+    }
+}
+
+TEST_F(GUIChatWindowTest, TheNewestLineSitsLowestAndOlderOnesStackUpwards) {
+    guitest::GameFolder folder;
+    GUIChatWindow* window = Build();
+    window->AddLine("an older line", 0);
+    window->AddLine("the newest line", 0);
+    const int y = window->FirstLineY();
+    EXPECT_GT(GreenInRow(window, y), 0);
+    EXPECT_GT(GreenInRow(window, y - 16), 0);
+    EXPECT_EQ(GreenInRow(window, y - 32), 0);
+    EXPECT_EQ(window->GetLines().front().text, "the newest line");
+}
+
+TEST_F(GUIChatWindowTest, TheTwoHundredFiftySeventhLineDropsTheOldest) {
+    GUIChatWindow window;
+    for (int i = 0; i <= 256; ++i) window.AddLine(("line " + std::to_string(i)).c_str(), 0);
+    window.AddLine(nullptr, 0);
+    ASSERT_EQ(window.GetLines().size(), 256u);
+    EXPECT_EQ(window.GetLines().front().text, "line 256");
+    EXPECT_EQ(window.GetLines().back().text, "line 1");
+    window.ClearLines();
+    EXPECT_TRUE(window.GetLines().empty());
+}
+
+TEST_F(GUIChatWindowTest, TheChannelMaskHidesItsCategories) {
+    guitest::GameFolder folder;
+    GUIChatWindow* window = Build();
+    window->AddChannel("Default", 0);
+    window->AddChannel("Quiet", 8);
+    window->AddLine("from the server", 8);
+    const int y = window->FirstLineY();
+    EXPECT_GT(GreenInRow(window, y), 0) << "the first channel is selected when none is";
+    window->SelectChannel("Quiet");
+    EXPECT_EQ(window->GetCurrentMask(), 8u);
+    EXPECT_EQ(GreenInRow(window, y), 0);
+    window->ToggleChannelBits(8);
+    EXPECT_EQ(window->GetCurrentMask(), 0u);
+    EXPECT_GT(GreenInRow(window, y), 0);
+    window->SelectChannel("Nowhere");
+    EXPECT_FALSE(window->GetCurrentMask().has_value());
+    window->ToggleChannelBits(8);
+    window->SelectChannel(1);
+    EXPECT_EQ(window->GetCurrentMask(), 0u) << "nothing toggled without a channel";
+    window->SelectChannel(7);
+    EXPECT_FALSE(window->GetCurrentMask().has_value());
+}
+
+TEST_F(GUIChatWindowTest, WithoutTheChatFontTheBoxUsesTheSystemFontAndNoLinesAreDrawn) {
+    guitest::GameFolder folder(false);
+    testsupport::OutputCapture capture;
+    GUIChatWindow* window = Build();
+    EXPECT_EQ(capture.Stderr(),
+              "GUIChatWindow::BuildInputBox:  Failed, could not load Data/Graphics/Fonts/FixedSys.ttf\n");
+    GUIInputTextBox* box = Box(window);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetMaximum(), 600 / al_get_text_width(guitest::SystemFont(), "-"));
+    window->AddLine("unseen", 0);
+    EXPECT_EQ(GreenInRow(window, window->FirstLineY()), 0);
+    EXPECT_TRUE(window->IsInputReady());
+}
+
+TEST_F(GUIChatWindowTest, NothingIsDrawnBeforeTheInputBoxIsBuilt) {
+    gm->ResetActiveList();
+    auto* window = static_cast<GUIChatWindow*>(gm->AddObject("DefaultChatWindow", std::make_unique<GUIChatWindow>()));
+    window->SetDimensions(0, 0, 100, 100);
+    auto target = BitmapWrapper::Create(100, 100, nullptr);
+    target->Fill(50, 50, 50, 255);
+    gm->SetClearScreen(false);
+    gm->Draw(target.get());
+    EXPECT_EQ(PixelAt(*target, 10, 10).r, 50);
+}
+
+TEST_F(GUIChatWindowTest, AReceivedLineGoesOnlyToTheChatWindow) {
+    guitest::GameFolder folder;
+    GUIChatWindow* window = Build();
+    GUIDoor::AddReceivedChatLine("Ann: hi");
+    ASSERT_FALSE(window->GetLines().empty());
+    EXPECT_EQ(window->GetLines().front().text, "Ann: hi");
+    EXPECT_EQ(window->GetLines().front().categories, 8u);
+
+    // Another kind of object under the chat window's name gets nothing.
+    gm->GetTopLevelList().Remove("DefaultChatWindow");
+    delete window;
+    gm->AddObject("DefaultChatWindow", std::make_unique<GUIWindow>());
+    GUIDoor::AddReceivedChatLine("Ann: hi again");
+    SUCCEED();
+}
+
+class SendTypedLineTest : public guitest::GUITest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GUITest::SetUp();
         ASSERT_TRUE(server.Started());
     }
 
@@ -69,6 +249,20 @@ TEST_F(SendTypedLineTest, NothingIsSentWithoutAConnection) {
         server.Service(1);
     }
     EXPECT_TRUE(server.Lines().empty());
+}
+
+TEST_F(SendTypedLineTest, AReceivedLineBecomesTheChatWindowsNewestLine) {
+    guitest::GameFolder folder;
+    NetworkManager& client = ConnectClient();
+    GUIDoor::CreateChatManager(g());
+    GUIDoor::CreateGameWindows(g());
+    auto* window = static_cast<GUIChatWindow*>(gm->FindObject("DefaultChatWindow"));
+    ASSERT_NE(window, nullptr);
+    testsupport::OutputCapture capture;
+    server.InjectLine("Bob: over here");
+    ASSERT_TRUE(PumpUntil(client, [&] { return window->GetLines().front().text == "Bob: over here"; }));
+    EXPECT_EQ(window->GetLines().front().categories, 8u);
+    EXPECT_EQ(capture.Stdout(), "Received message from server: \nBob: over here\n");
 }
 
 }  // namespace

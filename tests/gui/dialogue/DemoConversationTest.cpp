@@ -124,7 +124,7 @@ TEST(DemoConversation, TheTalkButtonOpensOswinsConversationAndGoodbyeClosesIt) {
     constexpr int kCheekX = 75, kCheekY = 480;
     const std::string skin = "232,192,152";
     const bool opened = WaitFor(20.0, [&] {
-        click(250, 75);
+        click(712, 73);
         return WaitFor(2.0, [&] { return ScreenPixel(root.path(), kCheekX, kCheekY) == skin; });
     });
     EXPECT_TRUE(opened) << game.Err();

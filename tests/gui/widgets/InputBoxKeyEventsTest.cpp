@@ -8,6 +8,10 @@
 
 #include "gui/GUITestSupport.h"
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 namespace {
 
 class InputBoxKeyEventsTest : public guitest::GUITest {
@@ -94,6 +98,65 @@ TEST_F(InputBoxKeyEventsTest, KeyEventsAloneKeepTheKeyboardStateInStep) {
     EXPECT_EQ(box->GetBuffer(), "aDa");
     EXPECT_FALSE(g().keyboardManager->IsShiftDown());
 }
+
+// Events as the platform delivers them, each with its time in seconds: 'D'
+// down, 'U' up, 'C' a character, 'R' a repeated character.
+struct TimedKey {
+    char kind;
+    int code;
+    double time;
+};
+
+struct Burst {
+    const char* name;
+    const char* typed;
+    std::vector<TimedKey> keys;
+};
+
+void PrintTo(const Burst& burst, std::ostream* out) { *out << burst.name; }
+
+class TypingBurstTest : public InputBoxKeyEventsTest, public ::testing::WithParamInterface<Burst> {};
+
+TEST_P(TypingBurstTest, EveryPressTypesOnceInOrder) {
+    loop.keyboardState = keyboardtest::StateWith({});
+    for (const TimedKey& key : GetParam().keys) {
+        const unsigned type = key.kind == 'D'   ? ALLEGRO_EVENT_KEY_DOWN
+                              : key.kind == 'U' ? ALLEGRO_EVENT_KEY_UP
+                                                : ALLEGRO_EVENT_KEY_CHAR;
+        ALLEGRO_EVENT event = testsupport::MakeKeyEvent(type, key.code);
+        event.any.timestamp = key.time;
+        event.keyboard.repeat = key.kind == 'R';
+        handler(event, &loop);
+    }
+    EXPECT_EQ(box->GetBuffer(), GetParam().typed);
+}
+
+constexpr int kA = ALLEGRO_KEY_A, kB = ALLEGRO_KEY_B, kE = ALLEGRO_KEY_E, kR = ALLEGRO_KEY_R;
+constexpr int kL = ALLEGRO_KEY_L, kShift = ALLEGRO_KEY_LSHIFT, k1 = ALLEGRO_KEY_1, k2 = ALLEGRO_KEY_2;
+
+INSTANTIATE_TEST_SUITE_P(
+    Bursts, TypingBurstTest,
+    ::testing::Values(
+        // Two keys down within one tick, released in the other order.
+        Burst{"TwoKeysInOneTick", "ab", {{'D', kA, 1.0}, {'D', kB, 1.001}, {'U', kA, 1.002}, {'U', kB, 1.003}}},
+        // Shifted symbols typed fast, the shift held across both.
+        Burst{"ShiftedSymbols",
+              "!@",
+              {{'D', kShift, 1.0}, {'D', k1, 1.001}, {'U', k1, 1.002}, {'D', k2, 1.003}, {'U', k2, 1.004},
+               {'U', kShift, 1.005}}},
+        // The release of the first e never arrives: the platform merged it.
+        Burst{"LostRelease",
+              "ere",
+              {{'D', kE, 1.0}, {'D', kR, 1.001}, {'U', kR, 1.002}, {'D', kE, 1.003}, {'U', kE, 1.004}}},
+        // A letter typed twice within a few milliseconds comes as one press
+        // and a repeated character.
+        Burst{"DoubleLetter", "ll", {{'D', kL, 1.0}, {'C', kL, 1.0}, {'R', kL, 1.002}, {'U', kL, 1.003}}},
+        // A held key's own repeat from the system types nothing more: the
+        // game repeats held keys itself, on its ticks.
+        Burst{"HeldKey",
+              "l",
+              {{'D', kL, 1.0}, {'C', kL, 1.0}, {'R', kL, 1.5}, {'R', kL, 1.54}, {'R', kL, 1.58}, {'U', kL, 1.6}}}),
+    [](const ::testing::TestParamInfo<Burst>& burst) { return std::string(burst.param.name); });
 
 TEST_F(InputBoxKeyEventsTest, LosingTheKeyboardReleasesEveryKey) {
     handler(testsupport::MakeKeyEvent(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_LSHIFT), &loop);

@@ -1,4 +1,4 @@
--- The welcome window over the title screen: a greeting, a button that answers
+-- The welcome window in the world: a greeting, a button that answers
 -- each click, a check box, a line to say something to the other players
 -- (click it, type, press ENTER), and two buttons for the world behind the
 -- window (to the other map, and a closer look), so that a new player finds
@@ -9,9 +9,10 @@
 
 GUI_SetActiveObjectList("Base")
 GUIOL_AddObject("WelcomeWindow", "GUIWindow")
-GUIG_SetDimensions(10, 10, 320, 290)
+GUIG_SetDimensions(472, 8, 320, 290)
 GUIW_SetBackgroundColor(28, 36, 64)
--- It stays through the fades between maps.
+-- In the top right corner, clear of the menus and the chat; shown again
+-- whenever a map is entered.
 GUIG_AddToStandardUI()
 
 GUI_SetActiveObjectAndListFromBase("WelcomeWindow")

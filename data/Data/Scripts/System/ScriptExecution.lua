@@ -1,6 +1,9 @@
 -- Shared script helpers for running other scripts with arguments and script codes.
 
--- The welcome window greets a new player over the title screen.
+-- The options menu first: windows added later lie below it.
+LM_ExecuteScript("Data/Scripts/GUI/Options.lua")
+
+-- The welcome window greets a new player once the game has begun.
 LM_ExecuteScript("Data/Scripts/GUI/Welcome.lua")
 
 -- The party the player fights with.

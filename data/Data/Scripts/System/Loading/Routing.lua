@@ -15,7 +15,7 @@ DL_AddSection("Fonts")
 DL_AddCatalogue("Fonts", "General")
 DL_AddHeading("Fonts", "General", "System")
 
--- Window frames, buttons and check boxes
+-- Window frames, buttons, check boxes and scroll bars
 EIM_OpenFile("Data/GUI.sif")
 for _, name in ipairs({"MoonCorner", "MoonHorizontal", "MoonVertical"}) do
   DL_ExtractBitmap(name, "Images", "GUI", "Windows", name)
@@ -31,6 +31,9 @@ for _, name in ipairs({"ButtonN", "ButtonL", "ButtonD",
 end
 DL_ExtractBitmap("CheckBoxChecked", "Images", "GUI", "Misc", "CheckBoxChecked")
 DL_ExtractBitmap("CheckBoxUnchecked", "Images", "GUI", "Misc", "CheckBoxUnchecked")
+for _, name in ipairs({"ScrollBarBlank", "ScrollBarBox", "OptionsEmblem"}) do
+  DL_ExtractBitmap(name, "Images", "GUI", "Misc", name)
+end
 EIM_CloseFile()
 
 -- Shadows under characters and items, largest to smallest

@@ -1,0 +1,56 @@
+#include "gui/widgets/GUIImage.h"
+
+#include "core/EngineGlobals.h"
+#include "core/PropertyManager.h"
+#include "resources/BitmapWrapper.h"
+#include "resources/DataLibrary.h"
+
+// ---- GUIImage ----
+
+GUIImage::GUIImage() { type = GUIType::Image; }
+
+GUIImage::~GUIImage() = default;
+
+void GUIImage::SetImageByName(std::string_view name) {
+    const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
+    SetImage(library != nullptr ? library->FindAnywhere<BitmapWrapper>(name) : nullptr);
+}
+
+void GUIImage::SetImage(BitmapWrapper* image) {
+    image_ = image;
+    if (owned_ != nullptr && owned_.get() != image) owned_.reset();
+    if (image == nullptr) return;
+    // The size only: the surface is renewed by the next SetDimensions.
+    width_ = image->GetWidth();
+    height_ = image->GetHeight();
+    renderEnabled_ = true;
+}
+
+void GUIImage::SetOwnedImage(std::unique_ptr<BitmapWrapper> image) {
+    SetImage(image.get());
+    owned_ = std::move(image);
+}
+
+void GUIImage::Render() {
+    if (image_ != nullptr) image_->Draw(imageX_, imageY_, 0);
+    redraw_ = false;
+    DrawChildren(surface_.get());
+}
+
+// ---- GUISmartImage ----
+
+GUISmartImage::GUISmartImage() { type = GUIType::SmartImage; }
+
+void GUISmartImage::SetImage(const std::string& list, const std::string& item, const std::string& property) {
+    PropertyManager* properties = EngineGlobals::Instance()->propertyManager;
+    if (properties == nullptr) return;
+    const PropertyRef ref = properties->RoutingFunction(list, item, property);
+    if (properties->GetType() != PropertyType::Display) return;
+    if (BitmapWrapper* image = ref.As<BitmapWrapper>(PropertyType::Display)) watched_ = image;
+}
+
+void GUISmartImage::Render() {
+    if (watched_ == nullptr) return;
+    watched_->Draw(0, 0, 0);
+    DrawChildren(surface_.get());
+}
