@@ -40,6 +40,13 @@ protected:
         ScriptTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
         maps = maptest::SetUpMapManager(g(), L, dir, true);
+        // A chunked map inflates into the current folder.
+        workingFolder = std::make_unique<maptest::ScopedCurrentPath>(dir.path());
+    }
+    void TearDown() override {
+        g().Reset();
+        workingFolder.reset();
+        ScriptTest::TearDown();
     }
 
     void WriteMap(const std::string& file, const std::vector<uint8_t>& bytes) {
@@ -57,6 +64,7 @@ protected:
     }
 
     MapManager* maps = nullptr;
+    std::unique_ptr<maptest::ScopedCurrentPath> workingFolder;
 };
 
 TEST_F(MapManagerTest, WithoutATargetTheDebugRoomIsLoadedAndItsScriptRuns) {
@@ -87,24 +95,27 @@ TEST_F(MapManagerTest, FallbacksAndTheirLines) {
     WriteMap("Good.slf", maptest::GrassFloor(2));
     WriteScript("Both");
 
+    // The chunked level file that is no zlib stream leaves a chunked map
+    // that never opened: it blocks nothing.
+    const std::string oldLevel = Dir() + "maps/Old.plf";
     struct Case {
         const char* target;
         std::vector<std::string> lines;
         bool loaded;
+        bool isometric;
     };
     const std::vector<Case> cases = {
-        {"Both", {}, true},
+        {"Both", {}, true, true},
         {"Old",
          {"ReadFile:  FAILURE, KivraIsoMap0.9 it the wrong file version",
-          "MapManager::LoadMapFile:  Failed, .plf maps are not supported yet"},
-         false},
+          "LevelChunkFile::Open:  Failed, level " + oldLevel + " refused: it is not a complete zlib stream",
+          "No matching script file found."},
+         true, false},
         {"Broken",
          {"ReadFile:  FAILURE, the map file is damaged: cell 3 runs past the end of the file",
           "Failed to find file of either .slf or .plf extension!"},
-         false},
-        {"Nowhere", {"Failed to find file of either .slf or .plf extension!"}, false},
-        {"MAPNONE", {"MapManager::LoadMapFile:  Failed, MAPNONE maps are not supported yet"}, false},
-        {"MAPRANDOM", {"MapManager::LoadMapFile:  Failed, MAPRANDOM maps are not supported yet"}, false},
+         false, false},
+        {"Nowhere", {"Failed to find file of either .slf or .plf extension!"}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -112,7 +123,7 @@ TEST_F(MapManagerTest, FallbacksAndTheirLines) {
         ASSERT_TRUE(maps->HasMap());
         EXPECT_EQ(Load(c.target), c.lines);
         EXPECT_EQ(maps->HasMap(), c.loaded);
-        EXPECT_EQ(maps->IsIsometric(), c.loaded);
+        EXPECT_EQ(maps->IsIsometric(), c.isometric);
         // With no map nothing may move.
         EXPECT_EQ(maps->IsBlocked(0, 0, -40), !c.loaded);
         EXPECT_EQ(maps->IsBlockedAlt(0, 0, -40), !c.loaded);

@@ -92,6 +92,24 @@ inline MapManager* SetUpMapManager(EngineGlobals& g, lua_State* L, const testsup
     return g.mapManager = g.Own(std::make_unique<MapManager>(L));
 }
 
+// Makes a folder the current one for as long as it lives (a chunked map
+// inflates its level into the current folder).
+class ScopedCurrentPath {
+public:
+    explicit ScopedCurrentPath(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedCurrentPath() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+    }
+    ScopedCurrentPath(const ScopedCurrentPath&) = delete;
+    ScopedCurrentPath& operator=(const ScopedCurrentPath&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
 inline const sif::Colour kRed{200, 30, 30, 255};
 inline const sif::Colour kGreen{30, 200, 30, 255};
 inline const sif::Colour kBlue{30, 30, 200, 255};
