@@ -5,6 +5,7 @@
 //
 //   sif_demo_art OUTPUT_FOLDER
 
+#include "demoart/CaveArt.h"
 #include "sifpack/PngIo.h"
 #include "sifwriter/SifWriter.h"
 
@@ -446,6 +447,7 @@ int main(int argc, char** argv) {
     ok &= DrawScenery(out / "Misc");
     ok &= DrawTitle(out / "TitleScreen");
     ok &= DrawTextures(out / "StandardTextures");
+    ok &= DrawCaveTextures(out / "StandardTextures");
     ok &= DrawFigures(out / "Misc");
     ok &= DrawDialogue(out / "Dialogue");
     return ok ? 0 : 1;

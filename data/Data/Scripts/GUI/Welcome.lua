@@ -8,7 +8,7 @@
 
 GUI_SetActiveObjectList("Base")
 GUIOL_AddObject("WelcomeWindow", "GUIWindow")
-GUIG_SetDimensions(240, 180, 320, 250)
+GUIG_SetDimensions(240, 180, 320, 290)
 GUIW_SetBackgroundColor(28, 36, 64)
 
 GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
@@ -102,3 +102,29 @@ GUIT_SetString("Talk")
 GUIOL_AddObject("WelcomeTalkFace", "GUIColorBox")
 GUIG_SetDimensions(0, 0, 120, 30)
 GUIColB_SetColorData(130, 80, 150, 255)
+
+-- Two more ways out: the chunked meadow (and back), and a cave carved anew
+-- from a random seed at every click.
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeMeadowButton", "GUIButton")
+GUIG_SetDimensions(20, 245, 140, 30)
+GUIB_SetScriptData("Data/Scripts/GUI/WelcomeMeadowButton.lua", 1)
+GUI_SetActiveObjectAndListFromBase("WelcomeMeadowButton")
+GUIOL_AddObject("WelcomeMeadowLabel", "GUITextLine")
+GUIG_SetDimensions(10, 7, 10, 16)
+GUIT_SetString("To the meadow")
+GUIOL_AddObject("WelcomeMeadowFace", "GUIColorBox")
+GUIG_SetDimensions(0, 0, 140, 30)
+GUIColB_SetColorData(70, 140, 60, 255)
+
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeCaveButton", "GUIButton")
+GUIG_SetDimensions(170, 245, 130, 30)
+GUIB_SetScriptData("Data/Scripts/GUI/WelcomeCaveButton.lua", 1)
+GUI_SetActiveObjectAndListFromBase("WelcomeCaveButton")
+GUIOL_AddObject("WelcomeCaveLabel", "GUITextLine")
+GUIG_SetDimensions(14, 7, 10, 16)
+GUIT_SetString("Into a cave")
+GUIOL_AddObject("WelcomeCaveFace", "GUIColorBox")
+GUIG_SetDimensions(0, 0, 130, 30)
+GUIColB_SetColorData(110, 84, 64, 255)

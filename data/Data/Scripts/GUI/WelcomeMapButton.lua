@@ -7,6 +7,4 @@ else
     WelcomeMap = "Riverside"
 end
 MapM_TransitionMap(WelcomeMap)
-
-GUI_SetActiveObjectAndListFromBase("WelcomeMapLabel")
-GUIT_SetString(WelcomeMap == "Riverside" and "To DebugRoom" or "To Riverside")
+LM_ExecuteScript("Data/Scripts/GUI/WelcomeLabels.lua")
