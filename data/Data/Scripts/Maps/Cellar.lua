@@ -31,7 +31,7 @@ local function Torch(name, x, y)
     AIDL_SetBaseStateToActive()
     AIS_AddState("Burning", 0, "NPC", "", "St|Stationary", 0)
     -- A flame looks the same from every side: its one row of frames.
-    PM_SetValue(0, "NPC", name, "AnimDirection")
+    PM_SetValue(0, "NPC", "", "AnimDirection")
 end
 for i = 0, 6 do
     Torch("NorthTorch" .. i, 128 + i * 128, 72)

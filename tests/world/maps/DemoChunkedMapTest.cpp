@@ -1,0 +1,157 @@
+// The demo game's chunked meadow, written by the build, loads with its script
+// from the game folder, streams, blocks where its water and walls are and
+// draws its two layers (saved as /tmp/vantrel-meadow.png to be looked at);
+// its cottage's stairs lead into the scripted cellar (a defined map) and
+// back.
+
+#include "world/maps/MapManager.h"
+
+#include "core/PathManager.h"
+#include "core/PropertyManager.h"
+#include "support/ScriptTestSupport.h"
+#include "world/ai/AIDrawingList.h"
+#include "world/ai/AIManager.h"
+#include "world/characters/NonPlayingCharacter.h"
+#include "world/characters/PlayerTrobin.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/DefinedMap.h"
+#include "world/maps/LevelChunkFile.h"
+#include "world/maps/MapTestSupport.h"
+#include "world/view/Camera.h"
+
+#include <allegro5/allegro_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::OutputCapture;
+
+class DemoChunkedMapTest : public testsupport::ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        ASSERT_TRUE(testsupport::EnsureAllegro());
+        maptest::SetUpImages(g(), dir);
+        const std::string game = std::string(VANTREL_GAME_DIR) + "/";
+        g().pathManager->AddPath("Maps", game + "Data/Maps/");
+        g().pathManager->AddPath("MapScripts", game + "Data/Scripts/Maps/");
+        g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 800, 600));
+        maps = g().mapManager = g().Own(std::make_unique<MapManager>(L));
+        g().aiManager = g().Own(std::make_unique<AIManager>(L));
+        if (g().propertyManager == nullptr) g().propertyManager = g().Own(std::make_unique<PropertyManager>());
+        g().player = g().Own(std::make_unique<PlayerTrobin>());
+        g().entityManager = g().Own(std::make_unique<EntityManager>());
+        Player_RegisterBindings(L);
+        EntityManager::LuaRegistrar(L);
+        NPC_RegisterBindings(L);
+        NPCSD_RegisterBindings(L);
+        for (const char* package : {"Figure", "Torch"}) {
+            g().aiManager->AddDrawingPackage(package, std::make_unique<AIDrawingPackage>());
+        }
+        // The scripts name their files from the game folder; the working
+        // file goes there too while the test runs in it.
+        workingFolder = std::make_unique<maptest::ScopedCurrentPath>(VANTREL_GAME_DIR);
+    }
+    void TearDown() override {
+        g().Reset();
+        workingFolder.reset();
+        ScriptTest::TearDown();
+    }
+
+    void PutPlayer(double x, double y) { g().player->SetPosition(static_cast<float>(x), static_cast<float>(y), 0.0f); }
+    const CoordinateRecord& Player() { return g().player->GetCoordinates(); }
+
+    MapManager* maps = nullptr;
+    std::unique_ptr<maptest::ScopedCurrentPath> workingFolder;
+};
+
+TEST_F(DemoChunkedMapTest, TheMeadowStreamsBlocksAndDraws) {
+    maps->SetMapLoadTarget("Meadow");
+    {
+        OutputCapture capture;
+        maps->LoadMapFile();
+        EXPECT_EQ(capture.Stderr(), "");
+    }
+    LevelChunkFile* meadow = maps->GetLevelChunkFile();
+    ASSERT_NE(meadow, nullptr);
+    ASSERT_TRUE(meadow->IsReady());
+    EXPECT_EQ(meadow->GetChunksAcross(), 6);
+    EXPECT_EQ(meadow->GetChunksDown(), 6);
+    EXPECT_EQ(g().cameraManager->GetCameraByIndex(0)->GetMaxX(), 1536);
+    EXPECT_DOUBLE_EQ(Player().centreX, 48.0);
+    EXPECT_DOUBLE_EQ(Player().centreY, 800.0);
+
+    maps->HandleTransition(-1, -1, -1);
+    EXPECT_EQ(meadow->CountChunks(), 25);
+    EXPECT_EQ(meadow->GetChunkInSlot(5, 0), nullptr);
+    // The path is free, the river's middle and the ruins' walls are not, the
+    // bridge crosses; beyond the edge nothing passes.
+    EXPECT_FALSE(maps->IsBlocked(48, 800, 0));
+    EXPECT_TRUE(maps->IsBlocked(31 * 32 + 16, 10 * 32 + 16, 0));
+    EXPECT_FALSE(maps->IsBlocked(26 * 32 + 16, 22 * 32 + 16, 0));
+    EXPECT_TRUE(maps->IsBlocked(6 * 32 + 16, 33 * 32 + 16, 0));
+    EXPECT_TRUE(maps->IsBlocked(-1, 800, 0));
+
+    // The view around the start: grass and path under the player, crowns of
+    // trees over it.
+    Camera camera(0, 480, 800, 600);
+    const std::unique_ptr<BitmapWrapper> picture = BitmapWrapper::Create(800, 600, nullptr);
+    picture->ClearToBlack();
+    maps->Draw(picture.get(), &camera, 0);
+    const maptest::Rgba path = maptest::PixelAt(picture->GetBitmap(), 48, 320);
+    EXPECT_GT(path.r, path.b + 40);
+    maps->Draw(picture.get(), &camera, 1);
+    if (al_init_image_addon()) al_save_bitmap("/tmp/vantrel-meadow.png", picture->GetBitmap());
+    int front = 0;
+    for (int y = 0; y < 600; y += 4) {
+        for (int x = 0; x < 800; x += 4) front += meadow->GetChunkAt(x, 480 + y) != nullptr &&
+                                                  meadow->GetChunkAt(x, 480 + y)->GetLayerByte(x & 255, (480 + y) & 255) != 0;
+    }
+    EXPECT_GT(front, 500) << "tree crowns in front";
+}
+
+TEST_F(DemoChunkedMapTest, TheCottageStairsLeadIntoTheCellarAndBack) {
+    maps->SetMapLoadTarget("Meadow");
+    maps->LoadMapFile();
+    PutPlayer(1376, 350);
+    std::string lines;
+    {
+        OutputCapture capture;
+        g().aiManager->UpdateFloatingPackages();
+        lines = capture.Stderr();
+    }
+    // Only the cellar's walls said what they set.
+    for (const std::string& line : testsupport::Lines(lines)) EXPECT_EQ(line.rfind("Set clipping ", 0), 0u) << line;
+    const DefinedMap* cellar = maps->GetDefinedMap();
+    ASSERT_NE(cellar, nullptr);
+    EXPECT_EQ(cellar->GetWidth(), 1024);
+    EXPECT_EQ(cellar->GetHeight(), 768);
+    EXPECT_TRUE(maps->IsBlocked(10, 10, 0));
+    EXPECT_FALSE(maps->IsBlocked(200, 200, 0));
+    EXPECT_TRUE(maps->IsBlocked(380, 350, 0)) << "a pillar";
+    EXPECT_DOUBLE_EQ(Player().centreX, 880.0);
+    EXPECT_DOUBLE_EQ(Player().centreY, 140.0);
+    EXPECT_EQ(g().entityManager->GetEntityCount(), 25);
+    // The torches flicker.
+    const NonPlayingCharacter* torch = AsCharacter(g().entityManager->GetNPC("NorthTorch0"));
+    ASSERT_NE(torch, nullptr);
+    g().aiManager->UpdateFloatingPackages();
+    const int32_t timer = torch->AnimTimer;
+    g().aiManager->UpdateFloatingPackages();
+    EXPECT_EQ(torch->AnimTimer, timer + 1);
+    EXPECT_EQ(torch->AnimDirection, 0);
+
+    PutPlayer(940, 80);
+    g().aiManager->UpdateFloatingPackages();
+    ASSERT_NE(maps->GetLevelChunkFile(), nullptr);
+    EXPECT_DOUBLE_EQ(Player().centreX, 1376.0);
+    EXPECT_DOUBLE_EQ(Player().centreY, 420.0);
+    EXPECT_FALSE(maps->IsBlocked(1376, 420, 0));
+}
+
+}  // namespace
