@@ -1,10 +1,7 @@
 #include "world/maps/LevelChunkFile.h"
 
 #include "core/EngineGlobals.h"
-#include "core/NumberConversion.h"
 #include "resources/ZLibDecompressor.h"
-#include "world/maps/MapHooks.h"
-#include "world/maps/MapManager.h"
 #include "world/view/Camera.h"
 
 #include <algorithm>
@@ -29,7 +26,6 @@ int32_t ReadInt32(std::span<const uint8_t> bytes, size_t at) noexcept {
 // ZLibDecompressor's result for a read or write error (the sink refused).
 constexpr int kInflateIoError = -1;
 
-void ReportGoneChunk() { std::fprintf(stderr, "Load Chunk Part:  Failed, invalid Chunk Address\n"); }
 
 }  // namespace
 
@@ -221,20 +217,10 @@ void LevelChunkFile::UpdateChunks() {
 void LevelChunkFile::RunLoadStep(int32_t cx, int32_t cy, uint64_t generation) {
     Chunk* chunk = GetChunkInSlot(cx, cy);
     if (chunk == nullptr || chunk->GetGeneration() != generation) {
-        ReportGoneChunk();
+        ReportGoneChunkPart();
         return;
     }
     chunk->LoadStep(working_);
-}
-
-void LoadChunkPartTask(intptr_t column, intptr_t row, intptr_t generation) {
-    const MapManager* maps = EngineGlobals::Instance()->mapManager;
-    LevelChunkFile* level = maps != nullptr ? maps->GetLevelChunkFile() : nullptr;
-    if (level == nullptr) {
-        ReportGoneChunk();
-        return;
-    }
-    level->RunLoadStep(static_cast<int32_t>(column), static_cast<int32_t>(row), static_cast<uint64_t>(generation));
 }
 
 // Chunks wholly outside the camera's view are skipped: they would draw
@@ -270,20 +256,4 @@ void LevelChunkFile::DrawLayer(BitmapWrapper* target, const Camera& camera, int3
     }
 }
 
-void LevelChunkFile::Tick(EngineGlobals& g) {
-    double x = 0.0;
-    double y = 0.0;
-    maphooks::PlayerCentre(x, y);
-    SetActiveArea(ClampToInt(x) / Chunk::kSize, ClampToInt(y) / Chunk::kSize);
-    UpdateChunks();
-    if (g.paused) {
-        // The first tick after a transition: input that queued up during it
-        // is dropped and the view jumps onto the player.
-        g.paused = false;
-        if (g.eventQueue) al_flush_event_queue(g.eventQueue.get());
-        Camera* camera = g.cameraManager != nullptr ? g.cameraManager->GetCameraByIndex(0) : nullptr;
-        if (camera == nullptr) return;
-        camera->Update();
-    }
-    maphooks::PlayerSetGameMode(0);
-}
+void ReportGoneChunkPart() { std::fprintf(stderr, "Load Chunk Part:  Failed, invalid Chunk Address\n"); }

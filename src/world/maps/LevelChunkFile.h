@@ -146,4 +146,7 @@ private:
 // The deferred task that runs one step of a chunk's incremental load; its
 // arguments are the slot's column and row and the chunk's generation. It
 // reaches the chunk through the map manager's current chunked map.
+// (LevelChunkFileTick.cpp, with the map's tick.)
 void LoadChunkPartTask(intptr_t column, intptr_t row, intptr_t generation);
+// The line of a load step whose chunk is gone.
+void ReportGoneChunkPart();
