@@ -6,6 +6,7 @@
 
 #include "slfwriter/SlfWriter.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,16 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> version = good;
     version[13] = '1';
     seeds.push_back(version);
+    // Grids that declare billions of cells and hold none (one side 0).
+    for (const auto& [x, y, z] : {std::array<int32_t, 3>{0x7fffffff, 0, 0x7fffffff}, {0, 1, 0x7fffffff}}) {
+        slf::Map empty(0, 0, 0);
+        empty.names = {"Grass"};
+        std::vector<uint8_t> bytes = slf::Encode(empty, &layout);
+        PutInt(bytes, layout.sizeOffset, x);
+        PutInt(bytes, layout.sizeOffset + 4, y);
+        PutInt(bytes, layout.sizeOffset + 8, z);
+        seeds.push_back(bytes);
+    }
 
     for (size_t i = 0; i < seeds.size(); ++i) {
         std::ofstream file(out / ("seed-" + std::to_string(i) + ".slf"), std::ios::binary);

@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes to the isometric map reader as an ".slf" file, with a
 // texture lookup list that knows two textures, so that valid face numbers
-// reach real textures. Any crash, sanitizer report or leak is a finding.
+// reach real textures. A map that is read is also asked for collisions and
+// drawn into a small memory bitmap around a few centres, so drawing that
+// loops over what a file declares rather than what it holds shows up as a
+// time-out. Any crash, sanitizer report, leak or time-out is a finding.
 
 #include "core/EngineGlobals.h"
 #include "core/PathManager.h"
@@ -9,6 +12,8 @@
 #include "sifwriter/SifWriter.h"
 #include "world/maps/IsometricMap.h"
 #include "world/maps/TextureLookupList.h"
+#include "world/entities/EntityHooks.h"
+#include "world/view/Camera.h"
 
 #include <allegro5/allegro.h>
 
@@ -25,8 +30,25 @@ namespace {
 
 std::unique_ptr<HeadingList> g_heading;
 std::unique_ptr<TextureLookupList> g_lookup;
+std::unique_ptr<BitmapWrapper> g_target;
+
+// Draws the map as the world view would, around its first cell, its middle
+// and a point far outside it, with the camera at the origin and moved.
+void DrawAround(IsometricMap& map) {
+    const double middleX = 16.0 * map.GetSizeX();
+    const double middleY = 16.0 * map.GetSizeY();
+    const Camera still(0, 0, 96, 64);
+    const Camera moved(300, 180, 96, 64);
+    map.DrawAround(g_target.get(), still, 0.0, 0.0);
+    map.DrawAround(g_target.get(), moved, middleX, middleY);
+    map.DrawAround(g_target.get(), still, -1.0e12, 1.0e12);
+}
 
 }  // namespace
+
+// The world's calls to the player, which the fuzzer does not have.
+bool PlayerPosition(double* /*x*/, double* /*y*/) noexcept { return false; }
+void PlayerSetIsometric(bool /*isometric*/) noexcept {}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!al_install_system(ALLEGRO_VERSION_INT, nullptr)) std::abort();
@@ -52,6 +74,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                                       [](void* p) { delete static_cast<TextureFileRecord*>(p); }));
     g_lookup = std::make_unique<TextureLookupList>();
     g_lookup->BuildLookupList(g_heading.get());
+    g_target = BitmapWrapper::Create(96, 64, nullptr);
+    if (g_target->GetBitmap() == nullptr) std::abort();
     return 0;
 }
 
@@ -67,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
             }
         }
+        DrawAround(map);
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "app/ModeHandlers.h"
 #include "app/ScriptFamilies.h"
+#include "combat/CombatDoor.h"
 #include "core/Clock.h"
 #include "core/CoreDoor.h"
 #include "core/DeferredTaskQueue.h"
@@ -72,7 +73,7 @@ void CreateLuaManager(EngineGlobals& g) { g.luaManager = g.Own(std::make_unique<
 
 void RegisterBindings(EngineGlobals& g) {
     RegisterScriptBindings(ScriptState(g));
-    // The combat families' registrar follows here.
+    Combat_RegisterBindings(ScriptState(g));
 }
 
 // Start-up scripts run with code -1; the host's base path starts unset, so
@@ -114,10 +115,10 @@ const auto kInitSteps = std::to_array<StartupStep>({
     {"ChatManager", NotYetBuilt},
     {"BackgroundManager", WorldDoor::CreateBackgroundManager},
     {"TimerManager", CoreDoor::CreateTimerManager},
-    {"ShooterMinigameManager", NotYetBuilt},
+    {"ShooterMinigameManager", WorldDoor::CreateShooterManager},
     {"GUIManager", GUIDoor::CreateGUIManager},
     {"MapManager", WorldDoor::CreateMapManager},
-    {"CombatSystem", NotYetBuilt},
+    {"CombatSystem", CombatDoor::CreateCombatSystem},
     {"RegisterEventSources", RegisterSources},
     {"Data/Scripts/System/Loading/Routing.lua", RunStartupScript<kRoutingScript>},
     {"Data/Scripts/System/GlobalVariables.lua", RunStartupScript<kGlobalVariablesScript>},

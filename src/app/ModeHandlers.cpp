@@ -33,7 +33,7 @@ const std::array<TickStep, 15> kWorldTick = {{
     {"KeyboardManager::UpdateKeys", CoreDoor::UpdateKeys},
     {"TimerManager::Update", CoreDoor::TickScriptTimers},
     {"BackgroundManager::Update", WorldDoor::UpdateBackgrounds},
-    {"ShooterMinigameManager::Update", NotYetBuilt},
+    {"ShooterMinigameManager::Update", WorldDoor::UpdateShooter},
     {"PlayerTrobin::Update", WorldDoor::UpdatePlayer},
     {"EntityManager::Update", WorldDoor::UpdateEntities},
     {"AIManager::Update", WorldDoor::UpdateFloatingAIPackages},

@@ -35,18 +35,26 @@ const std::array<ScriptFamily, 18> kScriptBindings = {{
     {"NPC_RegisterBindings", WorldDoor::RegisterNPCFamily},
     {"NPCSD_RegisterBindings", WorldDoor::RegisterNPCSDFamily},
     {"NPCWE_RegisterBindings", NotYetRegistered},
-    {"OBJ_RegisterBindings", NotYetRegistered},
-    {"OBJI_RegisterBindings", NotYetRegistered},
-    {"OBJSA_RegisterBindings", NotYetRegistered},
-    {"ObjectStaticPosition::RegisterBindings", NotYetRegistered},
-    {"OBJST_RegisterBindings", NotYetRegistered},
-    {"OBJSAS_RegisterBindings", NotYetRegistered},
+    {"OBJ_RegisterBindings", WorldDoor::RegisterObjectFamily},
+    {"OBJI_RegisterBindings", WorldDoor::RegisterItemFamily},
+    {"OBJSA_RegisterBindings", WorldDoor::RegisterStaticAnimationFamily},
+    {"ObjectStaticPosition::RegisterBindings", WorldDoor::RegisterStaticPositionFamily},
+    {"OBJST_RegisterBindings", WorldDoor::RegisterStaticTransitionFamily},
+    {"OBJSAS_RegisterBindings", WorldDoor::RegisterAutoScriptFamily},
     {"GUIDialogueManager::RegisterBindings", GUIDoor::RegisterDialogueFamily},
     {"DataLibrary::RegisterBindings", ResourcesDoor::RegisterDataLibraryFamily},
     {"EntityManager::LuaRegistrar", WorldDoor::RegisterEntityFamily},
     {"SM_RegisterBindings", ResourcesDoor::RegisterSoundFamily},
     {"Player_RegisterBindings", WorldDoor::RegisterPlayerFamily},
     {"TH_RegisterBindings", WorldDoor::RegisterTransitionFamily},
+}};
+
+// Registered by the combat registrar right after those, in this order.
+const std::array<ScriptFamily, 4> kCombatFamilies = {{
+    {"FSprite_, FSpriteAnim_, FSpriteDL_", NotYetRegistered},
+    {"CombatManager_", NotYetRegistered},
+    {"EP_", NotYetRegistered},
+    {"DEBUG_ActivateCombat", NotYetRegistered},
 }};
 
 template <size_t N>
@@ -67,4 +75,9 @@ void RegisterScriptBindings(lua_State* state) {
         return;
     }
     RegisterAll(kScriptBindings, state);
+}
+
+void Combat_RegisterBindings(lua_State* state) {
+    if (state == nullptr) return;
+    RegisterAll(kCombatFamilies, state);
 }

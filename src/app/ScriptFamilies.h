@@ -13,3 +13,7 @@ void RegisterHostFamilies(lua_State* state);
 // The families registered right after the script host was created, on its
 // state. With a null state it only prints a warning.
 void RegisterScriptBindings(lua_State* state);
+
+// The combat families, registered right after the script bindings. The
+// PartyManager_ and Character_ families come with the party instead.
+void Combat_RegisterBindings(lua_State* state);

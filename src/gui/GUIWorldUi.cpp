@@ -21,6 +21,11 @@ float GUIWorldUi::MouseY() const {
     return gui != nullptr ? gui->GetMouseY() : 0.0f;
 }
 
+bool GUIWorldUi::IsMouseDown() const {
+    const GUIManager* gui = Gui();
+    return gui != nullptr && gui->IsMouseDown();
+}
+
 void GUIWorldUi::SetMousePosition(float x, float y) {
     if (GUIManager* gui = Gui()) gui->SetMousePosition(x, y);
 }

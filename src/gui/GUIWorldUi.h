@@ -10,6 +10,7 @@ class GUIWorldUi final : public WorldUi {
 public:
     float MouseX() const override;
     float MouseY() const override;
+    bool IsMouseDown() const override;
     void SetMousePosition(float x, float y) override;
     bool HasConversationWindow() const override;
     void OpenConversation(const std::string& dialogueScript) override;

@@ -31,3 +31,12 @@ struct ReceivedPacket {
 // Reads one packet. Bytes past the declared text are ignored; the line ends
 // at its first NUL byte, as the text is a C string to the chat window.
 ReceivedPacket InterpretPacket(std::span<const std::uint8_t> bytes);
+
+// The text as it may reach a terminal: a server must not be able to clear
+// the player's terminal, move its cursor or retitle it. Every control
+// character but the line break becomes '?': the C0 controls (ESC, BEL, the
+// carriage return...), DEL and the C1 controls (U+0080 to U+009F, written in
+// UTF-8 as C2 80 to C2 9F), and so does every byte that is not part of
+// well-formed UTF-8 (a lone 9B is a control sequence to some terminals).
+// Well-formed UTF-8 passes unchanged.
+std::string TerminalSafeText(std::string_view text);

@@ -21,7 +21,10 @@ ConnectionSettings SettingsFromEngine() {
 
 void DeliverChatLine(const std::string& text) {
     std::fprintf(stdout, "Received message from server: \n");
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    // The terminal gets no control character from the server; the chat
+    // window shows the line as it came.
+    const std::string shown = TerminalSafeText(text);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fputc('\n', stdout);
     // Someone may be reading the console as the lines come in.
     std::fflush(stdout);

@@ -8,6 +8,11 @@ namespace {
 
 float F(int value) { return static_cast<float>(value); }
 
+ALLEGRO_BITMAP* CreateBitmap(int width, int height) {
+    if (width > BitmapWrapper::kMaxSide || height > BitmapWrapper::kMaxSide) return nullptr;
+    return al_create_bitmap(width, height);
+}
+
 bool SameColour(const ALLEGRO_COLOR& a, const ALLEGRO_COLOR& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -23,7 +28,7 @@ BitmapWrapper::BitmapWrapper(ALLEGRO_BITMAP* bitmap, bool borrowed, const bool* 
 }
 
 std::unique_ptr<BitmapWrapper> BitmapWrapper::Create(int width, int height, const bool* targetHeld) {
-    ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, height);
+    ALLEGRO_BITMAP* bitmap = CreateBitmap(width, height);
     std::unique_ptr<BitmapWrapper> wrapper(new BitmapWrapper(bitmap, false, targetHeld));
     // A failed creation still records the size asked for.
     wrapper->width_ = width;
@@ -54,7 +59,7 @@ void BitmapWrapper::Recreate(int width, int height) {
     DropIndexed();
     width_ = width;
     height_ = height;
-    bitmap_ = al_create_bitmap(width, height);
+    bitmap_ = CreateBitmap(width, height);
     ClearToTransparent();
 }
 

@@ -14,7 +14,13 @@
 
 class BitmapWrapper {
 public:
-    // An owned bitmap of the given size (contents not cleared).
+    // The longest side a bitmap may have. Allegro works out a bitmap's bytes
+    // in int arithmetic, and no image, surface or canvas of the game comes
+    // near this; a larger size from a damaged file or a script gets no bitmap.
+    static constexpr int kMaxSide = 16384;
+
+    // An owned bitmap of the given size (contents not cleared); it holds no
+    // bitmap when Allegro cannot make one or a side is above kMaxSide.
     static std::unique_ptr<BitmapWrapper> Create(int width, int height, const bool* targetHeld);
     // A borrowed bitmap; a null bitmap gives an inert wrapper that holds none
     // (size 0 by 0, every draw and clear does nothing).

@@ -231,6 +231,18 @@ public:
         return resource;
     }
 
+    // The resource at the path as that type, or null, without any line: for
+    // optional resources looked up every frame.
+    template <class T>
+    T* Peek(std::string_view section, std::string_view catalogue, std::string_view heading,
+            std::string_view name) const {
+        const SectionList* foundSection = root_.Find(section);
+        const CatalogueList* foundCatalogue = foundSection != nullptr ? foundSection->Find(catalogue) : nullptr;
+        const HeadingList* foundHeading = foundCatalogue != nullptr ? foundCatalogue->Find(heading) : nullptr;
+        const CatalogueEntry* entry = foundHeading != nullptr ? foundHeading->Find(name) : nullptr;
+        return entry != nullptr ? entry->As<T>() : nullptr;
+    }
+
     // The first resource of the name anywhere in the tree (sections,
     // catalogues and headings in the order they were added); no message.
     ResourceRef FindAnywhere(std::string_view name) const;

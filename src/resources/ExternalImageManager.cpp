@@ -6,6 +6,7 @@
 
 #include <allegro5/allegro.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -25,7 +26,79 @@ std::string_view FileNameOf(std::string_view path) {
     return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
+uint32_t GetU32(const unsigned char* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+void PutU32(unsigned char* bytes, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// The length of an open file, or -1.
+int64_t LengthOf(std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+    const long end = std::ftell(file);
+    return end < 0 ? -1 : static_cast<int64_t>(end);
+}
+
+enum class CopyState { Missing, Usable, Stale };
+
+// Whether the copy at the path may serve the open: a copy whose archive is
+// gone is all there is and is used as it is; otherwise its stamp must match
+// its own length and the archive.
+CopyState CheckCopy(const std::string& copyPath, const std::string& archivePath) {
+    FilePtr copy(std::fopen(copyPath.c_str(), "rb+"));
+    if (!copy) return CopyState::Missing;
+    std::array<unsigned char, ExternalImageManager::kInflatedHeaderSize> header{};
+    const size_t got = std::fread(header.data(), 1, header.size(), copy.get());
+    const int64_t length = LengthOf(copy.get());
+    const auto expected = InflatedCopyStamp::OfArchive(archivePath, static_cast<uint64_t>(std::max<int64_t>(length, 0)));
+    if (!expected) return CopyState::Usable;
+    const auto stamp = InflatedCopyStamp::Read(header.data(), got);
+    return stamp && *stamp == *expected ? CopyState::Usable : CopyState::Stale;
+}
+
 }  // namespace
+
+static_assert(InflatedCopyStamp::kMagicSize + 12 == ExternalImageManager::kInflatedHeaderSize);
+
+std::optional<InflatedCopyStamp> InflatedCopyStamp::OfArchive(const std::string& archivePath, uint64_t copyLength) {
+    FilePtr archive(std::fopen(archivePath.c_str(), "rb"));
+    if (!archive) return std::nullopt;
+    InflatedCopyStamp stamp;
+    const int64_t length = LengthOf(archive.get());
+    unsigned char tail[4] = {};
+    if (length >= 4 && std::fseek(archive.get(), -4, SEEK_END) == 0) {
+        if (std::fread(tail, 1, 4, archive.get()) != 4) std::memset(tail, 0, sizeof tail);
+    }
+    // Lengths above 4 GiB keep their low 32 bits: the stamp tells copies
+    // apart, it does not measure them.
+    stamp.copyLength = static_cast<uint32_t>(copyLength);
+    stamp.archiveLength = static_cast<uint32_t>(std::max<int64_t>(length, 0));
+    stamp.archiveTail = GetU32(tail);
+    return stamp;
+}
+
+std::optional<InflatedCopyStamp> InflatedCopyStamp::Read(const unsigned char* header, size_t size) {
+    if (size < ExternalImageManager::kInflatedHeaderSize || std::memcmp(header, kMagic, kMagicSize) != 0) {
+        return std::nullopt;
+    }
+    InflatedCopyStamp stamp;
+    stamp.copyLength = GetU32(header + kMagicSize);
+    stamp.archiveLength = GetU32(header + kMagicSize + 4);
+    stamp.archiveTail = GetU32(header + kMagicSize + 8);
+    return stamp;
+}
+
+std::array<unsigned char, 17> InflatedCopyStamp::Bytes() const {
+    std::array<unsigned char, 17> bytes{};
+    std::memcpy(bytes.data(), kMagic, kMagicSize);
+    PutU32(bytes.data() + kMagicSize, copyLength);
+    PutU32(bytes.data() + kMagicSize + 4, archiveLength);
+    PutU32(bytes.data() + kMagicSize + 8, archiveTail);
+    return bytes;
+}
 
 std::string DecompressCopyPath(std::string_view fileName) {
     const PathManager* paths = EngineGlobals::Instance()->pathManager;
@@ -73,39 +146,50 @@ void ExternalImageManager::CloseFile() {
     StopTiming(Phase::Clean);
 }
 
-bool ExternalImageManager::InflateIntoCopy(const std::string& archivePath, const std::string& copyPath) {
+bool ExternalImageManager::InflateArchive(const std::string& archivePath) {
     FilePtr archive(std::fopen(archivePath.c_str(), "rb"));
     if (!archive) return false;  // a missing archive is not reported
-    FilePtr copy(std::fopen(copyPath.c_str(), "wb+"));
-    if (!copy) {
-        std::fprintf(stderr, "ExternalImageManager::OpenFile:  Failed, could not create %s\n", copyPath.c_str());
+    // Into memory only: the copy is written once the archive has proved
+    // sound, so a bomb or a damaged stream leaves nothing on disk.
+    std::vector<unsigned char> body;
+    const int result = ZLibDecompressor::Inflate(
+        archive.get(),
+        [&body](const unsigned char* bytes, size_t count) {
+            body.insert(body.end(), bytes, bytes + count);
+            return true;
+        },
+        kMaxInflatedSize);
+    if (result == ZLibDecompressor::kTooLarge) {
+        std::fprintf(stderr, "ExternalImageManager::OpenFile:  Failed, %s is damaged (inflates to more than %llu bytes)\n",
+                     archivePath.c_str(), static_cast<unsigned long long>(kMaxInflatedSize));
         return false;
     }
-    // The inflated bytes go to the copy and to memory at once, so the first
-    // open does not read back what it has just written.
-    std::vector<unsigned char> body;
-    std::FILE* copyFile = copy.get();
-    int result = ZLibDecompressor::Inflate(archive.get(), [&body, copyFile](const unsigned char* bytes, size_t count) {
-        body.insert(body.end(), bytes, bytes + count);
-        return std::fwrite(bytes, 1, count, copyFile) == count;
-    });
-    archive.reset();
-    if (std::fclose(copy.release()) != 0 && result == 0) result = -1;
     if (result != 0) {
-        // A partial copy would be taken as the archive by every later open.
-        std::remove(copyPath.c_str());
         std::fprintf(stderr, "ExternalImageManager::OpenFile:  Failed, %s could not be inflated (zlib result %i)\n",
                      archivePath.c_str(), result);
         return false;
     }
     file_ = std::make_unique<MemoryFile>();
-    if (!file_->Adopt(std::move(body))) {
-        std::remove(copyPath.c_str());
-        std::fprintf(stderr, "ExternalImageManager::OpenFile:  Failed, %s is too large\n", archivePath.c_str());
-        file_.reset();
-        return false;
-    }
+    file_->Adopt(std::move(body));  // within the maximum, far below what it holds
     return true;
+}
+
+bool ExternalImageManager::WriteCopy(const std::string& copyPath, const std::string& archivePath) {
+    const std::string partPath = copyPath + ".part";
+    const auto stamp = InflatedCopyStamp::OfArchive(archivePath, file_->GetSize());
+    FilePtr part(std::fopen(partPath.c_str(), "wb"));
+    bool written = part != nullptr && stamp.has_value();
+    if (written) {
+        const auto header = stamp->Bytes();
+        const size_t rest = file_->GetSize() - header.size();
+        written = std::fwrite(header.data(), 1, header.size(), part.get()) == header.size() &&
+                  std::fwrite(file_->GetData() + header.size(), 1, rest, part.get()) == rest;
+    }
+    if (part != nullptr && std::fclose(part.release()) != 0) written = false;
+    if (written && std::rename(partPath.c_str(), copyPath.c_str()) == 0) return true;
+    std::remove(partPath.c_str());
+    std::fprintf(stderr, "ExternalImageManager::OpenFile:  Failed, could not create %s\n", copyPath.c_str());
+    return false;
 }
 
 void ExternalImageManager::OpenFile(std::string_view path) {
@@ -113,12 +197,8 @@ void ExternalImageManager::OpenFile(std::string_view path) {
     StartTiming();
     const std::string archivePath(path);
     const std::string copyPath = DecompressCopyPath(FileNameOf(path));
-    bool haveCopy = false;
-    {
-        FilePtr existing(std::fopen(copyPath.c_str(), "rb+"));
-        haveCopy = existing != nullptr;
-    }
-    if (haveCopy) {
+    const CopyState copy = CheckCopy(copyPath, archivePath);
+    if (copy == CopyState::Usable) {
         file_ = std::make_unique<MemoryFile>();
         if (!file_->Load(copyPath)) {
             std::fprintf(stderr, "ExternalImageManager::OpenFile:  Failed, could not read %s\n", copyPath.c_str());
@@ -127,10 +207,22 @@ void ExternalImageManager::OpenFile(std::string_view path) {
         }
         StopTiming(Phase::Read);
     } else {
-        if (!InflateIntoCopy(archivePath, copyPath)) return;
+        if (copy == CopyState::Stale) {
+            std::fprintf(stderr, "ExternalImageManager::OpenFile:  %s does not match %s, inflating it again\n",
+                         copyPath.c_str(), archivePath.c_str());
+        }
+        if (!InflateArchive(archivePath)) return;
         StopTiming(Phase::Process);
     }
     if (!ReadIndex(kInflatedHeaderSize, "OpenFile", path)) return;
+    if (copy != CopyState::Usable) {
+        if (!WriteCopy(copyPath, archivePath)) {
+            entries_.clear();
+            file_.reset();
+            return;
+        }
+        StopTiming(Phase::Write);
+    }
     StopTiming(Phase::Process);
     fileOpen_ = true;
 }

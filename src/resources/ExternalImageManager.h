@@ -9,9 +9,11 @@
 #include "resources/ColorMatrix.h"
 #include "resources/MemoryFile.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,10 @@ public:
     // archive file 19. They are written by the archive tool and never read.
     static constexpr uint32_t kInflatedHeaderSize = 17;
     static constexpr uint32_t kPlainHeaderSize = 19;
+    // The most a compressed archive may inflate to: many times any archive of
+    // the game. A stream that goes past it (a zlib bomb) is refused as
+    // damaged as soon as it does, before it is all in memory.
+    static constexpr uint64_t kMaxInflatedSize = uint64_t{256} << 20;
 
     // Registers the EIM_ functions on the state when one is given.
     explicit ExternalImageManager(lua_State* state = nullptr);
@@ -64,9 +70,13 @@ private:
     void StartTiming();
     void StopTiming(Phase phase);
 
-    // Inflates the archive into its copy and into memory; false after the
-    // failure line (the open then ends with no file open).
-    bool InflateIntoCopy(const std::string& archivePath, const std::string& copyPath);
+    // Inflates the archive into memory; false after the failure line (none
+    // for a missing archive), and the open then ends with no file open.
+    bool InflateArchive(const std::string& archivePath);
+    // Writes the inflated archive as its copy, stamped with what it was made
+    // from, under a temporary name first so that no cut copy is ever found
+    // under the copy's name; false after the failure line.
+    bool WriteCopy(const std::string& copyPath, const std::string& archivePath);
     // Reads the count and the index entries behind the header; false after
     // the failure line.
     bool ReadIndex(uint32_t headerSize, const char* operation, std::string_view path);
@@ -89,3 +99,28 @@ private:
 // manager's "Decompress" folder, or the file name alone while the engine has
 // no path manager.
 std::string DecompressCopyPath(std::string_view fileName);
+
+// An inflated copy's header (the 17 bytes the index reader skips) records
+// what the copy was made from: "VCopy", then as unsigned 32-bit
+// little-endian numbers the copy's own length, the archive file's length
+// (its low 32 bits) and the archive's last four bytes (its stream's
+// checksum). A copy whose header does not match its length and its archive
+// is made again: it was cut short, left by an interrupted start, made by
+// another version of the engine, or the archive has changed since.
+struct InflatedCopyStamp {
+    static constexpr char kMagic[] = "VCopy";
+    static constexpr size_t kMagicSize = 5;
+
+    uint32_t copyLength = 0;
+    uint32_t archiveLength = 0;
+    uint32_t archiveTail = 0;
+
+    // The stamp of the archive file at the path for a copy of this length;
+    // nothing when the archive does not open.
+    static std::optional<InflatedCopyStamp> OfArchive(const std::string& archivePath, uint64_t copyLength);
+    // The stamp a copy's header holds; nothing when it holds none.
+    static std::optional<InflatedCopyStamp> Read(const unsigned char* header, size_t size);
+    // The 17 header bytes.
+    std::array<unsigned char, 17> Bytes() const;
+    bool operator==(const InflatedCopyStamp&) const = default;
+};

@@ -41,7 +41,7 @@ int ZLibDecompressor::Inflate(std::FILE* source, std::FILE* destination) {
     });
 }
 
-int ZLibDecompressor::Inflate(std::FILE* source, const Sink& sink) {
+int ZLibDecompressor::Inflate(std::FILE* source, const Sink& sink, uint64_t maxOutput) {
     if (source == nullptr) return Z_ERRNO;
     InflateStream inflater;
     int result = inflater.Start();
@@ -49,6 +49,7 @@ int ZLibDecompressor::Inflate(std::FILE* source, const Sink& sink) {
     z_stream& stream = inflater.Get();
     std::vector<unsigned char> in(kChunk);
     std::vector<unsigned char> out(kChunk);
+    uint64_t total = 0;
     do {
         stream.avail_in = static_cast<uInt>(std::fread(in.data(), 1, kChunk, source));
         if (std::ferror(source)) return Z_ERRNO;
@@ -64,6 +65,8 @@ int ZLibDecompressor::Inflate(std::FILE* source, const Sink& sink) {
             if (result == Z_NEED_DICT) result = Z_DATA_ERROR;
             if (result == Z_DATA_ERROR || result == Z_MEM_ERROR) return result;
             const size_t produced = kChunk - stream.avail_out;
+            if (produced > maxOutput - total) return kTooLarge;
+            total += produced;
             if (produced > 0 && !sink(out.data(), produced)) return Z_ERRNO;
         } while (stream.avail_out == 0);
     } while (result != Z_STREAM_END);

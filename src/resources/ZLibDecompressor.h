@@ -3,8 +3,10 @@
 // zlib streams inflated from one open file into another.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 class ZLibDecompressor {
 public:
@@ -12,11 +14,18 @@ public:
     // stored (a write error).
     using Sink = std::function<bool(const unsigned char* bytes, size_t count)>;
 
+    // The result when a stream would inflate to more than the caller's
+    // maximum (a zlib bomb, or not the file the caller expects).
+    static constexpr int kTooLarge = -7;
+    static constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
+
     // Inflates the zlib stream read from `source` into `destination`; both
     // stay open (the caller owns them). Results: 0 the stream ended; -1 a read
     // or write error; -3 corrupt, truncated or dictionary-requiring data;
     // -4 out of memory; otherwise zlib's start-up error.
     static int Inflate(std::FILE* source, std::FILE* destination);
-    // The same loop handing the output to a sink.
-    static int Inflate(std::FILE* source, const Sink& sink);
+    // The same loop handing the output to a sink, a bounded piece at a time.
+    // Output beyond `maxOutput` bytes is never handed over: the inflation
+    // stops with kTooLarge as soon as the stream goes past it.
+    static int Inflate(std::FILE* source, const Sink& sink, uint64_t maxOutput = kNoLimit);
 };

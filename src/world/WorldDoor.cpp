@@ -11,6 +11,9 @@
 #include "world/characters/PlayerTrobin.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
+#include "world/objects/ObjectBase.h"
+#include "world/objects/ObjectBindings.h"
+#include "world/shooter/ShooterMinigameManager.h"
 #include "world/view/BackgroundManager.h"
 #include "world/view/Camera.h"
 
@@ -59,8 +62,16 @@ void CreateHookedNPC(EngineGlobals& g) {
 
 void InstallScriptVariableOwners(EngineGlobals&) { ::InstallScriptVariableOwners(); }
 
+void CreateShooterManager(EngineGlobals& g) {
+    g.shooterManager = g.Own(std::make_unique<ShooterMinigameManager>(ScriptState(g)));
+}
+
 void UpdateBackgrounds(EngineGlobals& g, LoopRecord&) {
     if (g.backgroundManager != nullptr) g.backgroundManager->Update();
+}
+
+void UpdateShooter(EngineGlobals& g, LoopRecord&) {
+    if (g.shooterManager != nullptr) g.shooterManager->Update();
 }
 
 void UpdatePlayer(EngineGlobals& g, LoopRecord&) {
@@ -99,5 +110,11 @@ void RegisterNPCSDFamily(lua_State* state) { NPCSD_RegisterBindings(state); }
 void RegisterEntityFamily(lua_State* state) { EntityManager::LuaRegistrar(state); }
 void RegisterPlayerFamily(lua_State* state) { Player_RegisterBindings(state); }
 void RegisterTransitionFamily(lua_State* state) { TH_RegisterBindings(state); }
+void RegisterObjectFamily(lua_State* state) { OBJ_RegisterBindings(state); }
+void RegisterItemFamily(lua_State* state) { OBJI_RegisterBindings(state); }
+void RegisterStaticAnimationFamily(lua_State* state) { OBJSA_RegisterBindings(state); }
+void RegisterStaticPositionFamily(lua_State* state) { ObjectStaticPosition::RegisterBindings(state); }
+void RegisterStaticTransitionFamily(lua_State* state) { OBJST_RegisterBindings(state); }
+void RegisterAutoScriptFamily(lua_State* state) { OBJSAS_RegisterBindings(state); }
 
 }  // namespace WorldDoor

@@ -1,7 +1,7 @@
 #pragma once
-// The front door of the world: entities, cameras, AI, the player, the
-// backgrounds, the maps and the transitions, for the composition root's
-// tables.
+// The front door of the world: entities, world objects, cameras, AI, the
+// player, the backgrounds, the maps, the transitions and the shooter mini-game,
+// for the composition root's tables.
 
 #include "core/FrontDoor.h"
 
@@ -25,9 +25,13 @@ void CreateHookedNPC(EngineGlobals& g);
 // Files the script-variable functions' owners (the active character's
 // variables and the map's) with the core's script-variable family.
 void InstallScriptVariableOwners(EngineGlobals& g);
+// Off and empty; registers "SMM_SetActivity" and "SE_SpawnGlimmick".
+void CreateShooterManager(EngineGlobals& g);
 
 // ---- tick steps ----
 void UpdateBackgrounds(EngineGlobals& g, LoopRecord& loop);
+// The shooter's enemies fly (while the shooter is on).
+void UpdateShooter(EngineGlobals& g, LoopRecord& loop);
 // Through the active-only wrapper: "Player_Disable" stops the player.
 void UpdatePlayer(EngineGlobals& g, LoopRecord& loop);
 void UpdateEntities(EngineGlobals& g, LoopRecord& loop);
@@ -53,5 +57,11 @@ void RegisterNPCSDFamily(lua_State* state);       // NPCSD_
 void RegisterEntityFamily(lua_State* state);      // EM_, NPCM_AddNPC, SetActiveNPCI/A, OBJM_
 void RegisterPlayerFamily(lua_State* state);      // Player_
 void RegisterTransitionFamily(lua_State* state);  // TH_
+void RegisterObjectFamily(lua_State* state);      // OBJ_ (and the "Object" router)
+void RegisterItemFamily(lua_State* state);        // Hook_OBJI_SetImage
+void RegisterStaticAnimationFamily(lua_State* state);   // OBJSA_
+void RegisterStaticPositionFamily(lua_State* state);    // none: markers have no functions
+void RegisterStaticTransitionFamily(lua_State* state);  // OBJST_
+void RegisterAutoScriptFamily(lua_State* state);        // OBJSAS_
 
 }  // namespace WorldDoor

@@ -15,6 +15,8 @@ public:
     // The pointer in screen pixels, as the GUI last saw it.
     virtual float MouseX() const = 0;
     virtual float MouseY() const = 0;
+    // True while the mouse button is held down (the shooter fires then).
+    virtual bool IsMouseDown() const = 0;
     // A world click moves the GUI's pointer to where the click happened.
     virtual void SetMousePosition(float x, float y) = 0;
 

@@ -37,9 +37,9 @@ protected:
 
 TEST_F(WelcomeWindowTest, TheButtonAnswersEachClick) {
     EXPECT_EQ(TextOf("WelcomeReply"), "The button is waiting.");
-    ClickAt(300.0f, 255.0f);  // the button: window (240, 190) + (20, 50)
+    ClickAt(70.0f, 75.0f);  // the button: window (10, 10) + (20, 50)
     EXPECT_EQ(TextOf("WelcomeReply"), "Clicked once. Hello!");
-    ClickAt(300.0f, 255.0f);
+    ClickAt(70.0f, 75.0f);
     EXPECT_EQ(TextOf("WelcomeReply"), "Clicked 2 times.");
     ClickAt(700.0f, 500.0f);  // elsewhere: no answer
     EXPECT_EQ(TextOf("WelcomeReply"), "Clicked 2 times.");
@@ -47,8 +47,8 @@ TEST_F(WelcomeWindowTest, TheButtonAnswersEachClick) {
 
 TEST_F(WelcomeWindowTest, TheCheckBoxSaysWhichWayItIs) {
     auto target = BitmapWrapper::Create(800, 600, nullptr);
-    const int faceX = 240 + 20 + 10;
-    const int faceY = 180 + 130 + 10;
+    const int faceX = 10 + 20 + 10;
+    const int faceY = 10 + 130 + 10;
     gm->Draw(target.get());
     EXPECT_EQ(PixelAt(*target, faceX, faceY).g, 200);
 

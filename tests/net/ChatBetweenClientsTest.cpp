@@ -50,9 +50,10 @@ TEST(ChatBetweenClients, ALineTypedInOneClientReachesTheOther) {
     ASSERT_TRUE(WaitFor(20.0, [&] { return writer.Err().find("Client is now online") != std::string::npos; }))
         << writer.Err();
 
-    // The writer's window is the one on top: click its "Say" box, type, ENTER.
+    // The writer's window is the one on top: click its "Say" box (window at
+    // (10, 10), box at (70, 168) in it), type, ENTER.
     const std::string window = "$(xdotool search --pid " + std::to_string(writer.Pid()) + " | tail -1)";
-    ASSERT_TRUE(Shell("xdotool mousemove --window " + window + " 450 360 click 1"));
+    ASSERT_TRUE(Shell("xdotool mousemove --window " + window + " 190 189 click 1"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(Shell("xdotool type --delay 40 'hello there' && xdotool key Return"));
     EXPECT_TRUE(WaitFor(10.0, [&] { return relay.Out().find("line: Ann: hello there") != std::string::npos; }))

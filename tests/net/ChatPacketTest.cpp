@@ -63,3 +63,26 @@ TEST(ChatPacketTest, InterpretsEachShapeOfPacket) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChatPacketTest, TerminalSafeTextShowsControlCharactersAsQuestionMarks) {
+    const struct {
+        const char* label;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"plain text and line breaks", "Hi there\nsecond line", "Hi there\nsecond line"},
+        {"clear screen", "\x1b[2Jgone", "?[2Jgone"},
+        {"window title", "\x1b]0;title\x07", "?]0;title?"},
+        {"carriage return, tab, backspace, DEL", "a\rb\tc\bd\x7f", "a?b?c?d?"},
+        {"UTF-8 passes", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82"},
+        {"C1 control in UTF-8 (CSI)", "a\xc2\x9b" "2Jb", "a?2Jb"},
+        {"lone 8-bit CSI", "a\x9b" "2J", "a?2J"},
+        {"cut sequence at the end", "ok\xe2\x82", "ok??"},
+        {"overlong and surrogate forms", "\xc0\xaf\xed\xa0\x80", "?????"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TerminalSafeText(c.text), c.shown) << c.label;
+}
+
+}  // namespace

@@ -277,6 +277,17 @@ TEST_F(NetworkManagerTest, ShutDownWithAVanishedServerWaitsOnlyItsBudget) {
     EXPECT_LT(took, 1000.0);
 }
 
+// A server could clear the player's terminal or retitle it: the escape
+// sequences reach standard output with their control characters as '?'.
+TEST_F(NetworkManagerTest, ControlCharactersFromTheServerDoNotReachTheTerminal) {
+    auto client = MakeClient();
+    ASSERT_TRUE(Connect(*client));
+    OutputCapture capture;
+    server.InjectLine("\x1b[2J\x1b]0;pwned\x07two\nlines\r");
+    PumpUntil({client.get()}, [&] { return !capture.Stdout().empty(); }, 1000);
+    EXPECT_EQ(capture.Stdout(), "Received message from server: \n?[2J?]0;pwned?two\nlines?\n");
+}
+
 TEST_F(NetworkManagerTest, DamagedPacketsAreDroppedWithOneLineEach) {
     auto client = MakeClient();
     ASSERT_TRUE(Connect(*client));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -77,6 +78,47 @@ TEST_F(DemoArchivesTest, ShadowsAreTrimmedTranslucentBlack) {
         EXPECT_GT(a, 100) << name;
         EXPECT_LT(a, 255) << name;
     }
+}
+
+// The three people of the first map each have a figure of their own, seen
+// from eight directions in four steps, and no two look alike.
+TEST_F(DemoArchivesTest, EachPersonHasAFigureOfTheirOwn) {
+    const std::set<std::string> names = Open("Misc.sif");
+    const char* people[] = {"Marzipel", "Oswin", "Warden"};
+    for (const char* person : people)
+        for (int direction = 0; direction < 8; ++direction)
+            for (int step = 0; step < 4; ++step) {
+                const std::string name =
+                    std::string(person) + "D" + std::to_string(direction) + "F" + std::to_string(step);
+                EXPECT_TRUE(names.count(name)) << name;
+            }
+
+    // Facing the viewer, standing: the pictures differ in many pixels.
+    std::unique_ptr<BitmapWrapper> front[3];
+    for (int i = 0; i < 3; ++i) {
+        front[i] = eim->GetBitmapFromActiveFile(std::string(people[i]) + "D4F0");
+        ASSERT_NE(front[i], nullptr) << people[i];
+        EXPECT_LE(front[i]->GetWidth(), 32) << people[i];
+        EXPECT_LE(front[i]->GetHeight(), 48) << people[i];
+    }
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b) {
+            int different = 0;
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    unsigned char pa[4] = {}, pb[4] = {};
+                    const auto read = [x, y](const BitmapWrapper& image, unsigned char* p) {
+                        // Trimmed images are placed by their offsets on the 32 by 48 frame.
+                        const int ix = x - image.GetOffsetX(), iy = y - image.GetOffsetY();
+                        if (ix < 0 || iy < 0 || ix >= image.GetWidth() || iy >= image.GetHeight()) return;
+                        al_unmap_rgba(al_get_pixel(image.GetBitmap(), ix, iy), &p[0], &p[1], &p[2], &p[3]);
+                    };
+                    read(*front[a], pa);
+                    read(*front[b], pb);
+                    if (std::abs(pa[0] - pb[0]) + std::abs(pa[1] - pb[1]) + std::abs(pa[2] - pb[2]) > 60) ++different;
+                }
+            EXPECT_GT(different, 200) << people[a] << " and " << people[b] << " look alike";
+        }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -254,6 +255,100 @@ TEST_F(ExternalImageManagerTest, CopyThatCannotBeCreatedEndsTheOpen) {
     EXPECT_FALSE(eim->IsFileOpen());
 }
 
+// A zlib stream of the bytes followed by `zeros` zero bytes, made a piece at
+// a time so that the test never holds the zeros.
+std::vector<uint8_t> DeflateWithZeros(const std::vector<uint8_t>& bytes, uint64_t zeros) {
+    z_stream stream{};
+    // Run-length matching packs zeros as tightly as deflate can, and fast.
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 8, Z_RLE), Z_OK);
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> buffer(1 << 20);
+    const std::vector<uint8_t> zeroPiece(1 << 20, 0);
+    auto feed = [&](const uint8_t* data, size_t size, int flush) {
+        stream.next_in = const_cast<Bytef*>(data);
+        stream.avail_in = static_cast<uInt>(size);
+        do {
+            stream.next_out = buffer.data();
+            stream.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&stream, flush);
+            out.insert(out.end(), buffer.data(), buffer.data() + (buffer.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    };
+    feed(bytes.data(), bytes.size(), Z_NO_FLUSH);
+    for (uint64_t left = zeros; left > 0;) {
+        const size_t piece = static_cast<size_t>(std::min<uint64_t>(left, zeroPiece.size()));
+        feed(zeroPiece.data(), piece, Z_NO_FLUSH);
+        left -= piece;
+    }
+    feed(nullptr, 0, Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
+// A real archive followed by zeros up to a byte past the maximum, packed
+// small: refused as damaged once the inflation passes the maximum, with no
+// copy (nor a part of one) left on disk.
+TEST_F(ExternalImageManagerTest, ArchiveThatInflatesPastTheMaximumIsRefused) {
+    const std::vector<uint8_t> body = StandardArchive().Body(sif::kCompressedHeaderSize);
+    const uint64_t zeros = ExternalImageManager::kMaxInflatedSize + 1 - body.size();
+    const std::string path = WriteArchive("Bomb.sif", DeflateWithZeros(body, zeros));
+    ASSERT_LT(fs::file_size(path), 1u << 20);
+    EXPECT_EQ(Open(sif::Form::Compressed, path),
+              "ExternalImageManager::OpenFile:  Failed, " + path + " is damaged (inflates to more than 268435456 bytes)\n");
+    EXPECT_FALSE(eim->IsFileOpen());
+    EXPECT_TRUE(fs::is_empty(DecompressDir()));
+}
+
+// A copy in the "Decompress" folder that does not match its archive is made
+// again, with one line; the open then serves the archive as it is now.
+TEST_F(ExternalImageManagerTest, CopyThatDoesNotMatchItsArchiveIsMadeAgain) {
+    sif::ArchiveWriter changed = StandardArchive();
+    changed.AddImage("Added", Pattern(2, 2), false);
+    struct Case {
+        const char* label;
+        std::function<void(const std::string& archive, const fs::path& copy)> damage;
+        size_t entries;  // what the open finds afterwards
+    };
+    const Case cases[] = {
+        {"cut short (an interrupted start)",
+         [](const std::string&, const fs::path& copy) { fs::resize_file(copy, fs::file_size(copy) - 7); }, 3},
+        {"cut inside its header",
+         [](const std::string&, const fs::path& copy) { fs::resize_file(copy, 9); }, 3},
+        {"without a stamp (the plain inflated body)",
+         [](const std::string&, const fs::path& copy) {
+             ASSERT_TRUE(sif::WriteFile(copy.string(), StandardArchive().Body(sif::kCompressedHeaderSize)));
+         },
+         3},
+        {"the archive changed since",
+         [&changed](const std::string& archive, const fs::path&) {
+             ASSERT_TRUE(sif::WriteFile(archive, changed.Build(sif::Form::Compressed)));
+         },
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = WriteArchive("Std.sif", StandardArchive().Build(sif::Form::Compressed));
+        fs::remove(CopyOf("Std.sif"));
+        ASSERT_EQ(Open(sif::Form::Compressed, path), "");
+        const uintmax_t madeSize = fs::file_size(CopyOf("Std.sif"));
+        c.damage(path, CopyOf("Std.sif"));
+
+        EXPECT_EQ(Open(sif::Form::Compressed, path), "ExternalImageManager::OpenFile:  " +
+                                                         CopyOf("Std.sif").string() + " does not match " + path +
+                                                         ", inflating it again\n");
+        ASSERT_TRUE(eim->IsFileOpen());
+        EXPECT_EQ(eim->GetEntryCount(), c.entries);
+        EXPECT_NE(eim->GetBitmapFromActiveFile("Sprite"), nullptr);
+        if (c.entries == 3) {
+            EXPECT_EQ(fs::file_size(CopyOf("Std.sif")), madeSize);
+        }
+        EXPECT_FALSE(fs::exists(CopyOf("Std.sif.part")));
+        // The new copy matches: the next open reads it without a word.
+        EXPECT_EQ(Open(sif::Form::Compressed, path), "");
+        EXPECT_EQ(eim->GetEntryCount(), c.entries);
+    }
+}
+
 // Damaged archives, each made by the writer and refused at open with its
 // line; a compressed one leaves no copy behind.
 struct DamagedCase {
@@ -463,6 +558,18 @@ TEST(ZLibDecompressorTest, ResultsForGoodAndBadStreams) {
         if (c.result == Z_OK) {
             EXPECT_EQ(fs::file_size(out), data.size());
         }
+    }
+    // A maximum: the stream's own length passes; a byte less stops it before
+    // the sink gets more than the maximum.
+    for (const uint64_t maximum : {static_cast<uint64_t>(data.size()), static_cast<uint64_t>(data.size() - 1)}) {
+        const fs::path in = dir.path() / "in.z";
+        ASSERT_TRUE(sif::WriteFile(in.string(), good));
+        FilePtr source(std::fopen(in.c_str(), "rb"));
+        uint64_t received = 0;
+        const int result = ZLibDecompressor::Inflate(
+            source.get(), [&received](const unsigned char*, size_t count) { return (received += count, true); }, maximum);
+        EXPECT_EQ(result, maximum == data.size() ? Z_OK : ZLibDecompressor::kTooLarge) << maximum;
+        EXPECT_LE(received, maximum);
     }
     // A destination that refuses writes is a write error.
     const fs::path in = dir.path() / "in.z";

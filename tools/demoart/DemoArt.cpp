@@ -1,11 +1,14 @@
 // sif_demo_art: draws the demo game's images and writes them as PNG files,
-// one folder per archive (GUI, Misc with the shadows and the scenery,
-// TitleScreen, StandardTextures, Dialogue), for sif_pack to pack at build time. Everything is drawn from code, so the
+// one folder per archive (GUI; Misc with the shadows, the scenery, the
+// people's figures and the torch; TitleScreen, StandardTextures, Dialogue),
+// for sif_pack to pack at build time. Everything is drawn from code, so the
 // repository holds no binary art and every build draws the same pixels.
 //
 //   sif_demo_art OUTPUT_FOLDER
 
+#include "CombatArt.h"
 #include "demoart/CaveArt.h"
+#include "demoart/ObjectArt.h"
 #include "sifpack/PngIo.h"
 #include "sifwriter/SifWriter.h"
 
@@ -343,10 +346,15 @@ bool DrawTextures(const fs::path& folder) {
     return ok;
 }
 
-// The demo's animated things: a walking figure seen from eight directions
-// (codes 0 to 7: away from the viewer, then clockwise) in four steps each,
-// "FigureD<direction>F<step>", 32 by 48; and a torch whose flame flickers
-// through four frames, "TorchF<frame>", 16 by 40.
+// The demo's animated things: the three people of the first map, each seen
+// from eight directions (codes 0 to 7: away from the viewer, then clockwise)
+// in four steps each, "<Name>D<direction>F<step>", 32 by 48 with the feet at
+// the bottom; and a torch whose flame flickers through four frames,
+// "TorchF<frame>", 16 by 40. The people differ at a glance: Marzipel, whom
+// the player steers, in a green tunic with a red cape and golden hair;
+// Oswin as in his portrait, in a blue robe with a white beard and a purple
+// pointed hat; the Warden in steel armour and helmet, with a red tabard and a
+// spear.
 void Dot(Image& image, int x, int y, Colour c) {
     if (x < 0 || y < 0 || x >= static_cast<int>(image.width) || y >= static_cast<int>(image.height)) return;
     image.Set(static_cast<uint32_t>(x), static_cast<uint32_t>(y), c);
@@ -365,42 +373,181 @@ void Bar(Image& image, int x0, int y0, int w, int h, Colour c) {
         for (int x = x0; x < x0 + w; ++x) Dot(image, x, y, c);
 }
 
-Image Figure(int direction, int step) {
-    // Screen direction of the facing: x to the right, y toward the viewer.
+// A dark rim around the drawn shape, so that a figure stands out from any
+// floor it walks on.
+void Outline(Image& image, Colour rim) {
+    const Image shape = image;
+    const auto solid = [&shape](int x, int y) {
+        return x >= 0 && y >= 0 && x < static_cast<int>(shape.width) && y < static_cast<int>(shape.height) &&
+               shape.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)).a != 0;
+    };
+    for (int y = 0; y < static_cast<int>(shape.height); ++y)
+        for (int x = 0; x < static_cast<int>(shape.width); ++x)
+            if (!solid(x, y) && (solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1)))
+                Dot(image, x, y, rim);
+}
+
+// How a figure stands in one frame.
+struct Pose {
+    int dx = 0, dy = 0;  // screen direction of the facing: x to the right, y toward the viewer
+    int swing = 0;       // the stride, -3 to 3
+    bool side = false;   // seen straight from the side
+    bool away = false;   // the back is turned to the viewer
+};
+
+Pose PoseOf(int direction, int step) {
     static const int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
     static const int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-    const int dx = kDx[direction], dy = kDy[direction];
-    const Colour tunic{60, 110, 170, 255}, dark{36, 66, 110, 255}, skin{236, 196, 150, 255}, hair{90, 56, 30, 255},
-        boots{60, 40, 30, 255}, ink{30, 24, 24, 255};
-    Image image(32, 48);
-    // Legs swing in opposite senses: along the walk, shown as a sideways
-    // stride when seen from the side and as a lifted foot otherwise.
     static const int kSwing[4] = {0, 3, 0, -3};
-    const int swing = kSwing[step];
-    const int side = dx != 0 && dy == 0 ? 1 : 0;
-    for (int leg = 0; leg < 2; ++leg) {
-        const int sign = leg == 0 ? 1 : -1;
-        const int x = 12 + leg * 5 + side * sign * swing;
-        const int lift = side ? 0 : std::max(0, sign * swing);
-        Bar(image, x, 33, 4, 11 - lift, dark);
-        Bar(image, x - (dx < 0 ? 1 : 0), 44 - lift, 5, 3, boots);
+    Pose pose;
+    pose.dx = kDx[direction];
+    pose.dy = kDy[direction];
+    pose.swing = kSwing[step];
+    pose.side = pose.dx != 0 && pose.dy == 0;
+    pose.away = pose.dy < 0;
+    return pose;
+}
+
+const Colour kInk{30, 24, 24, 255};
+const Colour kRim{22, 18, 28, 255};
+const Colour kSkin{236, 196, 150, 255};
+
+// Legs swing in opposite senses: along the walk, shown as a sideways stride
+// when seen from the side and as a lifted foot otherwise.
+void Legs(Image& image, const Pose& pose, Colour leg, Colour boot) {
+    for (int index = 0; index < 2; ++index) {
+        const int sign = index == 0 ? 1 : -1;
+        const int x = 12 + index * 5 + (pose.side ? sign * pose.swing : 0);
+        const int lift = pose.side ? 0 : std::max(0, sign * pose.swing);
+        Bar(image, x, 33, 4, 11 - lift, leg);
+        Bar(image, x - (pose.dx < 0 ? 1 : 0), 44 - lift, 5, 3, boot);
     }
-    // Body and arms, the arms swinging against the legs.
+}
+
+// An arm hanging from the shoulder at (x, top), its hand at the end.
+void Arm(Image& image, int x, int top, int width, Colour sleeve, Colour hand) {
+    Bar(image, x, top, width, 11, sleeve);
+    Blob(image, x + width / 2.0, top + 12, 1.8, 1.8, hand);
+}
+
+// The face turned toward the facing, with eyes where the viewer sees them.
+// Returns the face's centre across.
+double Face(Image& image, const Pose& pose, double cy, Colour skin) {
+    const double faceX = 16 + pose.dx * 2.5;
+    Blob(image, faceX, cy + (pose.dy > 0 ? 1 : 0), pose.away ? 3.5 : 5.5, 6, skin);
+    if (!pose.away) {
+        const int eyeY = static_cast<int>(cy) - 1;
+        if (pose.dx >= 0) Dot(image, static_cast<int>(faceX) + 2, eyeY, kInk);
+        if (pose.dx <= 0) Dot(image, static_cast<int>(faceX) - 2, eyeY, kInk);
+    }
+    return faceX;
+}
+
+// Marzipel, the player's figure: golden hair, a green tunic with a belt, and
+// a red cape that covers the back and trails behind when seen from the side.
+Image Marzipel(const Pose& pose) {
+    const Colour tunic{58, 142, 74, 255}, trousers{74, 58, 44, 255}, boots{54, 36, 26, 255};
+    const Colour cape{178, 40, 48, 255}, capeFold{128, 26, 36, 255}, belt{104, 66, 34, 255};
+    const Colour buckle{236, 200, 80, 255}, hair{228, 172, 60, 255};
+    Image image(32, 48);
+    if (pose.side) {
+        const int back = pose.dx > 0 ? 5 : 21;  // the cape flies out behind
+        Bar(image, back, 22, 6, 14, cape);
+        Bar(image, back + (pose.dx > 0 ? 0 : 5), 24, 1, 12, capeFold);
+    } else if (!pose.away) {
+        Bar(image, 9, 21, 14, 16, capeFold);  // its edges show beside the body
+    }
+    Legs(image, pose, trousers, boots);
     Bar(image, 10, 20, 12, 14, tunic);
-    Bar(image, 7, 21 - swing / 2, 3, 11, tunic);
-    Bar(image, 22, 21 + swing / 2, 3, 11, tunic);
-    Blob(image, 8.5, 33 - swing / 2.0, 1.8, 1.8, skin);
-    Blob(image, 23.5, 33 + swing / 2.0, 1.8, 1.8, skin);
-    // Head: hair behind, the face turned toward the facing.
+    Bar(image, 10, 29, 12, 2, belt);
+    if (pose.dy > 0) Bar(image, 15, 29, 2, 2, buckle);
+    Arm(image, 7, 21 - pose.swing / 2, 3, tunic, kSkin);
+    Arm(image, 22, 21 + pose.swing / 2, 3, tunic, kSkin);
+    if (pose.away) {
+        Bar(image, 9, 20, 14, 17, cape);
+        for (const int fold : {12, 16, 20}) Bar(image, fold, 24, 1, 13, capeFold);
+    }
     Blob(image, 16, 12, 7, 8, hair);
-    if (dy >= 0 || dx != 0) {
-        const double faceX = 16 + dx * 2.5;
-        Blob(image, faceX, 13 + (dy > 0 ? 1 : 0), dy < 0 ? 3.5 : 5.5, 6, skin);
-        if (dy >= 0) {
-            if (dx >= 0) Dot(image, static_cast<int>(faceX) + 2, 12, ink);
-            if (dx <= 0) Dot(image, static_cast<int>(faceX) - 2, 12, ink);
+    if (!pose.away || pose.dx != 0) Face(image, pose, 13, kSkin);
+    if (!pose.away) Blob(image, 16 - pose.dx * 2.0, 6.5, 6, 3, hair);  // the fringe
+    Outline(image, kRim);
+    return image;
+}
+
+// Oswin, as in his portrait: a long blue robe with wide sleeves, a white
+// beard and a purple pointed hat with a golden band, its tip bent back.
+Image Oswin(const Pose& pose) {
+    const Colour robe{70, 90, 150, 255}, fold{50, 64, 112, 255}, beard{236, 236, 228, 255};
+    const Colour hat{104, 60, 140, 255}, brim{82, 44, 112, 255}, band{230, 200, 90, 255}, shoes{60, 44, 40, 255};
+    Image image(32, 48);
+    // Only the feet show under the robe, one ahead of the other.
+    const int stride = pose.side ? pose.dx * pose.swing : 0;
+    Bar(image, 11 + stride, 44 - (pose.side ? 0 : std::max(0, pose.swing)), 5, 3, shoes);
+    Bar(image, 17 - stride, 44 - (pose.side ? 0 : std::max(0, -pose.swing)), 5, 3, shoes);
+    for (int y = 19; y < 45; ++y) {
+        const int half = 6 + (y - 19) * 4 / 26;  // the robe widens toward the hem
+        Bar(image, 16 - half, y, 2 * half, 1, robe);
+    }
+    for (const int x : {13, 19}) Bar(image, x, 30, 1, 14, fold);
+    Arm(image, 6, 21 - pose.swing / 2, 4, robe, kSkin);
+    Arm(image, 22, 21 + pose.swing / 2, 4, robe, kSkin);
+    Blob(image, 16, 14, 7, 7, beard);  // white hair
+    if (!pose.away || pose.dx != 0) {
+        const double faceX = Face(image, pose, 15, kSkin);
+        if (!pose.away) {
+            // The beard hangs from the chin over the robe, to a point.
+            Blob(image, faceX, 21, 5, 5, beard);
+            for (int y = 25; y < 31; ++y) Bar(image, static_cast<int>(faceX) - (31 - y) / 2, y, 31 - y, 1, beard);
         }
     }
+    Bar(image, 7, 8, 18, 2, brim);
+    Bar(image, 10, 6, 12, 2, band);
+    for (int y = 0; y < 6; ++y) {
+        const int half = 1 + y;
+        const int centre = 16 - pose.dx * (6 - y) / 2;  // the tip bends away from the facing
+        Bar(image, centre - half, y, 2 * half, 1, hat);
+    }
+    Outline(image, kRim);
+    return image;
+}
+
+// The Warden: a steel helmet with a red plume, a breastplate over a red
+// tabard, shoulder plates, and a spear held upright at his side.
+Image Warden(const Pose& pose) {
+    const Colour steel{172, 178, 190, 255}, shine{220, 224, 234, 255}, shade{112, 118, 134, 255};
+    const Colour mail{104, 108, 120, 255}, tabard{156, 34, 42, 255}, plume{200, 44, 44, 255};
+    const Colour greaves{126, 130, 144, 255}, boots{38, 34, 40, 255}, glove{92, 62, 40, 255};
+    const Colour shaft{122, 84, 46, 255};
+    Image image(32, 48);
+    Legs(image, pose, greaves, boots);
+    Bar(image, 10, 20, 12, 14, steel);
+    Bar(image, 10, 20, 2, 14, shine);
+    Bar(image, 20, 20, 2, 14, shade);
+    Bar(image, 14, 22, 4, 16, tabard);
+    Bar(image, 10, 31, 12, 2, shade);
+    Arm(image, 7, 21 - pose.swing / 2, 3, mail, glove);
+    Arm(image, 22, 22, 3, mail, glove);  // the spear arm does not swing
+    Blob(image, 9.5, 21.5, 3.2, 2.5, steel);
+    Blob(image, 22.5, 21.5, 3.2, 2.5, steel);
+    // The helmet covers the head; the face shows below its brim, between the
+    // cheek guards, split by the nose guard.
+    Blob(image, 16, 11, 7.5, 8, steel);
+    Blob(image, 14, 6, 3, 2.5, shine);
+    if (!pose.away || pose.dx != 0) {
+        const double faceX = Face(image, pose, 14, kSkin);
+        if (!pose.away) {
+            Bar(image, static_cast<int>(faceX), 10, 1, 5, shade);
+            if (pose.dx <= 0) Bar(image, static_cast<int>(faceX) + 4, 11, 2, 6, steel);
+            if (pose.dx >= 0) Bar(image, static_cast<int>(faceX) - 5, 11, 2, 6, steel);
+        }
+    }
+    Bar(image, 8, 9, 16, 2, shade);
+    Blob(image, 16 - pose.dx * 1.5, 2.5, 2.5, 3, plume);
+    // The spear in the right hand.
+    Bar(image, 26, 6, 2, 41, shaft);
+    for (int y = 0; y < 6; ++y) Bar(image, 27 - y / 2, y, 1 + (y / 2) * 2, 1, shine);
+    Blob(image, 26.8, 33, 2, 2, glove);
+    Outline(image, kRim);
     return image;
 }
 
@@ -417,10 +564,16 @@ Image Torch(int frame) {
 }
 
 bool DrawFigures(const fs::path& folder) {
+    struct Person {
+        const char* name;
+        Image (*draw)(const Pose&);
+    };
     bool ok = true;
-    for (int d = 0; d < 8; ++d)
-        for (int f = 0; f < 4; ++f)
-            ok &= Save(folder, "FigureD" + std::to_string(d) + "F" + std::to_string(f), Figure(d, f));
+    for (const Person& person : {Person{"Marzipel", Marzipel}, Person{"Oswin", Oswin}, Person{"Warden", Warden}})
+        for (int d = 0; d < 8; ++d)
+            for (int f = 0; f < 4; ++f)
+                ok &= Save(folder, person.name + ("D" + std::to_string(d) + "F" + std::to_string(f)),
+                           person.draw(PoseOf(d, f)));
     for (int f = 0; f < 4; ++f) ok &= Save(folder, "TorchF" + std::to_string(f), Torch(f));
     return ok;
 }
@@ -449,6 +602,8 @@ int main(int argc, char** argv) {
     ok &= DrawTextures(out / "StandardTextures");
     ok &= DrawCaveTextures(out / "StandardTextures");
     ok &= DrawFigures(out / "Misc");
+    ok &= DrawObjectArt(out / "Misc");
     ok &= DrawDialogue(out / "Dialogue");
+    ok &= DrawCombatArt(out / "Combat");
     return ok ? 0 : 1;
 }

@@ -102,8 +102,19 @@ public:
         return static_cast<float>(value);
     }
     int32_t Int(int index) const noexcept { return ClampToInt(Number(index)); }
+    // A count or size the engine allocates for (slots, rows, a canvas): read
+    // as Int(), but a value above `cap` is unusable like a missing text, so
+    // the function prints its invalid-argument line and does nothing. Each
+    // function states its cap beside itself; values below 1 keep whatever
+    // meaning the function gives them.
+    int32_t CountAtMost(int index, int32_t cap) noexcept {
+        const int32_t value = Int(index);
+        if (value > cap) failed_ = true;
+        return value;
+    }
 
-    // True when any Text() read failed; the function then prints its own line.
+    // True when any Text() or CountAtMost() read failed; the function then
+    // prints its own line.
     bool Failed() const noexcept { return failed_; }
 
 private:

@@ -1,6 +1,9 @@
 #include "core/script/ScriptFunction.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -52,6 +55,24 @@ void* FindTarget(const ScriptFunctionRow& row, bool& found) {
     return object;
 }
 
+// The body of a row, with no C++ exception let through into Lua: Lua would
+// take it for one of its own errors (a bad_alloc surfaced as "error object is
+// not a string") and abandon the rest of the calling script. A failure of the
+// engine's own work is the function's failure: one line, no results, and the
+// script goes on. Lua's own errors are no std::exception (Lua built as C++
+// throws a pointer) and pass through untouched.
+int RunBody(ScriptCall& call) {
+    try {
+        return call.row.body(call);
+    } catch (const std::bad_alloc&) {
+        return Print(FailLine(call.row, "not enough memory"));
+    } catch (const std::length_error&) {
+        return Print(FailLine(call.row, "not enough memory"));
+    } catch (const std::exception& error) {
+        return Print(FailLine(call.row, error.what()));
+    }
+}
+
 // The one body of every registered function; its row is the closure's upvalue.
 int DispatchRegisteredRow(lua_State* L) {
     const auto* row = static_cast<const ScriptFunctionRow*>(lua_touserdata(L, lua_upvalueindex(1)));
@@ -85,7 +106,7 @@ int RunScriptRow(lua_State* L, const ScriptFunctionRow& row) {
         if (!found) return 0;
     }
     ScriptCall call{L, args, row, target};
-    const int results = row.body(call);
+    const int results = RunBody(call);
     if (results == kInvalidArguments) return Print(InvalidArgumentLine(row));
     return results;
 }

@@ -25,9 +25,13 @@
 //    is not set, prints the target's missing line (or nothing, for a silent
 //    target); an active object of the wrong kind prints its wrong-kind line.
 // 4. The body reads its arguments through `call.args`. When a text it needs
-//    is unusable it returns `kInvalidArguments` and the dispatcher prints the
-//    invalid-argument line; otherwise it returns the number of results it
-//    pushed.
+//    is unusable, or a count it allocates for is above the function's cap
+//    (`ScriptArgs::CountAtMost`), it returns `kInvalidArguments` and the
+//    dispatcher prints the invalid-argument line; otherwise it returns the
+//    number of results it pushed.
+// 5. No C++ exception leaves the dispatcher: a body that throws one (out of
+//    memory, say) prints "<prefix>:  Failed, <what went wrong>\n" and the
+//    calling script goes on. Lua's own errors pass through as they are.
 //
 // Lines are "<prefix>:  Failed, <reason>\n". A row whose function words a
 // line differently gives the whole line in `lines` (see ScriptLines), so the

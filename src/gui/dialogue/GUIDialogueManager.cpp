@@ -171,17 +171,20 @@ void GUIDialogueManager::QueueAction(uint32_t code, PackedBytes data) {
 }
 
 void GUIDialogueManager::QueueText(std::string_view text) {
-    for (const char character : text) {
-        PackedBytes data;
-        int32_t position = 0;
-        WriteInt32BE(static_cast<signed char>(character), position, data);
-        QueueAction(kPutCharacter, std::move(data));
-        if (character != ' ') CreateDataBlock(kBlockPlayEffect, &actions_, kTickEffect);
-        QueueAction(kPace, {});
+    if (text.empty()) return;
+    const auto limit = static_cast<size_t>(GetMaxTextLength());
+    if (text.size() > limit) {
+        std::fprintf(stderr, "GUIDialogueManager::QueueText:  Warning, a text of %zu characters was cut to %zu\n",
+                     text.size(), limit);
+        text = text.substr(0, limit);
     }
+    // One block for the whole text: a long text costs its own bytes, not
+    // three queued actions per character.
+    QueueAction(kPutText, PackedBytes(text.begin(), text.end()));
 }
 
 void GUIDialogueManager::QueueResponse(std::string_view text, int32_t value) {
+    text = text.substr(0, std::min(text.size(), static_cast<size_t>(ChatBubble::kCapacity)));
     PackedBytes data;
     int32_t position = 0;
     WriteCString(text, position, data);
@@ -240,12 +243,34 @@ void GUIDialogueManager::Tick() {
         keepRunning_ = false;
     }
     while (keepRunning_) {
-        std::unique_ptr<DataBlock> block(actions_.Pop());
-        if (block == nullptr) break;
-        Perform(*block);
+        const DataBlock* front = actions_.Peek();
+        if (front == nullptr) break;
+        if (front->type == kPutText) {
+            PerformTextStep();
+        } else {
+            std::unique_ptr<DataBlock> block(actions_.Pop());
+            Perform(*block);
+        }
         if (fastForward_) keepRunning_ = true;
         SetRedraw();
     }
+}
+
+void GUIDialogueManager::PerformTextStep() {
+    const PackedBytes& text = actions_.Peek()->data;
+    const char character = textPosition_ < text.size() ? static_cast<char>(text[textPosition_]) : ' ';
+    // The action is done with its last character: out of the queue before
+    // the character is performed, as a block is.
+    if (++textPosition_ >= text.size()) {
+        std::unique_ptr<DataBlock> done(actions_.Pop());
+        textPosition_ = 0;
+    }
+    keepRunning_ = true;
+    PutCharacter(character);
+    if (character != ' ') {
+        if (SoundManager* sound = EngineGlobals::Instance()->soundManager) sound->PlayEffectByName(kTickEffect);
+    }
+    PerformPace();
 }
 
 void GUIDialogueManager::Perform(const DataBlock& block) {
@@ -338,6 +363,7 @@ void GUIDialogueManager::Clear() {
     for (ChatBubble* line = lines_.First(); line != nullptr; line = lines_.GetNext()) line->Clear();
     SetCursor(0, 0);
     actions_.Clear();
+    textPosition_ = 0;
     fastForward_ = false;
     // A delay or a part pace left from the last page would hold up the
     // first characters of the next one.

@@ -100,6 +100,10 @@ public:
         kNewLine = 104,
         kDelay = 105,
         kMakeResponse = 106,
+        // A whole text, played one character per step: the character, its
+        // tick sound (none for a blank) and a pace, exactly as codes 100,
+        // 21 and 101 for each character would, from one block.
+        kPutText = 107,
         kSetBackground = 200,
         kSetPortrait = 201,
     };
@@ -143,9 +147,13 @@ public:
     void Render() override;
 
     // ---- queueing (played out by the tick) ----
+    // The most a text may hold: every line of the window filled. A longer
+    // text is cut there (with a warning), as the window could show no more.
+    int32_t GetMaxTextLength() const noexcept { return lines_.Count() * ChatBubble::kCapacity; }
     // Each character of the text, its tick sound (blanks have none) and a
-    // pace step.
+    // pace step, queued as one action.
     void QueueText(std::string_view text);
+    // The response's text is cut to what a line holds.
     void QueueResponse(std::string_view text, int32_t value);
     // Nothing for 0 ticks or fewer.
     void QueueDelay(int32_t ticks);
@@ -212,6 +220,9 @@ private:
     void Tick();
     void Perform(const DataBlock& block);
     void PerformOwn(const DataBlock& block);
+    // One character of the text action at the front of the queue; the
+    // action leaves the queue with its last character.
+    void PerformTextStep();
     void PerformPace();
     void PutCharacter(char character);
     bool OnPress(int x, int y);
@@ -236,6 +247,8 @@ private:
     int32_t lastResponse_ = kNoResponse;
     bool fastForward_ = false;
     DataBlockQueue actions_;
+    // The next character of the text action at the front of the queue.
+    size_t textPosition_ = 0;
     float defaultSpeed_ = kDefaultSpeed;
     float speed_ = kDefaultSpeed;
     float paceAccumulator_ = 0.0f;

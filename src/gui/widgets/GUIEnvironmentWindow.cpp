@@ -5,6 +5,7 @@
 #include "world/view/Camera.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
+#include "world/shooter/ShooterMinigameManager.h"
 
 #include <cstdio>
 
@@ -12,10 +13,8 @@ void WorldLayers::DrawMap(BitmapWrapper* target, Camera* camera, int32_t layer) 
     if (MapManager* maps = EngineGlobals::Instance()->mapManager) maps->Draw(target, camera, layer);
 }
 
-void WorldLayers::DrawShooter(BitmapWrapper* /*target*/, Camera* /*camera*/) {
-    // HOOK(shooter): the shooter mini-game draws here, between the map's
-    // ground and the entities, once it exists:
-    // if (ShooterMinigameManager* shooter = EngineGlobals::Instance()->shooterManager) shooter->Draw(target, camera);
+void WorldLayers::DrawShooter(BitmapWrapper* target, Camera* camera) {
+    if (ShooterMinigameManager* shooter = EngineGlobals::Instance()->shooterManager) shooter->Draw(target, camera);
 }
 
 void WorldLayers::DrawEntities(BitmapWrapper* target, Camera* camera) {

@@ -9,7 +9,10 @@
 
 #include <allegro5/allegro_primitives.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -63,7 +66,18 @@ void GUITextLine::SetString(std::string_view text) {
     MarkParentDirty();
     // An empty text would ask for a zero width, which no surface can have;
     // the line keeps its size then and shows nothing.
-    if (autoSize_ && length_ != previousLength_) SetDimensions(rect_.left, rect_.top, 10 * length_, 16);
+    // The width is worked out in 64 bits: a text of hundreds of megabytes
+    // asks for a width no surface has, which SetDimensions refuses.
+    if (autoSize_ && length_ != previousLength_) {
+        const int64_t width = std::min<int64_t>(int64_t{10} * length_, std::numeric_limits<int32_t>::max());
+        SetDimensions(rect_.left, rect_.top, static_cast<int32_t>(width), LineHeight());
+    }
+}
+
+int32_t GUITextLine::LineHeight() const {
+    // Descenders ("g", "y") reach below the font's size: a line only as tall
+    // as the size would cut their tails off.
+    return std::max(kMinimumLineHeight, font_ != nullptr ? al_get_font_line_height(font_) : 0);
 }
 
 void GUITextLine::Render() {

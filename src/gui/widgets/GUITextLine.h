@@ -20,7 +20,8 @@ public:
     void Render() override;
 
     // Only a line with a font takes a text. With auto size on, a change of
-    // length resizes the line to 10 pixels a character by 16.
+    // length resizes the line to 10 pixels a character, as tall as the font's
+    // line (at least 16).
     void SetString(std::string_view text);
     void SetAutoSize(bool on) noexcept { autoSize_ = on; }
     void SetFont(ALLEGRO_FONT* font) noexcept { font_ = font; }
@@ -37,6 +38,12 @@ protected:
     int32_t previousLength_ = 0;
     ALLEGRO_COLOR colour_;
     ALLEGRO_FONT* font_ = nullptr;
+
+private:
+    static constexpr int32_t kMinimumLineHeight = 16;
+    // The height an auto-sized line takes: the font's line height, so that
+    // descenders are drawn, and never less than the minimum.
+    int32_t LineHeight() const;
 };
 
 class GUISmartTextLine : public GUITextLine {

@@ -293,8 +293,14 @@ int SetActiveStateList(ScriptCall& call);
 
 // --- AIDP_ ----------------------------------------------------------------------
 
+// A package holds one slot per animation state a character shows (a few
+// dozen at most); more than this is a script's mistake, not a character.
+constexpr int32_t kMaxAnimationSlots = 1024;
+
 int AllocateSpace(ScriptCall& call) {
-    call.Target<AIDrawingPackage>().AllocateSpace(call.args.Int(1));
+    const int32_t count = call.args.CountAtMost(1, kMaxAnimationSlots);
+    if (call.args.Failed()) return kInvalidArguments;
+    call.Target<AIDrawingPackage>().AllocateSpace(count);
     return 0;
 }
 

@@ -27,10 +27,19 @@ constexpr ScriptTarget kActiveAnimation{
     .missingReason = kNoAnimation,
 };
 
+// An animation faces a handful of directions (8 at most in the game) and
+// plays tens of frames; the caps keep a table at 64 x 1024 cells, half a
+// megabyte, whatever a script asks for.
+constexpr int32_t kMaxDirections = 64;
+constexpr int32_t kMaxFrames = 1024;
+
 int DeclareSizes(ScriptCall& call) {
+    const int32_t directions = call.args.CountAtMost(1, kMaxDirections);
+    const int32_t frames = call.args.CountAtMost(2, kMaxFrames);
+    if (call.args.Failed()) return kInvalidArguments;
     Animation& animation = call.Target<Animation>();
-    animation.SetDirectionCount(call.args.Int(1));
-    animation.SetFrameCount(call.args.Int(2));
+    animation.SetDirectionCount(directions);
+    animation.SetFrameCount(frames);
     animation.Allocate();
     return 0;
 }

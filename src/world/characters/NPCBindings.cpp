@@ -74,14 +74,26 @@ int SetPositionByImage(ScriptCall& call) {
     return 0;
 }
 
+// The display image is a canvas of its own: no side larger than the
+// largest GUI surface.
+constexpr int32_t kMaxDisplaySide = 4096;
+
 int SetDisplayData(ScriptCall& call) {
-    const ScriptArgs& a = call.args;
-    Character(call).SetDisplayData(a.Int(1), a.Int(2), a.Int(3), a.Int(4));
+    ScriptArgs& a = call.args;
+    const int32_t width = a.CountAtMost(3, kMaxDisplaySide);
+    const int32_t height = a.CountAtMost(4, kMaxDisplaySide);
+    if (a.Failed()) return kInvalidArguments;
+    Character(call).SetDisplayData(a.Int(1), a.Int(2), width, height);
     return 0;
 }
 
+// A character keeps a few named states ("St|Walking", "St|Talking"...).
+constexpr int32_t kMaxStateVariables = 1024;
+
 int AllocateStateVariables(ScriptCall& call) {
-    Character(call).AllocateStateVariables(call.args.Int(1));
+    const int32_t count = call.args.CountAtMost(1, kMaxStateVariables);
+    if (call.args.Failed()) return kInvalidArguments;
+    Character(call).AllocateStateVariables(count);
     return 0;
 }
 

@@ -8,6 +8,8 @@
 #include "core/script/LuaManager.h"
 #include "world/entities/EntityManager.h"
 #include "world/characters/NonPlayingCharacter.h"
+#include "world/WorldUi.h"
+#include "world/shooter/ShooterProjectile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -24,6 +26,7 @@ constexpr int32_t kDisplaySize = 96;
 constexpr int32_t kWalkTimerWrap = 36;
 constexpr float kShooterSpeed = 3.0f;
 constexpr int32_t kWeaponSwitchDelay = 180;
+constexpr float kBulletSpeed = 12.0f;
 constexpr int32_t kBuckPushFrame = 5;
 
 constexpr const char* kStateNames[] = {"Stationary", "Walking",  "Trotting", "Running", "Jumping",
@@ -509,11 +512,8 @@ void PlayerTrobin::ShooterUpdate(const Actions& actions) {
         break;
     }
     if (weapon_->fireCountdown > 0) --weapon_->fireCountdown;
-    // HOOK(shooter): while the GUI manager reports the mouse button down and
-    // the countdown is below 1, a ShooterMachineGunBullet leaves from
-    // (trunc(centre x), 0, trunc(centre z)) toward the mouse at speed 12.0,
-    // the countdown becomes 1, and the bullet is registered under "Object" as
-    // "XGradiusShot". The bullets arrive with the shooter mini-game.
+    const WorldUi* ui = CurrentWorldUi();
+    if (ui != nullptr && ui->IsMouseDown() && weapon_->fireCountdown < 1) FireAt(ui->MouseX(), ui->MouseY());
 
     const EngineGlobals& g = *EngineGlobals::Instance();
     xPos_ += xSpeed_;
@@ -523,6 +523,17 @@ void PlayerTrobin::ShooterUpdate(const Actions& actions) {
     if (zPos_ > static_cast<float>(g.screenHeight)) zPos_ = static_cast<float>(g.screenHeight);
     if (zPos_ < 0.0f) zPos_ = 0.0f;
     AdvanceWalkTimer();
+}
+
+void PlayerTrobin::FireAt(float x, float y) {
+    EntityManager* entities = EngineGlobals::Instance()->entityManager;
+    if (entities == nullptr) return;
+    auto bullet = std::make_unique<ShooterMachineGunBullet>();
+    bullet->SetCoordinates(StepCount(coordinates_.centreX), 0, StepCount(coordinates_.centreZ));
+    bullet->Bounds().RebuildBox();
+    bullet->Fire(x, y, kBulletSpeed);
+    weapon_->fireCountdown = 1;
+    entities->RegisterPointer("Object", "XGradiusShot", bullet.release());
 }
 
 // ---------------------------------------------------------------- drawing

@@ -168,6 +168,8 @@ private:
     bool SideRowFree(int32_t z) const;
     void SideViewStep();
     void ShooterUpdate(const Actions& actions);
+    // A machine-gun bullet from the player's centre toward a screen point.
+    void FireAt(float x, float y);
     void AdvanceWalkTimer();
     void BuildStateVariables();
     Appearance ChooseAppearance() const;

@@ -3,6 +3,7 @@
 #include "core/EngineGlobals.h"
 #include "core/RootObject.h"
 #include "world/characters/PlayerTrobin.h"
+#include "world/objects/ObjectBase.h"
 
 RootEntity* PlayerEntity() noexcept { return EngineGlobals::Instance()->player; }
 
@@ -22,7 +23,12 @@ void PlayerUpdateHookedAppearance() noexcept {
     if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->UpdateHookedAppearance();
 }
 
-// HOOK(object): world objects (type codes 2000 to 2999) take the push through
-// ObjectBase::Push; until that class exists no entity can take it.
-void PushWorldObject(RootEntity* /*object*/, int32_t /*x*/, int32_t /*y*/, int32_t /*z*/, float /*forceX*/,
-                     float /*forceY*/, float /*forceZ*/) noexcept {}
+bool IsDeadWorldObject(const RootEntity* entity) noexcept {
+    const auto* object = dynamic_cast<const ObjectBase*>(entity);
+    return object != nullptr && object->IsDead();
+}
+
+void PushWorldObject(RootEntity* object, int32_t x, int32_t y, int32_t z, float forceX, float forceY,
+                     float forceZ) noexcept {
+    if (ObjectBase* target = AsObject(object)) target->Push(x, y, z, forceX, forceY, forceZ);
+}

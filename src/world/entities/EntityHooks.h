@@ -21,6 +21,9 @@ void PlayerSetIsometric(bool isometric) noexcept;
 // the drawing, before the entities are drawn.
 void PlayerUpdateHookedAppearance() noexcept;
 
+// True for a world object that marked itself dead.
+bool IsDeadWorldObject(const RootEntity* entity) noexcept;
+
 // Hands the player's push (position and force) to one world object.
 void PushWorldObject(RootEntity* object, int32_t x, int32_t y, int32_t z, float forceX, float forceY,
                      float forceZ) noexcept;

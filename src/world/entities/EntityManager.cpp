@@ -247,6 +247,7 @@ void EntityManager::FinishWalk() {
     all_.Compact();
     for (EntityList& subList : subLists_) subList.Compact();
     removedDuringWalk_.clear();
+    RemoveDead();
     // A task may start a walk of its own (a map load runs scripts), which
     // ends before the next task runs.
     while (!afterWalk_.empty()) {
@@ -254,6 +255,29 @@ void EntityManager::FinishWalk() {
         afterWalk_.clear();
         for (std::function<void()>& task : tasks) task();
     }
+}
+
+void EntityManager::RemoveDead() {
+    if (!deadPending_) return;
+    deadPending_ = false;
+    std::vector<RootEntity*> dead;
+    for (std::size_t slot = 0; slot < all_.Slots(); ++slot) {
+        RootEntity* entity = all_.At(slot);
+        if (entity != nullptr && IsDeadWorldObject(entity) &&
+            std::find(dead.begin(), dead.end(), entity) == dead.end()) {
+            dead.push_back(entity);
+        }
+    }
+    for (RootEntity* entity : dead) {
+        all_.RemoveEntity(entity, false);
+        for (EntityList& subList : subLists_) subList.RemoveEntity(entity, false);
+        Forget(entity);
+        delete entity;
+    }
+}
+
+void EntityManager::RunAsWalk(const std::function<void()>& body) {
+    if (body) Walk(body);
 }
 
 void EntityManager::RunAfterWalk(std::function<void()> task) {

@@ -13,6 +13,8 @@
 // skips it) but is deleted only when the outermost walk ends; work handed to
 // RunAfterWalk (a map change) waits for the same moment. Entities added during
 // a walk are appended and are reached by that walk, as in a plain list walk.
+// World objects that marked themselves dead (a bullet that left the screen)
+// are removed and deleted at that moment too.
 
 #include "core/RootObject.h"
 
@@ -153,8 +155,14 @@ public:
 
     // True while a walk runs.
     bool IsWalking() const noexcept { return walkDepth_ > 0; }
+    // Runs the body as a walk of its own: what it removes or hands to
+    // RunAfterWalk waits for the end of the outermost walk (the scripts of
+    // script-driven objects run this way).
+    void RunAsWalk(const std::function<void()>& body);
     // Runs the task at once, or when the running walk ends.
     void RunAfterWalk(std::function<void()> task);
+    // A world object marked itself dead: the end of the walk looks for it.
+    void NoteDeadObject() noexcept { deadPending_ = true; }
 
     int32_t GetEntityCount() const noexcept { return all_.Count(); }
     // The number of entities in a sub list; -1 for a list that does not exist.
@@ -177,6 +185,8 @@ private:
     template <class Body>
     void Walk(Body&& body);
     void FinishWalk();
+    // Removes and deletes the world objects that marked themselves dead.
+    void RemoveDead();
 
     EntityList all_;
     std::array<EntityList, kSubListNames.size()> subLists_;
@@ -188,6 +198,7 @@ private:
     int32_t mouseState_ = -1;
 
     int walkDepth_ = 0;
+    bool deadPending_ = false;
     std::vector<std::unique_ptr<RootEntity>> removedDuringWalk_;
     std::vector<std::function<void()>> afterWalk_;
 };

@@ -8,6 +8,10 @@
 #include "world/entities/EntityTypes.h"
 
 #include "world/characters/NonPlayingCharacter.h"
+#include "world/objects/ObjectItem.h"
+#include "world/objects/ObjectStaticAnimation.h"
+#include "world/objects/ObjectStaticAutoScript.h"
+#include "world/objects/ObjectStaticTransition.h"
 
 const std::vector<EntityType>& BuiltInEntityTypes(EntityKind kind) {
     static const std::vector<EntityType> npcTypes = {
@@ -15,11 +19,11 @@ const std::vector<EntityType>& BuiltInEntityTypes(EntityKind kind) {
         {"EnemyNPC", nullptr},
     };
     static const std::vector<EntityType> objectTypes = {
-        {"Item", nullptr},
-        {"StaticAnimation", nullptr},
-        {"StaticPosition", nullptr},
-        {"StaticTransition", nullptr},
-        {"StaticAutoScript", nullptr},
+        {"Item", &MakeEntity<ObjectItem>},
+        {"StaticAnimation", &MakeEntity<ObjectStaticAnimation>},
+        {"StaticPosition", &MakeEntity<ObjectStaticPosition>},
+        {"StaticTransition", &MakeEntity<ObjectStaticTransition>},
+        {"StaticAutoScript", &MakeEntity<ObjectStaticAutoScript>},
     };
     return kind == EntityKind::NPC ? npcTypes : objectTypes;
 }

@@ -31,6 +31,9 @@ public:
     // others draw nothing at all in layer 1.
     virtual bool HasFrontLayer() const noexcept { return false; }
     // One layer through the camera: 0 under the entities, 1 over them.
+    // Drawing is bounded by what the map holds, never by the sizes a file or
+    // a script declared: a map with nothing in it draws nothing in constant
+    // time, whatever its dimensions say.
     virtual void DrawLayer(BitmapWrapper* target, const Camera& camera, int32_t layer) = 0;
 
     // Once per world tick. By default the screen is drawn again after a

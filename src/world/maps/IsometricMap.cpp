@@ -4,6 +4,7 @@
 #include "world/maps/IsometricMapFile.h"
 #include "world/maps/TextureLookupList.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -53,6 +54,7 @@ int IsometricMap::ReadBytes(std::span<const uint8_t> bytes, TextureLookupList& l
     }
     lookup.LoadLookupTextures();
 
+    // The reader refused any grid larger than a map may be.
     Allocate(contents.sizeX, contents.sizeY, contents.sizeZ);
     for (size_t i = 0; i < contents.cells.size(); ++i) {
         const IsometricMapFile::Cell& cell = contents.cells[i];
@@ -63,24 +65,37 @@ int IsometricMap::ReadBytes(std::span<const uint8_t> bytes, TextureLookupList& l
             tile->SetFaceImage(face, lookup.GetLookupTexture(cell.faces[static_cast<size_t>(face)]));
         }
         tiles_[i] = std::move(tile);
+        // z is innermost in file order.
+        layersHeld_ = std::max(layersHeld_, static_cast<int32_t>(i % static_cast<size_t>(sizeZ_)) + 1);
     }
     EngineGlobals::Instance()->paused = false;
     return 0;
 }
 
-void IsometricMap::Allocate(int32_t x, int32_t y, int32_t z) {
+bool IsometricMap::Allocate(int32_t x, int32_t y, int32_t z) {
     FreeGrid();
-    sizeX_ = x > 0 ? x : 0;
-    sizeY_ = y > 0 ? y : 0;
-    sizeZ_ = z > 0 ? z : 0;
-    tiles_.resize(static_cast<size_t>(sizeX_) * static_cast<size_t>(sizeY_) * static_cast<size_t>(sizeZ_));
+    const uint64_t sizes[] = {static_cast<uint64_t>(std::max(x, 0)), static_cast<uint64_t>(std::max(y, 0)),
+                              static_cast<uint64_t>(std::max(z, 0))};
+    // A factor at a time, so the product cannot overflow.
+    uint64_t cells = 1;
+    for (const uint64_t size : sizes) {
+        if (size != 0 && cells > IsometricMapFile::kMaxCells / size) return false;
+        cells *= size;
+    }
+    if (cells > IsometricMapFile::kMaxCells) return false;
+    sizeX_ = static_cast<int32_t>(sizes[0]);
+    sizeY_ = static_cast<int32_t>(sizes[1]);
+    sizeZ_ = static_cast<int32_t>(sizes[2]);
+    tiles_.resize(static_cast<size_t>(cells));
     allocated_ = true;
+    return true;
 }
 
 void IsometricMap::FreeGrid() {
     tiles_.clear();
     tiles_.shrink_to_fit();
     sizeX_ = sizeY_ = sizeZ_ = 0;
+    layersHeld_ = 0;
     allocated_ = false;
 }
 
@@ -90,12 +105,13 @@ IsometricTile* IsometricMap::GetTile(int32_t x, int32_t y, int32_t z) const noex
 
 IsometricTile* IsometricMap::SetTile(int32_t x, int32_t y, int32_t z, std::unique_ptr<IsometricTile> tile) {
     if (!Inside(x, y, z)) return nullptr;
+    if (tile != nullptr) layersHeld_ = std::max(layersHeld_, z + 1);
     tiles_[CellIndex(x, y, z)] = std::move(tile);
     return tiles_[CellIndex(x, y, z)].get();
 }
 
 bool IsometricMap::ColumnHasTile(int32_t x, int32_t y) const noexcept {
-    for (int32_t z = 0; z < sizeZ_; ++z) {
+    for (int32_t z = 0; z < layersHeld_; ++z) {
         if (tiles_[CellIndex(x, y, z)] != nullptr) return true;
     }
     return false;

@@ -56,14 +56,19 @@ public:
     void SpawnEnemies(int32_t count);
 
     // Frees any previous tiles and makes an all-empty grid; negative sizes
-    // count as 0.
-    void Allocate(int32_t x, int32_t y, int32_t z);
+    // count as 0. A grid of more than IsometricMapFile::kMaxCells cells is
+    // refused (false): the map is left empty and unallocated.
+    bool Allocate(int32_t x, int32_t y, int32_t z);
     void FreeGrid();
     bool IsAllocated() const noexcept { return allocated_; }
 
     int32_t GetSizeX() const noexcept { return sizeX_; }
     int32_t GetSizeY() const noexcept { return sizeY_; }
     int32_t GetSizeZ() const noexcept { return sizeZ_; }
+    // The layers up to the highest that ever held a tile since the grid was
+    // made: drawing and the column test look no higher, so a map that
+    // declares many empty layers costs no more than the tiles it holds.
+    int32_t GetLayersHeld() const noexcept { return layersHeld_; }
 
     // The tile of a cell; null for an empty cell or one outside the grid.
     IsometricTile* GetTile(int32_t x, int32_t y, int32_t z) const noexcept;
@@ -127,6 +132,7 @@ private:
     // x outermost, then y, then z: the file's order.
     std::vector<std::unique_ptr<IsometricTile>> tiles_;
     bool allocated_ = false;
+    int32_t layersHeld_ = 0;
     int32_t cameraX_ = 0;
     int32_t cameraY_ = 0;
 };

@@ -62,10 +62,14 @@ void IsometricMap::DrawIsometric(BitmapWrapper* target, const Camera& camera, do
     if (target != nullptr) target->SetAsTarget();
     cameraX_ = camera.GetLeft();
     cameraY_ = camera.GetTop();
+    // Nothing to draw: no loop over layers or cells that hold no tile, so a
+    // file that declares a huge empty grid costs nothing a frame.
+    if (layersHeld_ == 0) return;
     const Window window = DrawingWindow(CentreCell(centreX), CentreCell(centreY));
     // Lower layers first, and within a layer from the window's top-left
-    // corner: the painter's order of the isometric view.
-    for (int32_t z = 0; z < sizeZ_; ++z) {
+    // corner: the painter's order of the isometric view. Layers above the
+    // highest tile are empty and not visited.
+    for (int32_t z = 0; z < layersHeld_; ++z) {
         for (int32_t x = window.beginX; x < window.endX; ++x) {
             for (int32_t y = window.beginY; y < window.endY; ++y) {
                 const IsometricTile* tile = tiles_[CellIndex(x, y, z)].get();

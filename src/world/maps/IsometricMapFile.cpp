@@ -97,6 +97,10 @@ bool ReadSize(ByteReader& reader, IsometricMapFile& file, std::string& problem) 
         problem = "the map size " + size + " does not fit the file";
         return false;
     }
+    if (cells > IsometricMapFile::kMaxCells) {
+        problem = "the map size " + size + " is larger than " + std::to_string(IsometricMapFile::kMaxCells) + " cells";
+        return false;
+    }
     file.sizeX = *x;
     file.sizeY = *y;
     file.sizeZ = *z;

@@ -18,6 +18,10 @@
 struct IsometricMapFile {
     static constexpr char kVersion[] = "KivraIsoMap1.0";
     static constexpr size_t kVersionSize = 14;
+    // The largest grid a map may declare, in cells (256 x 256 x 64): many
+    // times any map of the game, and a bound on what a file can make the
+    // reader and the map hold (a few dozen bytes a cell) however it lies.
+    static constexpr uint64_t kMaxCells = uint64_t{1} << 22;
 
     struct Cell {
         bool filled = false;

@@ -23,11 +23,17 @@ constexpr ScriptTarget kActiveCamera{
     .missingReason = "Active Camera not set",
 };
 
+// A camera's view image is a canvas of its own: no side larger than the
+// largest GUI surface.
+constexpr int32_t kMaxViewSide = 4096;
+
 int AddCamera(ScriptCall& call) {
-    const std::string name(call.args.Text(1));
-    if (call.args.Failed()) return kInvalidArguments;
-    const ScriptArgs& args = call.args;
-    call.Target<CameraManager>().AddCamera(name, args.Int(2), args.Int(3), args.Int(4), args.Int(5));
+    ScriptArgs& args = call.args;
+    const std::string name(args.Text(1));
+    const int32_t width = args.CountAtMost(4, kMaxViewSide);
+    const int32_t height = args.CountAtMost(5, kMaxViewSide);
+    if (args.Failed()) return kInvalidArguments;
+    call.Target<CameraManager>().AddCamera(name, args.Int(2), args.Int(3), width, height);
     return 0;
 }
 

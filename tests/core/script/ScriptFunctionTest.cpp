@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -141,6 +144,50 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OwnReason", "r = Npc_Echo()", 0, "NPC Echo:  Failed, incorrect argument list\n", false, nullptr},
         Case{"AnyCountReachesBody", "r = Any_Echo('x', 2, 3)", 0, "", true, "x"}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.label); });
+
+// Bodies that fail inside the engine's own work, and one that raises a Lua
+// error.
+int AskForTooMuch(ScriptCall&) {
+    // What a count of 1e300 once asked of a vector (a length_error).
+    std::vector<char> huge;
+    huge.reserve(huge.max_size() + 1);
+    return 0;
+}
+int ThrowsBadAlloc(ScriptCall&) { throw std::bad_alloc(); }
+int ThrowsRuntimeError(ScriptCall&) { throw std::runtime_error("the disk is full"); }
+int RaisesLuaError(ScriptCall& call) { return luaL_error(call.L, "a Lua error"); }
+
+constexpr ScriptFunctionRow kThrowingRows[] = {
+    {"Grow", "Grow Things", kAnyCount, kAnyCount, nullptr, AskForTooMuch},
+    {"Alloc", "Alloc Things", kAnyCount, kAnyCount, nullptr, ThrowsBadAlloc},
+    {"Other", "Other Things", kAnyCount, kAnyCount, nullptr, ThrowsRuntimeError},
+    {"LuaErr", "Lua Err", kAnyCount, kAnyCount, nullptr, RaisesLuaError},
+};
+
+// No C++ exception reaches Lua: the function prints one line and the script
+// goes on with its next statement. Lua's own errors still reach the script.
+TEST(ScriptRowExceptions, AnExceptionIsTheFunctionsFailureAndTheScriptGoesOn) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    RegisterScriptRows(L, kThrowingRows);
+    testsupport::OutputCapture capture;
+    ASSERT_EQ(luaL_dostring(L, "r = Grow(1e300)\nAlloc()\nOther()\n"
+                               "ok, message = pcall(LuaErr)\n"
+                               "after = 'reached'"),
+              0)
+        << lua_tostring(L, -1);
+    EXPECT_EQ(capture.Stderr(),
+              "Grow Things:  Failed, not enough memory\n"
+              "Alloc Things:  Failed, not enough memory\n"
+              "Other Things:  Failed, the disk is full\n");
+    lua_getglobal(L, "after");
+    EXPECT_STREQ(lua_tostring(L, -1), "reached");
+    lua_getglobal(L, "ok");
+    EXPECT_FALSE(lua_toboolean(L, -1));
+    lua_getglobal(L, "message");
+    EXPECT_NE(std::string(lua_tostring(L, -1)).find("a Lua error"), std::string::npos);
+    lua_close(L);
+}
 
 TEST(ScriptRowRegistration, ANullStateRegistersNothingAndRowsCanRunUnregistered) {
     RegisterScriptRows(nullptr, kRows);

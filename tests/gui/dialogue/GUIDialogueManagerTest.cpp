@@ -107,38 +107,59 @@ TEST_F(DialogueTest, NothingPlaysWhileHidden) {
     dm->QueueText("Hi");
     Tick();
     EXPECT_EQ(LineText(0), "");
-    EXPECT_EQ(dm->GetActionQueue().GetCount(), 6);
+    EXPECT_EQ(dm->GetActionQueue().GetCount(), 1);
 }
 
-TEST_F(DialogueTest, ATextQueuesACharacterATickSoundForEachNonBlankAndAPace) {
+// A text is one action that plays, per character, the character, a tick
+// sound unless it is a blank, and a pace: with no extra ticks, one
+// character a tick.
+TEST_F(DialogueTest, ATextIsOneActionPlayedACharacterASoundAndAPaceAtATime) {
+    dm->Show();
+    dm->SetSpeed(0.0f);
     dm->QueueText("Hi there");
-    std::string sequence;
-    int characters = 0, sounds = 0, paces = 0;
-    while (DataBlock* raw = dm->GetActionQueue().Pop()) {
-        std::unique_ptr<DataBlock> block(raw);
-        int32_t position = 0;
-        switch (block->type) {
-            case GUIDialogueManager::kPutCharacter:
-                ++characters;
-                sequence += static_cast<char>(ReadInt32BE(position, block->data));
-                break;
-            case kBlockPlayEffect:
-                ++sounds;
-                EXPECT_EQ(ReadCString(position, block->data), "TextTick");
-                sequence += '*';
-                break;
-            case GUIDialogueManager::kPace:
-                ++paces;
-                sequence += '.';
-                break;
-            default:
-                ADD_FAILURE() << "unexpected code " << block->type;
-        }
+    ASSERT_EQ(dm->GetActionQueue().GetCount(), 1);
+    const DataBlock* block = dm->GetActionQueue().Peek();
+    EXPECT_EQ(block->type, GUIDialogueManager::kPutText);
+    EXPECT_EQ(std::string(block->data.begin(), block->data.end()), "Hi there");
+    std::vector<std::string> lines;
+    std::vector<int> sounds;
+    for (int tick = 0; tick < 9; ++tick) {
+        Tick();
+        lines.push_back(LineText(0));
+        sounds.push_back(TickSounds());
     }
-    EXPECT_EQ(characters, 8);
-    EXPECT_EQ(sounds, 7);
-    EXPECT_EQ(paces, 8);
-    EXPECT_EQ(sequence, "H*.i*. .t*.h*.e*.r*.e*.");
+    EXPECT_EQ(lines, (std::vector<std::string>{"H", "Hi", "Hi", "Hi t", "Hi th", "Hi the", "Hi ther", "Hi there",
+                                               "Hi there"}));
+    EXPECT_EQ(sounds, (std::vector<int>{1, 2, 2, 3, 4, 5, 6, 7, 7}));
+    EXPECT_EQ(dm->GetActionQueue().GetCount(), 0);
+}
+
+// A text of megabytes once queued three actions per character (1.28 GB for
+// 4 MB). It is one action now, cut to what the window's lines hold.
+TEST_F(DialogueTest, ALongTextIsOneActionCutToWhatTheWindowHolds) {
+    const int32_t limit = dm->GetMaxTextLength();
+    ASSERT_EQ(limit, 10 * ChatBubble::kCapacity);
+    struct Case {
+        size_t length;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {static_cast<size_t>(limit), ""},
+        {static_cast<size_t>(limit) + 1, "GUIDialogueManager::QueueText:  Warning, a text of 791 characters was cut to 790\n"},
+        {4u << 20, "GUIDialogueManager::QueueText:  Warning, a text of 4194304 characters was cut to 790\n"},
+    };
+    for (const Case& c : cases) {
+        dm->Clear();
+        OutputCapture capture;
+        dm->QueueText(std::string(c.length, 'x'));
+        EXPECT_EQ(capture.Stderr(), c.warning) << c.length;
+        ASSERT_EQ(dm->GetActionQueue().GetCount(), 1) << c.length;
+        EXPECT_EQ(dm->GetActionQueue().Peek()->data.size(), static_cast<size_t>(limit)) << c.length;
+    }
+    // Responses are cut to a line before they are queued.
+    dm->Clear();
+    dm->QueueResponse(std::string(5000, 'r'), 3);
+    EXPECT_LE(dm->GetActionQueue().Peek()->data.size(), static_cast<size_t>(ChatBubble::kCapacity) + 5);
 }
 
 TEST_F(DialogueTest, DelaysPauseTheTextAndZeroQueuesNothing) {

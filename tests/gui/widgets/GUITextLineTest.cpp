@@ -29,7 +29,8 @@ TEST_F(GUITest, AutoSizeFollowsTheLengthOfTheText) {
     GUITextLine line;
     line.SetString("Inventory Window");
     EXPECT_EQ(line.GetWidth(), 160);
-    EXPECT_EQ(line.GetHeight(), 16);
+    EXPECT_EQ(line.GetHeight(), al_get_font_line_height(guitest::SystemFont())) << "as tall as the font's line";
+    EXPECT_GT(line.GetHeight(), 16) << "the test font's line is taller than its size";
     const BitmapWrapper* surface = line.GetSurface();
     line.SetString("Same length text");
     EXPECT_EQ(line.GetSurface(), surface) << "same length: same size and surface";
@@ -38,6 +39,39 @@ TEST_F(GUITest, AutoSizeFollowsTheLengthOfTheText) {
     line.SetString("Longer than before!");
     EXPECT_TRUE(line.IsVisible()) << "the resize shows the line again";
     EXPECT_EQ(line.GetWidth(), 190);
+}
+
+// The tail of the "g" in "waiting" hangs below the baseline; a line cut at
+// the font's size showed it as a "q".
+TEST_F(GUITest, TheTailOfADescenderIsDrawn) {
+    GUITextLine line;
+    line.SetString("waiting");
+    line.GetSurface()->Fill(0, 0, 0, 0);
+    line.Render();
+    ALLEGRO_FONT* font = guitest::SystemFont();
+    const int gLeft = al_get_text_width(font, "waitin");
+    const int gRight = al_get_text_width(font, "waiting");
+    int tail = 0;
+    for (int y = al_get_font_ascent(font) + 1; y < line.GetHeight(); ++y) {
+        for (int x = 0; x < line.GetWidth(); ++x) {
+            if (guitest::PixelAt(*line.GetSurface(), x, y).a == 0) continue;
+            EXPECT_GE(x, gLeft) << "only the g reaches below the baseline, row " << y;
+            EXPECT_LT(x, gRight) << "row " << y;
+            ++tail;
+        }
+    }
+    EXPECT_GT(tail, 0) << "no pixel of the g's tail below the baseline";
+}
+
+// A font whose line is shorter than 16 keeps the line 16 tall.
+TEST_F(GUITest, ASmallFontKeepsTheLineSixteenTall) {
+    AllegroFontPtr small(al_load_ttf_font(guitest::kFontFile, 8, 0));
+    ASSERT_NE(small, nullptr);
+    ASSERT_LT(al_get_font_line_height(small.get()), 16);
+    GUITextLine line;
+    line.SetFont(small.get());
+    line.SetString("tiny");
+    EXPECT_EQ(line.GetHeight(), 16);
 }
 
 TEST_F(GUITest, ALineWithoutAFontTakesNoText) {

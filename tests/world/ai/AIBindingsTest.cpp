@@ -198,6 +198,41 @@ TEST_F(AIBindingsTest, ScriptBuildsAnAnimatedCharacter) {
     EXPECT_EQ(list->GetEntryCount(), 0);
 }
 
+// A count a script passes is allocated for: above its cap the function
+// prints its invalid-argument line and keeps what it had; the cap itself is
+// accepted.
+TEST_F(AIBindingsTest, CountsAboveTheirCapsAreRefused) {
+    ASSERT_EQ(Lines("AIM_CreateObject('Walk', 'AnimationsList', 'Animation')\n"
+                    "Anim_DeclareSizes(8, 4)\n"
+                    "AIM_CreateObject('Body', 'AIDrawingPackageList', 'AIDrawingPackage')\n"
+                    "AIDP_AllocateSpace(2)\n"),
+              "");
+    Animation* walk = manager->GetAnimation("Walk");
+    AIDrawingPackage* body = manager->GetDrawingPackage("Body");
+    ASSERT_NE(walk, nullptr);
+    ASSERT_NE(body, nullptr);
+    const struct {
+        const char* script;
+        const char* line;
+    } refused[] = {
+        {"Anim_DeclareSizes(1e300, 1e300)", "Anim DeclareSizes:  Failed, invalid argument list\n"},
+        {"Anim_DeclareSizes(65, 1)", "Anim DeclareSizes:  Failed, invalid argument list\n"},
+        {"Anim_DeclareSizes(1, 1025)", "Anim DeclareSizes:  Failed, invalid argument list\n"},
+        {"AIDP_AllocateSpace(1e300)", "AIDP AllocateSpace:  Failed, invalid argument list\n"},
+        {"AIDP_AllocateSpace(1025)", "AIDP AllocateSpace:  Failed, invalid argument list\n"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(Lines(c.script), c.line) << c.script;
+        EXPECT_EQ(walk->GetDirectionCount(), 8) << c.script;
+        EXPECT_EQ(walk->GetFrameCount(), 4) << c.script;
+        EXPECT_EQ(body->GetCount(), 2) << c.script;
+    }
+    EXPECT_EQ(Lines("Anim_DeclareSizes(64, 1024)\nAIDP_AllocateSpace(1024)\n"), "");
+    EXPECT_EQ(walk->GetDirectionCount(), 64);
+    EXPECT_EQ(walk->GetFrameCount(), 1024);
+    EXPECT_EQ(body->GetCount(), 1024);
+}
+
 TEST_F(AIBindingsTest, RoutersAreBuiltLinkedAndRunByScript) {
     EXPECT_EQ(Lines("AIM_CreateObject('Copy', 'FloatingAIPackageList', 'AIValueRouter')\n"
                     "t1 = AI_GetType()\n"

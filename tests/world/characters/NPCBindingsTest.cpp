@@ -80,6 +80,31 @@ TEST_F(NPCTest, FunctionsChangeTheActiveCharacter) {
     EXPECT_EQ(*npc->GetInternalName(), "Ada");
 }
 
+// A count or canvas size a script passes is allocated for: above its cap
+// the function prints its invalid-argument line and changes nothing.
+TEST_F(NPCTest, CountsAndSizesAboveTheirCapsAreRefused) {
+    NPCStaticDialogue* npc = Create("A");
+    ASSERT_EQ(Lines("NPC_AllocateStateVariables(3)\nNPC_SetDisplayData(1, 2, 32, 48)"), "");
+    const struct {
+        const char* script;
+        const char* line;
+    } refused[] = {
+        {"NPC_AllocateStateVariables(1e300)", "NPC AllocateStateVariables:  Failed, incorrect argument list\n"},
+        {"NPC_AllocateStateVariables(1025)", "NPC AllocateStateVariables:  Failed, incorrect argument list\n"},
+        {"NPC_SetDisplayData(0, 0, 1e300, 1e300)", "NPC SetDisplayData:  Failed, incorrect argument list\n"},
+        {"NPC_SetDisplayData(0, 0, 4097, 1)", "NPC SetDisplayData:  Failed, incorrect argument list\n"},
+        {"NPC_SetDisplayData(0, 0, 1, 4097)", "NPC SetDisplayData:  Failed, incorrect argument list\n"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(Lines(c.script), c.line) << c.script;
+        EXPECT_EQ(npc->GetStateVariableCount(), 3) << c.script;
+        EXPECT_EQ(npc->GetImageW(), 32) << c.script;
+    }
+    EXPECT_EQ(Lines("NPC_AllocateStateVariables(1024)\nNPC_SetDisplayData(0, 0, 4096, 1)"), "");
+    EXPECT_EQ(npc->GetStateVariableCount(), 1024);
+    EXPECT_EQ(npc->GetImageW(), 4096);
+}
+
 TEST_F(NPCTest, DialogueSuppressionNeedsADialogueCharacter) {
     auto plain = std::make_unique<NonPlayingCharacter>();
     entities->RegisterPointer("NPC", "Plain", plain.get());

@@ -73,8 +73,6 @@ TEST_F(EntityBindingsTest, ArgumentListsAndMisses) {
         {"EM_OBJ_CreateObject('a', 'Item', 3)", "EM_OBJ_CreateObject:  Failed, invalid argument list\n"},
         {"EM_OBJ_CreateObject('a', {})", "EM_OBJ_CreateObject:  Failed, invalid argument list\n"},
         {"EM_OBJ_CreateObject('a', 'Chair')", "EM_OBJ_CreateObject:  Failed, no type Chair found\n"},
-        {"EM_OBJ_CreateObject('a', 'StaticTransition')",
-         "EM_OBJ_CreateObject:  Failed, no type StaticTransition found\n"},
         {"EM_OBJ_RemoveObject()", "EM_OBJ_RemoveObject:  Failed, invalid argument list\n"},
         {"EM_OBJ_RemoveObject('a', 'b')", "EM_OBJ_RemoveObject:  Failed, invalid argument list\n"},
         {"EM_OBJ_RemoveObject('Ghost')", "EM_OBJ_RemoveObject:  Warning, Object Ghost not found\n"},

@@ -304,11 +304,14 @@ TEST_F(EntityManagerTest, DestroyingTheManagerDeletesTheRegisteredEntities) {
 }
 
 TEST_F(EntityManagerTest, TypeTableMakesOnlyTypesWithAFactory) {
-    // The object classes register their rows; until then the names exist
-    // without a factory and make nothing. Dialogue characters exist.
+    // A type whose class is not built yet has a row without a factory and
+    // makes nothing.
     EXPECT_NE(em.CreateOfType(EntityKind::NPC, "DialogueNPC", "Bob"), nullptr);
     EXPECT_EQ(em.CreateOfType(EntityKind::NPC, "EnemyNPC", "Bob"), nullptr);
-    EXPECT_EQ(em.CreateOfType(EntityKind::Object, "Item", "Cup"), nullptr);
+    for (const char* type : {"Item", "StaticAnimation", "StaticPosition", "StaticTransition", "StaticAutoScript"}) {
+        const std::unique_ptr<RootEntity> object = em.CreateOfType(EntityKind::Object, type, "Cup");
+        EXPECT_TRUE(object != nullptr && object->GetType() >= 2000 && object->GetType() <= 2999) << type;
+    }
     em.AddEntityType(EntityKind::Object, {"Stub", [](std::string_view name) -> std::unique_ptr<RootEntity> {
                                               return std::make_unique<StubEntity>(std::string(name), kObjectType, 1);
                                           }});

@@ -1,6 +1,6 @@
-// The demo game's chunked meadow, written by the build, loads with its script
+// The demo game's chunked fields, written by the build, loads with its script
 // from the game folder, streams, blocks where its water and walls are and
-// draws its two layers (saved as /tmp/vantrel-meadow.png to be looked at);
+// draws its two layers (saved as /tmp/vantrel-fields.png to be looked at);
 // its cottage's stairs lead into the scripted cellar (a defined map) and
 // back.
 
@@ -70,25 +70,25 @@ protected:
     std::unique_ptr<maptest::ScopedCurrentPath> workingFolder;
 };
 
-TEST_F(DemoChunkedMapTest, TheMeadowStreamsBlocksAndDraws) {
-    maps->SetMapLoadTarget("Meadow");
+TEST_F(DemoChunkedMapTest, TheFieldsStreamBlockAndDraw) {
+    maps->SetMapLoadTarget("Fields");
     {
         OutputCapture capture;
         maps->LoadMapFile();
         EXPECT_EQ(capture.Stderr(), "");
     }
-    LevelChunkFile* meadow = maps->GetLevelChunkFile();
-    ASSERT_NE(meadow, nullptr);
-    ASSERT_TRUE(meadow->IsReady());
-    EXPECT_EQ(meadow->GetChunksAcross(), 6);
-    EXPECT_EQ(meadow->GetChunksDown(), 6);
+    LevelChunkFile* fields = maps->GetLevelChunkFile();
+    ASSERT_NE(fields, nullptr);
+    ASSERT_TRUE(fields->IsReady());
+    EXPECT_EQ(fields->GetChunksAcross(), 6);
+    EXPECT_EQ(fields->GetChunksDown(), 6);
     EXPECT_EQ(g().cameraManager->GetCameraByIndex(0)->GetMaxX(), 1536);
     EXPECT_DOUBLE_EQ(Player().centreX, 48.0);
     EXPECT_DOUBLE_EQ(Player().centreY, 800.0);
 
     maps->HandleTransition(-1, -1, -1);
-    EXPECT_EQ(meadow->CountChunks(), 25);
-    EXPECT_EQ(meadow->GetChunkInSlot(5, 0), nullptr);
+    EXPECT_EQ(fields->CountChunks(), 25);
+    EXPECT_EQ(fields->GetChunkInSlot(5, 0), nullptr);
     // The path is free, the river's middle and the ruins' walls are not, the
     // bridge crosses; beyond the edge nothing passes.
     EXPECT_FALSE(maps->IsBlocked(48, 800, 0));
@@ -106,17 +106,17 @@ TEST_F(DemoChunkedMapTest, TheMeadowStreamsBlocksAndDraws) {
     const maptest::Rgba path = maptest::PixelAt(picture->GetBitmap(), 48, 320);
     EXPECT_GT(path.r, path.b + 40);
     maps->Draw(picture.get(), &camera, 1);
-    if (al_init_image_addon()) al_save_bitmap("/tmp/vantrel-meadow.png", picture->GetBitmap());
+    if (al_init_image_addon()) al_save_bitmap("/tmp/vantrel-fields.png", picture->GetBitmap());
     int front = 0;
     for (int y = 0; y < 600; y += 4) {
-        for (int x = 0; x < 800; x += 4) front += meadow->GetChunkAt(x, 480 + y) != nullptr &&
-                                                  meadow->GetChunkAt(x, 480 + y)->GetLayerByte(x & 255, (480 + y) & 255) != 0;
+        for (int x = 0; x < 800; x += 4) front += fields->GetChunkAt(x, 480 + y) != nullptr &&
+                                                  fields->GetChunkAt(x, 480 + y)->GetLayerByte(x & 255, (480 + y) & 255) != 0;
     }
     EXPECT_GT(front, 500) << "tree crowns in front";
 }
 
 TEST_F(DemoChunkedMapTest, TheCottageStairsLeadIntoTheCellarAndBack) {
-    maps->SetMapLoadTarget("Meadow");
+    maps->SetMapLoadTarget("Fields");
     maps->LoadMapFile();
     PutPlayer(1376, 350);
     std::string lines;
@@ -152,6 +152,15 @@ TEST_F(DemoChunkedMapTest, TheCottageStairsLeadIntoTheCellarAndBack) {
     EXPECT_DOUBLE_EQ(Player().centreX, 1376.0);
     EXPECT_DOUBLE_EQ(Player().centreY, 420.0);
     EXPECT_FALSE(maps->IsBlocked(1376, 420, 0));
+
+    // The western end of the path leads back to DebugRoom.
+    PutPlayer(10, 800);
+    {
+        OutputCapture quiet;
+        g().aiManager->UpdateFloatingPackages();
+    }
+    EXPECT_EQ(*maps->GetLoadTarget(), "DebugRoom");
+    EXPECT_TRUE(maps->IsIsometric());
 }
 
 }  // namespace

@@ -15,6 +15,11 @@
 #include "world/maps/MapTestSupport.h"
 #include "world/characters/NonPlayingCharacter.h"
 #include "world/characters/PlayerTrobin.h"
+#include "world/ai/Animation.h"
+#include "world/objects/ObjectBindings.h"
+#include "world/objects/ObjectItem.h"
+#include "world/objects/ObjectStaticAnimation.h"
+#include "world/objects/ObjectStaticTransition.h"
 
 #include <allegro5/allegro_image.h>
 #include <gtest/gtest.h>
@@ -38,6 +43,13 @@ void FileScenery(DataLibrary& library) {
     }
 }
 
+// The ball's picture, as the start-up script files it.
+void FileObjectPictures(DataLibrary& library) {
+    library.AddCatalogue("Images", "Objects");
+    library.AddHeading("Images", "Objects", "Items");
+    library.Register("Images", "Objects", "Items", "Ball", BitmapWrapper::Create(32, 32, nullptr));
+}
+
 class DemoMapsTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
@@ -50,11 +62,13 @@ protected:
         maps = g().mapManager = g().Own(std::make_unique<MapManager>(L));
         g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
         FileScenery(*g().dataLibrary);
+        FileObjectPictures(*g().dataLibrary);
         backgrounds = g().backgroundManager = g().Own(std::make_unique<BackgroundManager>(L));
         // The first map's script starts a floating package (its clock).
         g().aiManager = g().Own(std::make_unique<AIManager>(L));
         // The first map places the player and makes its characters, which
-        // show the figure's drawing package (filed by the start-up scripts).
+        // show their own figures' drawing packages (filed by the start-up
+        // scripts).
         if (g().propertyManager == nullptr) g().propertyManager = g().Own(std::make_unique<PropertyManager>());
         g().player = g().Own(std::make_unique<PlayerTrobin>());
         g().entityManager = g().Own(std::make_unique<EntityManager>());
@@ -62,7 +76,17 @@ protected:
         EntityManager::LuaRegistrar(L);
         NPC_RegisterBindings(L);
         NPCSD_RegisterBindings(L);
-        g().aiManager->AddDrawingPackage("Figure", std::make_unique<AIDrawingPackage>());
+        for (const char* figure : {"OswinFigure", "WardenFigure"})
+            g().aiManager->AddDrawingPackage(figure, std::make_unique<AIDrawingPackage>());
+        g().aiManager->AddAnimation("TorchFlame", std::make_unique<Animation>());
+        OBJ_RegisterBindings(L);
+        OBJI_RegisterBindings(L);
+        OBJSA_RegisterBindings(L);
+        OBJST_RegisterBindings(L);
+        OBJSAS_RegisterBindings(L);
+        // The maps' scripts name other scripts from the game's folder.
+        before_ = fs::current_path();
+        fs::current_path(VANTREL_GAME_DIR);
         heading = maptest::TextureHeading(game + "Data/StandardTextures.sif");
         maps->SetTextureHeading(heading.get());
         maps->BuildLookupList();
@@ -90,9 +114,21 @@ protected:
         return maptest::PixelAt(picture.GetBitmap(), p.x, p.y - 15);
     }
 
+    void TearDown() override {
+        std::error_code ignored;
+        fs::current_path(before_, ignored);
+        ScriptTest::TearDown();
+    }
+
+    template <class T>
+    T* Object(const char* name) {
+        return dynamic_cast<T*>(g().entityManager->GetObject(name));
+    }
+
     MapManager* maps = nullptr;
     BackgroundManager* backgrounds = nullptr;
     std::unique_ptr<HeadingList> heading;
+    fs::path before_;
 };
 
 TEST_F(DemoMapsTest, DebugRoomLoadsRunsItsScriptAndDraws) {
@@ -111,8 +147,45 @@ TEST_F(DemoMapsTest, DebugRoomLoadsRunsItsScriptAndDraws) {
         NonPlayingCharacter* npc = AsCharacter(g().entityManager->GetNPC(name));
         ASSERT_NE(npc, nullptr) << name;
         EXPECT_DOUBLE_EQ(npc->GetCoordinates().boxZMax, -32.0) << name;
+        // Each shows its own figure, so the two are told apart at a glance.
+        ASSERT_NE(npc->GetDrawingList(), nullptr) << name;
+        const AIDrawingList::Entry* body = npc->GetDrawingList()->FindEntry("Body");
+        ASSERT_NE(body, nullptr) << name;
+        EXPECT_EQ(body->package, g().aiManager->GetDrawingPackage(std::string(name) + "Figure")) << name;
     }
     EXPECT_TRUE(AsCharacter(g().entityManager->GetNPC("Oswin"))->GetDialoguePath().has_value());
+
+    // Its things: a ball, two torches, the doorway to the meadow and the
+    // marker where the meadow's way back arrives, and the warden's beacon.
+    const ObjectItem* ball = Object<ObjectItem>("Ball");
+    ASSERT_NE(ball, nullptr);
+    EXPECT_NE(ball->GetImage(), nullptr);
+    for (const char* name : {"DoorTorchWest", "DoorTorchEast"}) {
+        const ObjectStaticAnimation* torch = Object<ObjectStaticAnimation>(name);
+        ASSERT_NE(torch, nullptr) << name;
+        EXPECT_TRUE(torch->IsPlaying()) << name;
+    }
+    const ObjectStaticTransition* doorway = Object<ObjectStaticTransition>("Doorway");
+    ASSERT_NE(doorway, nullptr);
+    EXPECT_EQ(doorway->GetMap(), "Riverside");
+    EXPECT_EQ(doorway->GetEntity(), "FromDebugRoom");
+    EXPECT_NE(Object<ObjectStaticPosition>("FromRiverside"), nullptr);
+    // The player starts outside the doorway and the arrival marker too.
+    const CoordinateRecord& start = g().player->GetCoordinates();
+    for (const ObjectStaticTransition::Shape& shape : doorway->GetShapes()) {
+        EXPECT_FALSE(ObjectStaticTransition::IsPlayerInConstruct(*g().player, shape));
+        EXPECT_GT(96, static_cast<int>(shape.data[3]));
+    }
+    EXPECT_GT(start.centreY, 96.0);
+
+    // The beacon makes the warden blink: hidden for 15 ticks, then shown.
+    const NonPlayingCharacter* warden = AsCharacter(g().entityManager->GetNPC("Warden"));
+    std::string blinks;
+    for (int tick = 1; tick <= 60; ++tick) {
+        g().entityManager->UpdateAll();
+        if (tick % 15 == 0) blinks += warden->IsDisplaySuppressed() ? "off " : "on ";
+    }
+    EXPECT_EQ(blinks, "off on off on ");
 
     // Stone floor is grey, the pool blue, the grass green.
     const maptest::Rgba stone = TopMiddle(*picture, camera, 5, 2, 0);
@@ -151,6 +224,13 @@ TEST_F(DemoMapsTest, RiversideLoadsAndDraws) {
     EXPECT_GT(water.b, water.r + 60);
     const maptest::Rgba bridge = TopMiddle(*picture, camera, 7, 6, 0);
     EXPECT_GT(bridge.r, bridge.b + 30);
+    // Where DebugRoom's doorway leads, and the way back, marked by a torch.
+    EXPECT_NE(Object<ObjectStaticPosition>("FromDebugRoom"), nullptr);
+    const ObjectStaticTransition* back = Object<ObjectStaticTransition>("WayBack");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetMap(), "DebugRoom");
+    EXPECT_EQ(back->GetEntity(), "FromRiverside");
+    EXPECT_TRUE(Object<ObjectStaticAnimation>("WayBackTorch")->IsPlaying());
 }
 
 // What "-skiptitle" does at start-up, from the game folder: the path script
@@ -162,6 +242,7 @@ TEST_F(DemoMapsTest, StartUpScriptsPrepareTheFirstMap) {
     g().pathManager = g().Own(std::make_unique<PathManager>(L));
     g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
     FileScenery(*g().dataLibrary);
+    FileObjectPictures(*g().dataLibrary);
     DataLibrary::RegisterBindings(L);
     MapManager* fresh = g().mapManager = g().Own(std::make_unique<MapManager>(L));
 

@@ -5,9 +5,13 @@
 #include "world/maps/TextureLookupList.h"
 
 #include "world/maps/MapTestSupport.h"
+#include "resources/BitmapWrapper.h"
+#include "world/view/Camera.h"
 
+#include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -154,6 +158,78 @@ TEST_F(IsometricMapTest, HugeGridInAllThreeSizesIsRefusedWithoutAllocating) {
     }
     EXPECT_NE(Read(bytes), 0);
     EXPECT_NE(err.find("does not fit the file"), std::string::npos) << err;
+}
+
+// A map file that declares its grid and holds no cell: the version, the
+// unused number, no skipped bytes, the one name "Grass" and the sizes.
+std::vector<uint8_t> DeclaredGrid(int32_t x, int32_t y, int32_t z) {
+    std::vector<uint8_t> bytes = {'K', 'i', 'v', 'r', 'a', 'I', 's', 'o', 'M', 'a', 'p', '1', '.', '0'};
+    auto put = [&bytes](int32_t value) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i)));
+    };
+    put(0);
+    bytes.push_back(0);
+    put(1);
+    for (const char c : std::string("\5Grass")) bytes.push_back(static_cast<uint8_t>(c));
+    put(x);
+    put(y);
+    put(z);
+    return bytes;
+}
+
+// A 41-byte map froze the game: with one side 0 the grid holds no cell, and
+// the drawing visited each of its 2^31 layers (40 s a frame). Such a map
+// draws nothing, in constant time.
+TEST_F(IsometricMapTest, AGridWithoutCellsDrawsNothingInConstantTime) {
+    ASSERT_TRUE(testsupport::EnsureAllegro());
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    const std::unique_ptr<BitmapWrapper> target = BitmapWrapper::Create(64, 48, nullptr);
+    Camera camera(0, 0, 64, 48);
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const int32_t grids[][3] = {{kMax, 0, kMax}, {0, 1, kMax}, {1, 0, kMax}, {0, kMax, kMax}};
+    for (const auto& grid : grids) {
+        const std::vector<uint8_t> bytes = DeclaredGrid(grid[0], grid[1], grid[2]);
+        ASSERT_EQ(bytes.size(), 41u);
+        ASSERT_EQ(Read(bytes), 0) << err;
+        EXPECT_EQ(map.GetLayersHeld(), 0);
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < 3; ++frame) map.DrawAround(target.get(), camera, 16.0 * frame, 0.0);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), 1.0) << grid[0] << " by " << grid[1] << " by " << grid[2];
+        EXPECT_TRUE(map.IsBlocked(0, 0, -64, 0));
+    }
+}
+
+// Drawing and the column test look only as high as the highest tile.
+TEST_F(IsometricMapTest, LayersHeldFollowTheHighestTile) {
+    slf::Map tall(1, 2, 500);
+    tall.names = {"Grass"};
+    tall.At(0, 0, 0) = {1, 0, 0, 0};
+    tall.At(0, 1, 3) = {1, 0, 0, 0};
+    ASSERT_EQ(Read(slf::Encode(tall)), 0) << err;
+    EXPECT_EQ(map.GetLayersHeld(), 4);
+    EXPECT_FALSE(map.IsBlocked(0, 32, -32, 0));  // over the column's tile at layer 3
+    EXPECT_TRUE(map.IsBlocked(0, 32, -96, 0));   // the tile itself
+    map.SetTile(0, 0, 9, std::make_unique<IsometricTile>());
+    EXPECT_EQ(map.GetLayersHeld(), 10);
+    map.Allocate(1, 1, 500);
+    EXPECT_EQ(map.GetLayersHeld(), 0);
+}
+
+// No grid larger than a map may be is read or made, however many bytes the
+// file has.
+TEST_F(IsometricMapTest, GridsAboveTheCellLimitAreRefused) {
+    slf::Map big(2049, 2048, 1);  // 4,196,352 empty cells, one byte each
+    big.names = {"Grass"};
+    EXPECT_NE(Read(slf::Encode(big)), 0);
+    EXPECT_NE(err.find("the map size 2049 by 2048 by 1 is larger than 4194304 cells"), std::string::npos) << err;
+    EXPECT_FALSE(map.IsAllocated());
+
+    EXPECT_TRUE(map.Allocate(2048, 2048, 1));
+    EXPECT_FALSE(map.Allocate(2049, 2048, 1));
+    EXPECT_FALSE(map.Allocate(std::numeric_limits<int32_t>::max(), 2, std::numeric_limits<int32_t>::max()));
+    EXPECT_FALSE(map.IsAllocated());
+    EXPECT_EQ(map.GetSizeX(), 0);
 }
 
 TEST_F(IsometricMapTest, CellNumbersOutsideTheNameListLeaveFacesEmpty) {

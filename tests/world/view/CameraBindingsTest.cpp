@@ -36,6 +36,10 @@ TEST_F(CameraBindingsTest, ArgumentListsAndRefusals) {
     } cases[] = {
         {"CM_AddCamera('A', 1, 2, 3)", "CM AddCamera:  Failed, invalid argument list\n"},
         {"CM_AddCamera(nil, 1, 2, 3, 4)", "CM AddCamera:  Failed, invalid argument list\n"},
+        // A view image larger than any canvas is refused, not allocated.
+        {"CM_AddCamera('A', 0, 0, 1e300, 1e300)", "CM AddCamera:  Failed, invalid argument list\n"},
+        {"CM_AddCamera('A', 0, 0, 4097, 600)", "CM AddCamera:  Failed, invalid argument list\n"},
+        {"CM_AddCamera('A', 0, 0, 800, 4097)", "CM AddCamera:  Failed, invalid argument list\n"},
         {"CM_RemoveCamera()", "CM RemoveCamera:  Failed, invalid argument list\n"},
         {"CM_RemoveCamera('Default')", "CM RemoveCamera:  Cannot remove the Default Camera\n"},
         {"CM_RemoveCamera('Nowhere')", ""},

@@ -2,14 +2,17 @@
 -- each click, a check box, a line to say something to the other players
 -- (click it, type, press ENTER), and two buttons for the world behind the
 -- window (to the other map, and a closer look), so that a new player finds
--- something to press.
+-- something to press. It stands in the top left corner, clear of the player
+-- in the middle of the view.
 -- Everything is drawn from plain colours and the system font, so the window
 -- needs no image archive.
 
 GUI_SetActiveObjectList("Base")
 GUIOL_AddObject("WelcomeWindow", "GUIWindow")
-GUIG_SetDimensions(240, 180, 320, 290)
+GUIG_SetDimensions(10, 10, 320, 330)
 GUIW_SetBackgroundColor(28, 36, 64)
+-- It stays through the fades between maps.
+GUIG_AddToStandardUI()
 
 GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
 GUIOL_AddObject("WelcomeTitle", "GUITextLine")
@@ -72,8 +75,8 @@ GUIG_SetDimensions(20, 205, 140, 30)
 GUIB_SetScriptData("Data/Scripts/GUI/WelcomeMapButton.lua", 1)
 GUI_SetActiveObjectAndListFromBase("WelcomeMapButton")
 GUIOL_AddObject("WelcomeMapLabel", "GUITextLine")
-GUIG_SetDimensions(14, 7, 10, 16)
-GUIT_SetString("To Riverside")
+GUIG_SetDimensions(36, 7, 10, 16)
+GUIT_SetString("Other map")
 GUIOL_AddObject("WelcomeMapFace", "GUIColorBox")
 GUIG_SetDimensions(0, 0, 140, 30)
 GUIColB_SetColorData(60, 130, 90, 255)
@@ -90,6 +93,49 @@ GUIOL_AddObject("WelcomeZoomFace", "GUIColorBox")
 GUIG_SetDimensions(0, 0, 130, 30)
 GUIColB_SetColorData(150, 100, 50, 255)
 
+-- The shooter: the world turns into a little shooting game (and back, from
+-- the bar it shows).
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeShooterButton", "GUIButton")
+GUIG_SetDimensions(20, 245, 280, 30)
+GUIB_SetScriptData("Data/Scripts/Shooter/Enter.lua", 1)
+GUI_SetActiveObjectAndListFromBase("WelcomeShooterButton")
+GUIOL_AddObject("WelcomeShooterLabel", "GUITextLine")
+GUIG_SetDimensions(112, 7, 10, 16)
+GUIT_SetString("Shooter")
+GUIOL_AddObject("WelcomeShooterFace", "GUIColorBox")
+GUIG_SetDimensions(0, 0, 280, 30)
+GUIColB_SetColorData(150, 60, 60, 255)
+
+-- Two more ways out: the chunked fields (their path's western end leads
+-- back), and a cave carved anew from a random seed at every click.
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeFieldsButton", "GUIButton")
+GUIG_SetDimensions(20, 285, 140, 30)
+GUIB_SetScriptData("Data/Scripts/GUI/WelcomeFieldsButton.lua", 1)
+GUI_SetActiveObjectAndListFromBase("WelcomeFieldsButton")
+GUIOL_AddObject("WelcomeFieldsLabel", "GUITextLine")
+GUIG_SetDimensions(16, 7, 10, 16)
+GUIT_SetString("To the fields")
+GUIOL_AddObject("WelcomeFieldsFace", "GUIColorBox")
+GUIG_SetDimensions(0, 0, 140, 30)
+GUIColB_SetColorData(70, 140, 60, 255)
+
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeCaveButton", "GUIButton")
+GUIG_SetDimensions(170, 285, 130, 30)
+GUIB_SetScriptData("Data/Scripts/GUI/WelcomeCaveButton.lua", 1)
+GUI_SetActiveObjectAndListFromBase("WelcomeCaveButton")
+GUIOL_AddObject("WelcomeCaveLabel", "GUITextLine")
+GUIG_SetDimensions(16, 7, 10, 16)
+GUIT_SetString("Into a cave")
+GUIOL_AddObject("WelcomeCaveFace", "GUIColorBox")
+GUIG_SetDimensions(0, 0, 130, 30)
+GUIColB_SetColorData(110, 84, 64, 255)
+
+-- The bar the shooter shows instead of this window.
+LM_ExecuteScript("Data/Scripts/Shooter/Bar.lua")
+
 -- A word with Oswin: opens the dialogue window with his conversation.
 GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
 GUIOL_AddObject("WelcomeTalkButton", "GUIButton")
@@ -102,29 +148,3 @@ GUIT_SetString("Talk")
 GUIOL_AddObject("WelcomeTalkFace", "GUIColorBox")
 GUIG_SetDimensions(0, 0, 120, 30)
 GUIColB_SetColorData(130, 80, 150, 255)
-
--- Two more ways out: the chunked meadow (and back), and a cave carved anew
--- from a random seed at every click.
-GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
-GUIOL_AddObject("WelcomeMeadowButton", "GUIButton")
-GUIG_SetDimensions(20, 245, 140, 30)
-GUIB_SetScriptData("Data/Scripts/GUI/WelcomeMeadowButton.lua", 1)
-GUI_SetActiveObjectAndListFromBase("WelcomeMeadowButton")
-GUIOL_AddObject("WelcomeMeadowLabel", "GUITextLine")
-GUIG_SetDimensions(10, 7, 10, 16)
-GUIT_SetString("To the meadow")
-GUIOL_AddObject("WelcomeMeadowFace", "GUIColorBox")
-GUIG_SetDimensions(0, 0, 140, 30)
-GUIColB_SetColorData(70, 140, 60, 255)
-
-GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
-GUIOL_AddObject("WelcomeCaveButton", "GUIButton")
-GUIG_SetDimensions(170, 245, 130, 30)
-GUIB_SetScriptData("Data/Scripts/GUI/WelcomeCaveButton.lua", 1)
-GUI_SetActiveObjectAndListFromBase("WelcomeCaveButton")
-GUIOL_AddObject("WelcomeCaveLabel", "GUITextLine")
-GUIG_SetDimensions(14, 7, 10, 16)
-GUIT_SetString("Into a cave")
-GUIOL_AddObject("WelcomeCaveFace", "GUIColorBox")
-GUIG_SetDimensions(0, 0, 130, 30)
-GUIColB_SetColorData(110, 84, 64, 255)

@@ -4,4 +4,3 @@
 WelcomeMap = "MAPRANDOM"
 MapM_SetBackgroundDisplayState(0)
 MapM_TransitionMap("MAPRANDOM")
-LM_ExecuteScript("Data/Scripts/GUI/WelcomeLabels.lua")

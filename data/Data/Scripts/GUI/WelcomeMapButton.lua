@@ -1,10 +1,9 @@
 -- Runs when the welcome window's map button is clicked: goes over to the
--- other isometric map and names the one after it on the button.
+-- other isometric map. Each map's script notes its name in WelcomeMap, so
+-- the button knows where the player is, however the player got there.
 
 if WelcomeMap == "Riverside" then
-    WelcomeMap = "DebugRoom"
+    MapM_TransitionMap("DebugRoom")
 else
-    WelcomeMap = "Riverside"
+    MapM_TransitionMap("Riverside")
 end
-MapM_TransitionMap(WelcomeMap)
-LM_ExecuteScript("Data/Scripts/GUI/WelcomeLabels.lua")

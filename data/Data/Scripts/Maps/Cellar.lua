@@ -1,10 +1,11 @@
--- The cellar under the meadow's cottage: a defined map ("MAPNONE") that this
+-- The cellar under the fields' cottage: a defined map ("MAPNONE") that this
 -- script makes, sizes and walls in. It has no picture of its own; the dark
 -- room is lit by torches standing along its walls. The stairs back up are in
 -- the north-east corner.
 
 MapM_TransitionMap("MAPNONE")
 MapM_SetBackgroundDisplayState(0)
+WelcomeMap = "Cellar"
 
 -- 1024 by 768 units, walled all round, with two pillars in the middle.
 DefinedMap_SetDimensions(1024, 768)
@@ -63,7 +64,7 @@ NPC_PushAI("Face", -1, "Force Frame", -1, 3)
 Player_SetPosition(880 - 48, 140 - 75, 0)
 
 -- The flames flicker, each at its own pace; the stairs up lead back to the
--- meadow, beside the stairs down.
+-- fields, beside the stairs down.
 CellarTicks = 0
 AIM_CreateObject("CellarTorches", "FloatingAIPackageList", "AIAutoScript", "Data/Scripts/AI/CellarTorches.lua", 1)
 AIM_CreateObject("CellarStairs", "FloatingAIPackageList", "AIAutoScript", "Data/Scripts/AI/CellarStairs.lua", 1)

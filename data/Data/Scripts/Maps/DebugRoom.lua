@@ -28,6 +28,17 @@ if not DebugRoomScenery then
     BackgroundObject_SetModuloMode()
 end
 
+-- The welcome window's map button goes to the other map, however the
+-- player came here.
+WelcomeMap = "DebugRoom"
+
+-- The shooter plays in front of the room's sky (Data/Scripts/Shooter/Enter.lua):
+-- then the game is set up instead of the room's people and things.
+if ShooterStage then
+  LM_ExecuteScript("Data/Scripts/Shooter/Stage.lua")
+  return
+end
+
 -- The clock in the welcome window shows how long this visit to the room has
 -- lasted. It is kept by a floating AI package, which every map change
 -- clears, so each visit makes a new one and the clock starts again.
@@ -39,8 +50,9 @@ AIM_CreateObject("RoomClock", "FloatingAIPackageList", "AIAutoScript", "Data/Scr
 -- takes the player's position, whose centre lies 48 and 75 further on.)
 Player_SetPosition(192 - 48, 160 - 75, -40)
 
--- The room's people. Both are figures with the two states the figure
--- package shows (standing and walking) and stand on the floor.
+-- The room's people. Each shows its own figure ("<name>Figure", filed at
+-- start-up) with the two states a figure package shows (standing and
+-- walking), and stands on the floor.
 local function Figure(name, x, y)
   EM_NPC_CreateNPC(name, "DialogueNPC")
   NPC_SetDisplayData(-8, 56, 32, 48)
@@ -52,7 +64,7 @@ local function Figure(name, x, y)
   NPC_SetBoundaryOffsetsData(-5, 5, -5, 5, -28, 0)
   NPC_SetPositionData(x, y, -32)
   AIM_SetActiveAIObject("DrawingList", "NPC", "", "AIDrawingList")
-  AIDL_AddAI("Body", "Figure")
+  AIDL_AddAI("Body", name .. "Figure")
   AIDL_SetBaseStateToActive()
   AIS_AddState("Walking", 1, "NPC", "", "St|Walking", 0)
   AIS_AddState("Still", 0, "NPC", "", "St|Walking", 1)
@@ -67,3 +79,35 @@ NPC_PushAI("Face", -1, "Force Frame", -1, 3)
 Figure("Warden", 64, 272)
 NPCSD_SetDialogueSuppression(1)
 NPC_SetDefaultScript("Data/Scripts/NPCs/Warden/Patrol.lua")
+
+-- A ball on the open floor below the platform: buck (Z) with the ball at
+-- your heels and it flies off, rolls and bounces off the walls.
+EM_OBJ_CreateObject("Ball", "Item")
+Hook_OBJI_SetImage("Images", "Objects", "Items", "Ball")
+OBJ_SetCoordinates(240, 250, -8)
+
+-- Two torches flank the doorway in the far wall. A torch's place is the
+-- middle of its picture, 20 above the floor (the floor's top is at -32).
+local function Torch(name, x, y, start)
+  EM_OBJ_CreateObject(name, "StaticAnimation")
+  OBJ_SetDimensions(16, 40, 16)
+  OBJ_SetCoordinates(x, y, -52)
+  OBJSA_SetAnimationData("TorchFlame", 0, start, 600)
+end
+Torch("DoorTorchWest", 144, 44, 0)
+Torch("DoorTorchEast", 240, 44, 7)
+
+-- Walking into the doorway leads to the meadow, onto its marker; coming
+-- back, the player arrives in front of the doorway.
+EM_OBJ_CreateObject("Doorway", "StaticTransition")
+OBJST_AddRectangle(160, 32, 223, 48)
+OBJST_SetLevelDestination("Riverside")
+OBJST_SetEntityDestination("FromDebugRoom")
+EM_OBJ_CreateObject("FromRiverside", "StaticPosition")
+OBJ_SetCoordinates(192, 96, -40)
+
+-- The beacon: a script-driven object that makes the warden blink twice a
+-- second (Data/Scripts/Objects/Beacon.lua).
+EM_OBJ_CreateObject("Beacon", "StaticAutoScript")
+OBJSAS_SetDelay(15)
+OBJSAS_SetPath("Data/Scripts/Objects/Beacon.lua")

@@ -10,3 +10,23 @@ MapM_SetBackgroundDisplayState(0)
 -- is put just above it, on the same spot, and drops onto it. (The script
 -- function takes the player's position, whose centre lies 48 and 75 further.)
 Player_SetPosition(96 - 48, 224 - 75, -40)
+
+-- The welcome window's map button goes to the other map, however the
+-- player came here.
+WelcomeMap = "Riverside"
+
+-- Where the doorway of DebugRoom leads: the player arrives here.
+EM_OBJ_CreateObject("FromDebugRoom", "StaticPosition")
+OBJ_SetCoordinates(96, 224, -40)
+
+-- The way back: a torch down the meadow, on the near bank, stands at the
+-- edge of a round patch of grass that leads back to DebugRoom, in front of
+-- its doorway.
+EM_OBJ_CreateObject("WayBackTorch", "StaticAnimation")
+OBJ_SetDimensions(16, 40, 16)
+OBJ_SetCoordinates(368, 360, -52)
+OBJSA_SetAnimationData("TorchFlame", 0, 0, 600)
+EM_OBJ_CreateObject("WayBack", "StaticTransition")
+OBJST_AddCircle(336, 400, 40)
+OBJST_SetLevelDestination("DebugRoom")
+OBJST_SetEntityDestination("FromRiverside")

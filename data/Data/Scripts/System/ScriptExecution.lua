@@ -3,6 +3,9 @@
 -- The welcome window greets a new player over the title screen.
 LM_ExecuteScript("Data/Scripts/GUI/Welcome.lua")
 
+-- The party the player fights with.
+LM_ExecuteScript("Data/Scripts/Combat/Party.lua")
+
 -- The world is seen through this window. Added after the welcome window, it
 -- lies behind it; it fills the screen.
 GUI_SetActiveObjectList("Base")
@@ -10,27 +13,35 @@ GUIOL_AddObject("EnvironmentWindow", "GUIEnvironmentWindow")
 GUIG_SetDimensions(0, 0, 800, 600)
 
 -- The demo's animations and the drawing packages that show them, ready for
--- the characters. The figure's package shows slot 0 while it stands and
--- slot 1 while it walks (a character's state trees choose the slot); each
--- animation has one row per facing, 0 facing away and then clockwise.
-AIM_CreateObject("FigureStand", "AnimationsList", "Animation")
-Anim_DeclareSizes(8, 1)
-Anim_SetActiveHeading("Images", "Characters", "Figure")
-for direction = 0, 7 do
-  Anim_SetFrame(direction, 0, "FigureD" .. direction .. "F0")
-end
-Anim_SetDuration(1)
-
--- Four steps of six ticks: a stride every 24 ticks.
-AIM_CreateObject("FigureWalk", "AnimationsList", "Animation")
-Anim_DeclareSizes(8, 4)
-Anim_SetActiveHeading("Images", "Characters", "Figure")
-for direction = 0, 7 do
-  for step = 0, 3 do
-    Anim_SetFrame(direction, step, "FigureD" .. direction .. "F" .. step)
+-- the characters: one package for each person, "<name>Figure", which shows
+-- slot 0 while the character stands and slot 1 while it walks (a
+-- character's state trees choose the slot); each animation has one row per
+-- facing, 0 facing away and then clockwise. The walk has four steps of six
+-- ticks: a stride every 24 ticks.
+for _, person in ipairs({"Marzipel", "Oswin", "Warden"}) do
+  AIM_CreateObject(person .. "Stand", "AnimationsList", "Animation")
+  Anim_DeclareSizes(8, 1)
+  Anim_SetActiveHeading("Images", "Characters", person)
+  for direction = 0, 7 do
+    Anim_SetFrame(direction, 0, person .. "D" .. direction .. "F0")
   end
+  Anim_SetDuration(1)
+
+  AIM_CreateObject(person .. "Walk", "AnimationsList", "Animation")
+  Anim_DeclareSizes(8, 4)
+  Anim_SetActiveHeading("Images", "Characters", person)
+  for direction = 0, 7 do
+    for step = 0, 3 do
+      Anim_SetFrame(direction, step, person .. "D" .. direction .. "F" .. step)
+    end
+  end
+  Anim_SetDuration(6)
+
+  AIM_CreateObject(person .. "Figure", "AIDrawingPackageList", "AIDrawingPackage")
+  AIDP_AllocateSpace(2)
+  AIDP_SetAnimation(0, person .. "Stand")
+  AIDP_SetAnimation(1, person .. "Walk")
 end
-Anim_SetDuration(6)
 
 -- A torch looks the same from every side: one row.
 AIM_CreateObject("TorchFlame", "AnimationsList", "Animation")
@@ -40,11 +51,6 @@ for frame = 0, 3 do
   Anim_SetFrame(0, frame, "TorchF" .. frame)
 end
 Anim_SetDuration(5)
-
-AIM_CreateObject("Figure", "AIDrawingPackageList", "AIDrawingPackage")
-AIDP_AllocateSpace(2)
-AIDP_SetAnimation(0, "FigureStand")
-AIDP_SetAnimation(1, "FigureWalk")
 
 AIM_CreateObject("Torch", "AIDrawingPackageList", "AIDrawingPackage")
 AIDP_AllocateSpace(1)

@@ -91,19 +91,25 @@ EIM_CloseFile()
 DL_AddHeading("Fonts", "General", "Dialogue")
 DL_RegisterFont("Data/Graphics/Fonts/SystemFont.ttf", "Fonts", "General", "Dialogue", "DialogueFont")
 
--- The demo's animated things: the walking figure's frames (eight directions,
--- four steps each) and the torch's flickering flame.
+-- The demo's animated things: each person's walking frames (eight
+-- directions, four steps each), under a heading of the person's name, and
+-- the torch's flickering flame.
 DL_AddCatalogue("Images", "Characters")
-DL_AddHeading("Images", "Characters", "Figure")
 DL_AddHeading("Images", "Characters", "Torch")
 EIM_OpenFile("Data/Misc.sif")
-for direction = 0, 7 do
-  for step = 0, 3 do
-    local name = "FigureD" .. direction .. "F" .. step
-    DL_ExtractBitmap(name, "Images", "Characters", "Figure", name)
+for _, person in ipairs({"Marzipel", "Oswin", "Warden"}) do
+  DL_AddHeading("Images", "Characters", person)
+  for direction = 0, 7 do
+    for step = 0, 3 do
+      local name = person .. "D" .. direction .. "F" .. step
+      DL_ExtractBitmap(name, "Images", "Characters", person, name)
+    end
   end
 end
 for frame = 0, 3 do
   DL_ExtractBitmap("TorchF" .. frame, "Images", "Characters", "Torch", "TorchF" .. frame)
 end
 EIM_CloseFile()
+
+-- The world objects' and the shooter's pictures.
+LM_ExecuteScript("Scripts", "System/Loading/Objects.lua", -1)

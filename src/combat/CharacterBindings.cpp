@@ -1,0 +1,89 @@
+// The Character_ script functions: the scripts that set up a party member
+// (its stats, attack timing and portrait) and the leap scripts that plan a
+// combatant's path act on the party's active character, the member added
+// last or the combatant whose leap script runs.
+
+#include "combat/Character.h"
+#include "combat/CombatGlobals.h"
+#include "combat/PartyManager.h"
+#include "core/EngineGlobals.h"
+#include "core/script/ScriptFunction.h"
+#include "resources/DataLibrary.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void* FindActiveCharacter() {
+    const PartyManager* party = CombatGlobals::Instance().partyManager;
+    return party != nullptr ? party->GetActiveCharacter() : nullptr;
+}
+
+constexpr ScriptTarget kActiveCharacter{
+    .find = FindActiveCharacter,
+    .whenMissing = MissingTarget::Reason,
+    .missingReason = "no Character is Active",
+};
+
+int SetBasicProperties(ScriptCall& call) {
+    const ScriptArgs& a = call.args;
+    call.Target<Character>().SetBasicProperties(a.Int(1), a.Int(2), a.Int(3), a.Int(4), a.Int(5), a.Int(6), a.Int(7),
+                                                a.Int(8));
+    return 0;
+}
+
+int SetAttackAnimProperties(ScriptCall& call) {
+    const ScriptArgs& a = call.args;
+    call.Target<Character>().SetAttackAnimProperties(a.Int(1), a.Int(2), a.Int(3), a.Int(4), a.Int(5));
+    return 0;
+}
+
+int SetFrameWrapperSlot(ScriptCall& call) {
+    Character& character = call.Target<Character>();
+    // Outside a leap there are no slots to fill.
+    if (character.GetFrameWrapperSlots().empty()) return 0;
+    const ScriptArgs& a = call.args;
+    const int32_t slot = a.Int(1);
+    if (!character.SetFrameWrapperSlot(slot, Character::LeapSlot{a.Float(2), a.Float(3), a.Float(4), a.Int(5)})) {
+        std::fprintf(stderr, "Character_SetFrameWrapperSlot:  Warning, slot %d is not between 0 and %d\n", slot,
+                     Character::kLeapSlotCount - 1);
+    }
+    return 0;
+}
+
+int GetMoveData(ScriptCall& call) {
+    const Character::MoveData& move = call.Target<Character>().GetMoveData();
+    lua_pushnumber(call.L, move.slotCount);
+    lua_pushnumber(call.L, move.points.startX);
+    lua_pushnumber(call.L, move.points.startY);
+    lua_pushnumber(call.L, move.points.targetX);
+    lua_pushnumber(call.L, move.points.targetY);
+    return 5;
+}
+
+int SetUIPortrait(ScriptCall& call) {
+    const std::string section(call.args.Text(1));
+    const std::string catalogue(call.args.Text(2));
+    const std::string heading(call.args.Text(3));
+    const std::string name(call.args.Text(4));
+    if (call.args.Failed()) return kInvalidArguments;
+    const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
+    call.Target<Character>().SetUIPortrait(
+        library != nullptr ? library->Get<BitmapWrapper>(section, catalogue, heading, name) : nullptr);
+    return 0;
+}
+
+constexpr ScriptFunctionRow kRows[] = {
+    {"Character_SetBasicProperties", "Character_SetBasicProperties", 8, 8, &kActiveCharacter, SetBasicProperties},
+    {"Character_SetAttackAnimProperties", "Character_SetAttackAnimProperties", 5, 5, &kActiveCharacter,
+     SetAttackAnimProperties},
+    {"Character_SetFrameWrapperSlot", "Character_SetFrameWrapperSlot", 5, 5, &kActiveCharacter,
+     SetFrameWrapperSlot},
+    {"Character_GetMoveData", "Character_GetMoveData", kAnyCount, kAnyCount, &kActiveCharacter, GetMoveData},
+    {"Character_SetUIPortrait", "Character_SetUIPortrait", 4, 4, &kActiveCharacter, SetUIPortrait},
+};
+
+}  // namespace
+
+void Character_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
