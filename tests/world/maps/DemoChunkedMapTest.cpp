@@ -50,7 +50,7 @@ protected:
         EntityManager::LuaRegistrar(L);
         NPC_RegisterBindings(L);
         NPCSD_RegisterBindings(L);
-        for (const char* package : {"Figure", "Torch"}) {
+        for (const char* package : {"WardenFigure", "Torch"}) {
             g().aiManager->AddDrawingPackage(package, std::make_unique<AIDrawingPackage>());
         }
         // The scripts name their files from the game folder; the working

@@ -45,7 +45,8 @@ end
 Torch("PillarTorch0", 384, 318)
 Torch("PillarTorch1", 640, 318)
 
--- The cellar's keeper stands between the pillars, facing the stairs.
+-- The warden keeps the cellar: he stands between the pillars, facing the
+-- stairs.
 EM_NPC_CreateNPC("Keeper", "DialogueNPC")
 NPCSD_SetDialogueSuppression(1)
 NPC_SetDisplayData(16, 44, 32, 48)
@@ -55,7 +56,7 @@ NPC_SetStateVariable(1, "Walking", 0)
 NPC_SetBoundaryOffsetsData(-5, 5, -5, 5, -28, 0)
 NPC_SetPositionData(512, 352, 0)
 AIM_SetActiveAIObject("DrawingList", "NPC", "", "AIDrawingList")
-AIDL_AddAI("Body", "Figure")
+AIDL_AddAI("Body", "WardenFigure")
 AIDL_SetBaseStateToActive()
 AIS_AddState("Still", 0, "NPC", "", "St|Walking", 1)
 NPC_PushAI("Face", -1, "Force Frame", -1, 3)
