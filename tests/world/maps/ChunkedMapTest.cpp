@@ -29,18 +29,11 @@ using maptest::Rgba;
 using testsupport::Lines;
 using testsupport::OutputCapture;
 
-class ChunkedMapTest : public testsupport::ScriptTest {
+class ChunkedMapTest : public maptest::WorkingFolderTest {
 protected:
     void SetUp() override {
-        ScriptTest::SetUp();
-        ASSERT_TRUE(testsupport::EnsureAllegro());
-        maps = maptest::SetUpMapManager(g(), L, dir, true);
-        workingFolder = std::make_unique<maptest::ScopedCurrentPath>(dir.path());
-    }
-    void TearDown() override {
-        g().Reset();
-        workingFolder.reset();
-        ScriptTest::TearDown();
+        WorkingFolderTest::SetUp();
+        maps = SetUpMapsInTestFolder();
     }
 
     void WriteLevel(const std::string& name, const plf::Level& level) {
@@ -61,7 +54,6 @@ protected:
     }
 
     MapManager* maps = nullptr;
-    std::unique_ptr<maptest::ScopedCurrentPath> workingFolder;
 };
 
 TEST_F(ChunkedMapTest, AChunkedMapLoadsAfterTheIsometricFileWithItsScriptAndCamera) {

@@ -31,10 +31,10 @@ namespace {
 
 using testsupport::OutputCapture;
 
-class DemoChunkedMapTest : public testsupport::ScriptTest {
+class DemoChunkedMapTest : public maptest::WorkingFolderTest {
 protected:
     void SetUp() override {
-        ScriptTest::SetUp();
+        WorkingFolderTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
         maptest::SetUpImages(g(), dir);
         const std::string game = std::string(VANTREL_GAME_DIR) + "/";
@@ -43,31 +43,20 @@ protected:
         g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 800, 600));
         maps = g().mapManager = g().Own(std::make_unique<MapManager>(L));
         g().aiManager = g().Own(std::make_unique<AIManager>(L));
-        if (g().propertyManager == nullptr) g().propertyManager = g().Own(std::make_unique<PropertyManager>());
-        g().player = g().Own(std::make_unique<PlayerTrobin>());
-        g().entityManager = g().Own(std::make_unique<EntityManager>());
-        Player_RegisterBindings(L);
-        EntityManager::LuaRegistrar(L);
-        NPC_RegisterBindings(L);
-        NPCSD_RegisterBindings(L);
+        maptest::SetUpCharacters(g(), L);
         for (const char* package : {"WardenFigure", "Torch"}) {
             g().aiManager->AddDrawingPackage(package, std::make_unique<AIDrawingPackage>());
         }
-        // The scripts name their files from the game folder; the working
-        // file goes there too while the test runs in it.
-        workingFolder = std::make_unique<maptest::ScopedCurrentPath>(VANTREL_GAME_DIR);
-    }
-    void TearDown() override {
-        g().Reset();
-        workingFolder.reset();
-        ScriptTest::TearDown();
+        // The scripts name their files from the game folder: the test's own
+        // folder, where the working file goes, shows the game's data.
+        fs::create_directory_symlink(fs::path(VANTREL_GAME_DIR) / "Data", dir.path() / "Data");
+        EnterWorkingFolder(dir.path());
     }
 
     void PutPlayer(double x, double y) { g().player->SetPosition(static_cast<float>(x), static_cast<float>(y), 0.0f); }
     const CoordinateRecord& Player() { return g().player->GetCoordinates(); }
 
     MapManager* maps = nullptr;
-    std::unique_ptr<maptest::ScopedCurrentPath> workingFolder;
 };
 
 TEST_F(DemoChunkedMapTest, TheFieldsStreamBlockAndDraw) {

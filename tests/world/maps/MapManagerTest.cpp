@@ -34,19 +34,11 @@ private:
     int* updates_;
 };
 
-class MapManagerTest : public testsupport::ScriptTest {
+class MapManagerTest : public maptest::WorkingFolderTest {
 protected:
     void SetUp() override {
-        ScriptTest::SetUp();
-        ASSERT_TRUE(testsupport::EnsureAllegro());
-        maps = maptest::SetUpMapManager(g(), L, dir, true);
-        // A chunked map inflates into the current folder.
-        workingFolder = std::make_unique<maptest::ScopedCurrentPath>(dir.path());
-    }
-    void TearDown() override {
-        g().Reset();
-        workingFolder.reset();
-        ScriptTest::TearDown();
+        WorkingFolderTest::SetUp();
+        maps = SetUpMapsInTestFolder();
     }
 
     void WriteMap(const std::string& file, const std::vector<uint8_t>& bytes) {
@@ -64,7 +56,6 @@ protected:
     }
 
     MapManager* maps = nullptr;
-    std::unique_ptr<maptest::ScopedCurrentPath> workingFolder;
 };
 
 TEST_F(MapManagerTest, WithoutATargetTheDebugRoomIsLoadedAndItsScriptRuns) {
