@@ -3,7 +3,8 @@
 # (FUZZ_SECONDS, default 20): the archive readers seeded with the archive
 # writer's valid and damaged archives, the packet reader with the chat packets
 # in corpus/packets, the map reader (and the drawing of what it reads) with the
-# map writer's valid and damaged maps. Exits non-zero when a target finds a
+# map writer's valid and damaged maps, the chunked map's open-and-load path
+# with the level writer's valid and damaged levels. Exits non-zero when a target finds a
 # crash or a time-out; the input is kept in the build folder's artifacts/ and
 # replayed for its report.
 set -euo pipefail
@@ -21,9 +22,10 @@ mkdir -p "$build/artifacts"
 
 cp -r "$here/corpus/packets" "$work/seeds/fuzz_net_packets"
 "$build/make_slf_seeds" "$work/seeds/fuzz_slf"
+"$build/make_plf_seeds" "$work/seeds"
 
 status=0
-for target in fuzz_sif_plain fuzz_sif_compressed fuzz_net_packets fuzz_slf; do
+for target in fuzz_sif_plain fuzz_sif_compressed fuzz_net_packets fuzz_slf fuzz_plf fuzz_plf_inflated; do
   mkdir -p "$work/corpus-$target"
   echo "== $target for ${seconds}s =="
   # The reader's warning lines would flood the log: the target's standard

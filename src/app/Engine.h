@@ -2,6 +2,7 @@
 // Start-up, the main loop and shut-down of the engine.
 
 #include "core/EngineGlobals.h"
+#include "world/maps/LevelChunkFile.h"
 
 // Installs Allegro, creates every manager in its fixed order and runs the
 // start-up scripts. Returns 0, or -1 when an Allegro facility cannot be set up.
@@ -26,4 +27,4 @@ void ApplyOpenGLProjection(const EngineGlobals& g);
 void CleanUp();
 
 // The working file the chunked maps inflate into.
-inline constexpr const char* kActiveChunksFile = "ActiveChunks.pcf";
+inline constexpr const char* kActiveChunksFile = LevelChunkFile::kWorkingFileName;

@@ -1,6 +1,7 @@
 #include "core/DeferredTaskQueue.h"
 
 #include "core/Clock.h"
+#include "core/EngineGlobals.h"
 
 #include <algorithm>
 
@@ -11,6 +12,11 @@ namespace {
 constexpr double kMinimumBudgetSeconds = 0.03;
 
 }  // namespace
+
+DeferredTaskQueue::~DeferredTaskQueue() {
+    EngineGlobals& g = *EngineGlobals::Instance();
+    if (g.taskQueue == this) g.taskQueue = nullptr;
+}
 
 void DeferredTaskQueue::Add(float cost, Function function, Argument argument1, Argument argument2,
                             Argument argument3, const void* owner) {

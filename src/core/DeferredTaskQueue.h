@@ -13,6 +13,9 @@ public:
     using Function = void (*)(Argument, Argument, Argument);
 
     DeferredTaskQueue() = default;
+    // Clears the engine record's pointer to this queue, so that producers
+    // that withdraw their tasks later find no queue instead of a dead one.
+    ~DeferredTaskQueue();
     DeferredTaskQueue(const DeferredTaskQueue&) = delete;
     DeferredTaskQueue& operator=(const DeferredTaskQueue&) = delete;
 

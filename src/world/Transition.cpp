@@ -186,6 +186,17 @@ void maphooks::SetTransitionTarget(int32_t x, int32_t y, int32_t z) noexcept {
     request.z = z;
 }
 
+// A generated level's start point: a following transition enters in
+// coordinate mode there, and the player is put there now, so that a map
+// loaded without a transition ("-skiptitle", MapM_TransitionMap) starts
+// there as well.
+void maphooks::PlacePlayerAtStart(int32_t x, int32_t y, int32_t z) {
+    TransitionRequest& request = TransitionRequest::Instance();
+    request.entityMode = false;
+    SetTransitionTarget(x, y, z);
+    DropPlayerAtTarget(*EngineGlobals::Instance());
+}
+
 // ---- the transition ----
 
 Transition::Transition(const bool* targetHeld) : targetHeld_(targetHeld) { g_player->AddInputLock(kInputLock); }

@@ -1,9 +1,12 @@
 #include "core/DeferredTaskQueue.h"
 
+#include "core/EngineGlobals.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -127,6 +130,16 @@ TEST_F(DeferredTaskQueueTest, TaskMayChangeTheQueueWhileRunning) {
     queue.RunWithBudget(1.0, false);
     EXPECT_EQ(ran, (std::vector<std::intptr_t>{1, 9}));
     EXPECT_EQ(queue.Count(), 0);
+}
+
+TEST(DeferredTaskQueueLifetimeTest, TheEngineRecordForgetsADestroyedQueue) {
+    EngineGlobals& g = *EngineGlobals::Instance();
+    auto queue = std::make_unique<DeferredTaskQueue>();
+    g.taskQueue = queue.get();
+    { DeferredTaskQueue other; }  // another queue's end changes nothing
+    EXPECT_EQ(g.taskQueue, queue.get());
+    queue.reset();
+    EXPECT_EQ(g.taskQueue, nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 //   sif_demo_art OUTPUT_FOLDER
 
 #include "CombatArt.h"
+#include "demoart/CaveArt.h"
 #include "demoart/ObjectArt.h"
 #include "demoart/GuiArt.h"
 #include "sifpack/PngIo.h"
@@ -600,6 +601,7 @@ int main(int argc, char** argv) {
     ok &= DrawScenery(out / "Misc");
     ok &= DrawTitle(out / "TitleScreen");
     ok &= DrawTextures(out / "StandardTextures");
+    ok &= DrawCaveTextures(out / "StandardTextures");
     ok &= DrawFigures(out / "Misc");
     ok &= DrawObjectArt(out / "Misc");
     ok &= DrawDialogue(out / "Dialogue");

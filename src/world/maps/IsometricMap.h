@@ -20,6 +20,7 @@
 
 class BitmapWrapper;
 class Camera;
+class MapManager;
 class TextureLookupList;
 
 class IsometricMap final : public GameMap {
@@ -41,6 +42,18 @@ public:
     int ReadFile(std::FILE* file, TextureLookupList& lookup);
     // The same from bytes in memory.
     int ReadBytes(std::span<const uint8_t> bytes, TextureLookupList& lookup);
+
+    // A generated cave level ("MAPRANDOM", IsometricMapGenerate.cpp): a 40 by
+    // 40 cave of one layer carved from a seed drawn from the engine-wide
+    // generator, tiled through the map manager's lookup list, with the
+    // player's start on its first floor cell.
+    void GenerateLevel(MapManager& maps);
+    // The start point of a generated level: the first cell (x outer, y inner)
+    // with a tile in layer 0, as the transition's coordinate target; the
+    // player is put there at once as well.
+    void PlacePlayer() const;
+    // The world enemies of a generated level, on random floor cells.
+    void SpawnEnemies(int32_t count);
 
     // Frees any previous tiles and makes an all-empty grid; negative sizes
     // count as 0. A grid of more than IsometricMapFile::kMaxCells cells is

@@ -43,6 +43,10 @@ inline void PlayerRegisterHookedNPC() noexcept {
 // following coordinate-mode entry places the player there (Transition.cpp).
 void SetTransitionTarget(int32_t x, int32_t y, int32_t z) noexcept;
 
+// Makes (x, y, z) the transition's coordinate-mode target and puts the
+// player there now (Transition.cpp).
+void PlacePlayerAtStart(int32_t x, int32_t y, int32_t z);
+
 // AIManager::ClearFloatingPackages (defined beside the AI manager).
 void ClearFloatingAIPackages() noexcept;
 

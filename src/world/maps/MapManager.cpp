@@ -8,6 +8,8 @@
 #include "world/view/Camera.h"
 #include "world/entities/EntityManager.h"
 #include "world/WorldUi.h"
+#include "world/maps/DefinedMap.h"
+#include "world/maps/LevelChunkFile.h"
 #include "world/maps/MapHooks.h"
 
 #include <cstdio>
@@ -27,19 +29,13 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// The map kinds whose classes are not built yet say so and leave no map.
-void ReportKindNotAvailable(std::string_view kind) {
-    std::fprintf(stderr, "MapManager::LoadMapFile:  Failed, %.*s maps are not supported yet\n",
-                 static_cast<int>(kind.size()), kind.data());
-}
-
 AudioEntry* MusicEntry(SoundManager* sound, const std::optional<std::string>& track) {
     return sound != nullptr && track ? sound->GetMusic(*track) : nullptr;
 }
 
 }  // namespace
 
-MapManager::MapManager(lua_State* state) {
+MapManager::MapManager(lua_State* state) : state_(state) {
     if (state != nullptr) MapM_RegisterBindings(state);
 }
 
@@ -53,8 +49,17 @@ void MapManager::LoadMapFile() {
     }
     // A copy: the map's script may set a new load target while it runs.
     const std::string target = *loadTarget_;
-    if (target == "MAPNONE" || target == "MAPRANDOM") {
-        ReportKindNotAvailable(target);
+    if (target == "MAPNONE") {
+        // A script sizes and fills it: no camera change, no map script.
+        map_ = std::make_unique<DefinedMap>(state_);
+        return;
+    }
+    if (target == "MAPRANDOM") {
+        auto map = std::make_unique<IsometricMap>();
+        IsometricMap& level = *map;
+        map_ = std::move(map);
+        level.GenerateLevel(*this);
+        SetUpDefaultCamera(true);
         return;
     }
     if (LoadIsoMap(target)) return;
@@ -77,17 +82,43 @@ bool MapManager::LoadIsoMap(const std::string& target) {
 }
 
 void MapManager::LoadChunkedMap(const std::string& target) {
-    const FilePtr file(std::fopen(ComposePath("Maps", target + ".plf").c_str(), "rb"));
-    if (file == nullptr) {
+    const std::string path = ComposePath("Maps", target + ".plf");
+    if (FilePtr(std::fopen(path.c_str(), "rb")) == nullptr) {
         std::fprintf(stderr, "Failed to find file of either .slf or .plf extension!\n");
         return;
     }
-    ReportKindNotAvailable(".plf");
+    if (DefaultCamera() == nullptr) {
+        std::fprintf(stderr, "Failed to find default camera!\n");
+        return;
+    }
+    SetUpDefaultCamera(false);
+    auto level = std::make_unique<LevelChunkFile>();
+    level->Open(path);
+    map_ = std::move(level);
+
+    const std::string script = ComposePath("MapScripts", target + ".lua");
+    if (FilePtr(std::fopen(script.c_str(), "rb")) != nullptr) {
+        if (LuaManager* lua = EngineGlobals::Instance()->luaManager) lua->ExecuteScript(script, -2);
+    } else {
+        std::fprintf(stderr, "No matching script file found.\n");
+    }
+    // The script may have loaded another map or removed cameras: both are
+    // looked up again.
+    const LevelChunkFile* current = GetLevelChunkFile();
+    Camera* camera = DefaultCamera();
+    if (current != nullptr && camera != nullptr) {
+        camera->SetBoundaries(0, 0, current->GetChunksAcross() * Chunk::kSize, current->GetChunksDown() * Chunk::kSize);
+    }
+}
+
+Camera* MapManager::DefaultCamera() {
+    const CameraManager* cameras = EngineGlobals::Instance()->cameraManager;
+    return cameras != nullptr ? cameras->GetCameraByIndex(0) : nullptr;
 }
 
 void MapManager::SetUpDefaultCamera(bool isometric) const {
     const EngineGlobals& g = *EngineGlobals::Instance();
-    Camera* camera = g.cameraManager != nullptr ? g.cameraManager->GetCameraByIndex(0) : nullptr;
+    Camera* camera = DefaultCamera();
     if (camera == nullptr) return;
     camera->SetIsometric(isometric);
     camera->SetBoundaries(0, 0, g.screenWidth, g.screenHeight);
@@ -108,10 +139,11 @@ IsometricMap* MapManager::GetIsometricMap() const noexcept {
     return MapOfKind<IsometricMap>(GameMap::Kind::Isometric);
 }
 
-// The defined and chunked kinds are not built yet.
-DefinedMap* MapManager::GetDefinedMap() const noexcept { return nullptr; }
+DefinedMap* MapManager::GetDefinedMap() const noexcept { return MapOfKind<DefinedMap>(GameMap::Kind::Defined); }
 
-LevelChunkFile* MapManager::GetLevelChunkFile() const noexcept { return nullptr; }
+LevelChunkFile* MapManager::GetLevelChunkFile() const noexcept {
+    return MapOfKind<LevelChunkFile>(GameMap::Kind::Chunked);
+}
 
 bool MapManager::IsBlocked(int32_t x, int32_t y, int32_t z) const {
     // Without a map there is no ground: nothing may move.

@@ -99,6 +99,8 @@ private:
     bool LoadIsoMap(const std::string& target);
     void LoadChunkedMap(const std::string& target);
     void SetUpDefaultCamera(bool isometric) const;
+    // Camera 0 of the camera manager ("Default"), or null.
+    static Camera* DefaultCamera();
     template <class Kind>
     Kind* MapOfKind(GameMap::Kind kind) const noexcept {
         return map_ != nullptr && map_->GetKind() == kind ? static_cast<Kind*>(map_.get()) : nullptr;
@@ -113,6 +115,8 @@ private:
     std::unique_ptr<GameMap> map_;
     ScriptVariableList environment_;
     std::optional<std::string> ambientTrack_;
+    // The state the defined maps register their functions on.
+    lua_State* state_ = nullptr;
 };
 
 // Registers the eight MapM_ functions (MapBindings.cpp).

@@ -69,13 +69,7 @@ protected:
         // The first map places the player and makes its characters, which
         // show their own figures' drawing packages (filed by the start-up
         // scripts).
-        if (g().propertyManager == nullptr) g().propertyManager = g().Own(std::make_unique<PropertyManager>());
-        g().player = g().Own(std::make_unique<PlayerTrobin>());
-        g().entityManager = g().Own(std::make_unique<EntityManager>());
-        Player_RegisterBindings(L);
-        EntityManager::LuaRegistrar(L);
-        NPC_RegisterBindings(L);
-        NPCSD_RegisterBindings(L);
+        maptest::SetUpCharacters(g(), L);
         for (const char* figure : {"OswinFigure", "WardenFigure"})
             g().aiManager->AddDrawingPackage(figure, std::make_unique<AIDrawingPackage>());
         g().aiManager->AddAnimation("TorchFlame", std::make_unique<Animation>());

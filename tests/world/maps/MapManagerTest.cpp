@@ -34,12 +34,11 @@ private:
     int* updates_;
 };
 
-class MapManagerTest : public testsupport::ScriptTest {
+class MapManagerTest : public maptest::WorkingFolderTest {
 protected:
     void SetUp() override {
-        ScriptTest::SetUp();
-        ASSERT_TRUE(testsupport::EnsureAllegro());
-        maps = maptest::SetUpMapManager(g(), L, dir, true);
+        WorkingFolderTest::SetUp();
+        maps = SetUpMapsInTestFolder();
     }
 
     void WriteMap(const std::string& file, const std::vector<uint8_t>& bytes) {
@@ -87,24 +86,27 @@ TEST_F(MapManagerTest, FallbacksAndTheirLines) {
     WriteMap("Good.slf", maptest::GrassFloor(2));
     WriteScript("Both");
 
+    // The chunked level file that is no zlib stream leaves a chunked map
+    // that never opened: it blocks nothing.
+    const std::string oldLevel = Dir() + "maps/Old.plf";
     struct Case {
         const char* target;
         std::vector<std::string> lines;
         bool loaded;
+        bool isometric;
     };
     const std::vector<Case> cases = {
-        {"Both", {}, true},
+        {"Both", {}, true, true},
         {"Old",
          {"ReadFile:  FAILURE, KivraIsoMap0.9 it the wrong file version",
-          "MapManager::LoadMapFile:  Failed, .plf maps are not supported yet"},
-         false},
+          "LevelChunkFile::Open:  Failed, level " + oldLevel + " refused: it is not a complete zlib stream",
+          "No matching script file found."},
+         true, false},
         {"Broken",
          {"ReadFile:  FAILURE, the map file is damaged: cell 3 runs past the end of the file",
           "Failed to find file of either .slf or .plf extension!"},
-         false},
-        {"Nowhere", {"Failed to find file of either .slf or .plf extension!"}, false},
-        {"MAPNONE", {"MapManager::LoadMapFile:  Failed, MAPNONE maps are not supported yet"}, false},
-        {"MAPRANDOM", {"MapManager::LoadMapFile:  Failed, MAPRANDOM maps are not supported yet"}, false},
+         false, false},
+        {"Nowhere", {"Failed to find file of either .slf or .plf extension!"}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -112,7 +114,7 @@ TEST_F(MapManagerTest, FallbacksAndTheirLines) {
         ASSERT_TRUE(maps->HasMap());
         EXPECT_EQ(Load(c.target), c.lines);
         EXPECT_EQ(maps->HasMap(), c.loaded);
-        EXPECT_EQ(maps->IsIsometric(), c.loaded);
+        EXPECT_EQ(maps->IsIsometric(), c.isometric);
         // With no map nothing may move.
         EXPECT_EQ(maps->IsBlocked(0, 0, -40), !c.loaded);
         EXPECT_EQ(maps->IsBlockedAlt(0, 0, -40), !c.loaded);

@@ -4,16 +4,21 @@
 // and pixel reading.
 
 #include "core/PathManager.h"
+#include "core/PropertyManager.h"
 #include "resources/DataLibrary.h"
 #include "resources/ExternalImageManager.h"
 #include "world/view/Camera.h"
+#include "world/characters/NonPlayingCharacter.h"
+#include "world/characters/PlayerTrobin.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
 #include "sifwriter/SifWriter.h"
 #include "slfwriter/SlfWriter.h"
+#include "support/ScriptTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <allegro5/allegro.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
@@ -91,6 +96,61 @@ inline MapManager* SetUpMapManager(EngineGlobals& g, lua_State* L, const testsup
     }
     return g.mapManager = g.Own(std::make_unique<MapManager>(L));
 }
+
+// Makes a folder the current one for as long as it lives (a chunked map
+// inflates its level into the current folder).
+class ScopedCurrentPath {
+public:
+    explicit ScopedCurrentPath(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedCurrentPath() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+    }
+    ScopedCurrentPath(const ScopedCurrentPath&) = delete;
+    ScopedCurrentPath& operator=(const ScopedCurrentPath&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+// The player and the entity manager a map script that places the player and
+// makes characters needs, with their script functions.
+inline void SetUpCharacters(EngineGlobals& g, lua_State* L) {
+    if (g.propertyManager == nullptr) g.propertyManager = g.Own(std::make_unique<PropertyManager>());
+    g.player = g.Own(std::make_unique<PlayerTrobin>());
+    g.entityManager = g.Own(std::make_unique<EntityManager>());
+    Player_RegisterBindings(L);
+    EntityManager::LuaRegistrar(L);
+    NPC_RegisterBindings(L);
+    NPCSD_RegisterBindings(L);
+}
+
+// A script test in a folder that becomes the current one (a chunked map
+// inflates its level there) until the engine record is reset at the end.
+class WorkingFolderTest : public testsupport::ScriptTest {
+protected:
+    void EnterWorkingFolder(const std::filesystem::path& folder) {
+        workingFolder_ = std::make_unique<ScopedCurrentPath>(folder);
+    }
+    // The map manager of SetUpMapManager with its world, inflating chunked
+    // maps into the test's own folder.
+    MapManager* SetUpMapsInTestFolder() {
+        EXPECT_TRUE(testsupport::EnsureAllegro());
+        MapManager* maps = SetUpMapManager(g(), L, dir, true);
+        EnterWorkingFolder(dir.path());
+        return maps;
+    }
+    void TearDown() override {
+        g().Reset();
+        workingFolder_.reset();
+        ScriptTest::TearDown();
+    }
+
+private:
+    std::unique_ptr<ScopedCurrentPath> workingFolder_;
+};
 
 inline const sif::Colour kRed{200, 30, 30, 255};
 inline const sif::Colour kGreen{30, 200, 30, 255};

@@ -9,7 +9,7 @@
 
 GUI_SetActiveObjectList("Base")
 GUIOL_AddObject("WelcomeWindow", "GUIWindow")
-GUIG_SetDimensions(472, 8, 320, 290)
+GUIG_SetDimensions(472, 8, 320, 330)
 GUIW_SetBackgroundColor(28, 36, 64)
 -- In the top right corner, clear of the menus and the chat; shown again
 -- whenever a map is entered.
@@ -107,6 +107,32 @@ GUIT_SetString("Shooter")
 GUIOL_AddObject("WelcomeShooterFace", "GUIColorBox")
 GUIG_SetDimensions(0, 0, 280, 30)
 GUIColB_SetColorData(150, 60, 60, 255)
+
+-- Two more ways out: the chunked fields (their path's western end leads
+-- back), and a cave carved anew from a random seed at every click.
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeFieldsButton", "GUIButton")
+GUIG_SetDimensions(20, 285, 140, 30)
+GUIB_SetScriptData("Data/Scripts/GUI/WelcomeFieldsButton.lua", 1)
+GUI_SetActiveObjectAndListFromBase("WelcomeFieldsButton")
+GUIOL_AddObject("WelcomeFieldsLabel", "GUITextLine")
+GUIG_SetDimensions(16, 7, 10, 16)
+GUIT_SetString("To the fields")
+GUIOL_AddObject("WelcomeFieldsFace", "GUIColorBox")
+GUIG_SetDimensions(0, 0, 140, 30)
+GUIColB_SetColorData(70, 140, 60, 255)
+
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeCaveButton", "GUIButton")
+GUIG_SetDimensions(170, 285, 130, 30)
+GUIB_SetScriptData("Data/Scripts/GUI/WelcomeCaveButton.lua", 1)
+GUI_SetActiveObjectAndListFromBase("WelcomeCaveButton")
+GUIOL_AddObject("WelcomeCaveLabel", "GUITextLine")
+GUIG_SetDimensions(16, 7, 10, 16)
+GUIT_SetString("Into a cave")
+GUIOL_AddObject("WelcomeCaveFace", "GUIColorBox")
+GUIG_SetDimensions(0, 0, 130, 30)
+GUIColB_SetColorData(110, 84, 64, 255)
 
 -- The bar the shooter shows instead of this window.
 LM_ExecuteScript("Data/Scripts/Shooter/Bar.lua")

@@ -1,0 +1,38 @@
+// The chunked map's ties to the rest of the world: its tick, which follows
+// the player, and the deferred load step, which finds its chunk through the
+// map manager.
+
+#include "core/EngineGlobals.h"
+#include "core/NumberConversion.h"
+#include "world/maps/LevelChunkFile.h"
+#include "world/maps/MapHooks.h"
+#include "world/maps/MapManager.h"
+#include "world/view/Camera.h"
+
+void LoadChunkPartTask(intptr_t column, intptr_t row, intptr_t generation) {
+    const MapManager* maps = EngineGlobals::Instance()->mapManager;
+    LevelChunkFile* level = maps != nullptr ? maps->GetLevelChunkFile() : nullptr;
+    if (level == nullptr) {
+        ReportGoneChunkPart();
+        return;
+    }
+    level->RunLoadStep(static_cast<int32_t>(column), static_cast<int32_t>(row), static_cast<uint64_t>(generation));
+}
+
+void LevelChunkFile::Tick(EngineGlobals& g) {
+    double x = 0.0;
+    double y = 0.0;
+    maphooks::PlayerCentre(x, y);
+    SetActiveArea(ClampToInt(x) / Chunk::kSize, ClampToInt(y) / Chunk::kSize);
+    UpdateChunks();
+    if (g.paused) {
+        // The first tick after a transition: input that queued up during it
+        // is dropped and the view jumps onto the player.
+        g.paused = false;
+        if (g.eventQueue) al_flush_event_queue(g.eventQueue.get());
+        Camera* camera = g.cameraManager != nullptr ? g.cameraManager->GetCameraByIndex(0) : nullptr;
+        if (camera == nullptr) return;
+        camera->Update();
+    }
+    maphooks::PlayerSetGameMode(0);
+}
