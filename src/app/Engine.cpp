@@ -125,7 +125,7 @@ const auto kInitSteps = std::to_array<StartupStep>({
     {"Data/Scripts/System/ScriptExecution.lua", RunStartupScript<kScriptExecutionScript>},
     {"DialogueWindow", GUIDoor::CreateDialogueWindow},
     {"GameWindows", NotYetBuilt},
-    {"EnemyLibrary", NotYetBuilt},
+    {"EnemyLibrary", CombatDoor::LoadEnemies},
     {"Shadows", WorldDoor::LoadShadows},
     {"HookedNPC", WorldDoor::CreateHookedNPC},
     {"DeferredTaskQueue", CoreDoor::CreateTaskQueue},

@@ -165,33 +165,33 @@ void Character::PerformAttack(Character& target, const char* sound, const char* 
 }
 
 void Character::TakeDamage(Character& /*attacker*/, int32_t damage) {
+    static constexpr DamageWords kWords{"PlayerInjured", "%i points of damage to %s.", "PlayerWounded",
+                                        "%i points of knock-out damage to %s!", "PlayerKO", 24};
+    if (ApplyDamage(damage, kWords)) stats_[kDisplayedHP] = 0;
+}
+
+bool Character::ApplyDamage(int32_t damage, const DamageWords& words) {
     stats_[kHP] = SaturatingSubtract(stats_[kHP], damage);
     GUICMWActionQueue* queue = MessageQueue();
-    if (stats_[kHP] > 0) {
-        if (queue == nullptr) return;
-        queue->PushCommon(kBlockPlayEffect, "PlayerInjured");
-        queue->Push(kCmwLowerDisplayedHP, combatId_, damage);
-        queue->PushText(FormatString("%i points of damage to %s.", damage, name_));
-        queue->PushClear();
-        queue->Push(kCmwSetTarget, combatId_);
-        queue->Push(kCmwTargetReact, kAnimInjured);
-        return;
-    }
+    const bool standing = stats_[kHP] > 0;
     if (queue != nullptr) {
-        queue->PushCommon(kBlockPlayEffect, "PlayerWounded");
+        queue->PushCommon(kBlockPlayEffect, standing ? words.hurtSound : words.fallSound);
         queue->Push(kCmwLowerDisplayedHP, combatId_, damage);
-        queue->PushText(FormatString("%i points of knock-out damage to %s!", damage, name_));
+        queue->PushText(FormatString(standing ? words.hurtText : words.fallText, damage, name_));
         queue->PushClear();
         queue->Push(kCmwSetTarget, combatId_);
-        queue->Push(kCmwTargetReact, kAnimKnockedOut);
-        queue->Push(kCmwWait, 24);
-        queue->PushCommon(kBlockPlayEffect, "PlayerKO");
-        queue->PushText(koMessage_);
-        queue->PushClear();
-        queue->Push(kCmwWait, 24);
+        queue->Push(kCmwTargetReact, standing ? kAnimInjured : kAnimKnockedOut);
+        if (!standing) {
+            queue->Push(kCmwWait, words.knockOutPause);
+            queue->PushCommon(kBlockPlayEffect, words.knockOutSound);
+            queue->PushText(koMessage_);
+            queue->PushClear();
+            queue->Push(kCmwWait, words.knockOutPause);
+        }
     }
+    if (standing) return false;
     stats_[kHP] = 0;
-    stats_[kDisplayedHP] = 0;
+    return true;
 }
 
 // ---- setters ----

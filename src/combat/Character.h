@@ -209,6 +209,18 @@ protected:
     // The attack with its report, in the attacker's words (the enemies use
     // their own sound and text).
     void PerformAttack(Character& target, const char* sound, const char* announcement);
+    // How a combatant's report of a hit reads and sounds.
+    struct DamageWords {
+        const char* hurtSound;      // still standing
+        const char* hurtText;       // "%i" the damage, "%s" the name
+        const char* fallSound;      // knocked out
+        const char* fallText;
+        const char* knockOutSound;  // before the knock-out message
+        int32_t knockOutPause;      // ticks before and after it
+    };
+    // HP lowered at once and the report queued; a knock-out leaves HP at 0
+    // and gives true.
+    bool ApplyDamage(int32_t damage, const DamageWords& words);
     // The KO message as given, without substitution.
     void SetKOMessageText(std::string_view text) { koMessage_ = std::string(text); }
     void SetCommandFields(int32_t command, int32_t argument, int32_t target) noexcept {

@@ -7,6 +7,7 @@
 //   sif_demo_art OUTPUT_FOLDER
 
 #include "CombatArt.h"
+#include "EnemyArt.h"
 #include "sifpack/PngIo.h"
 #include "sifwriter/SifWriter.h"
 
@@ -601,5 +602,6 @@ int main(int argc, char** argv) {
     ok &= DrawFigures(out / "Misc");
     ok &= DrawDialogue(out / "Dialogue");
     ok &= DrawCombatArt(out / "Combat");
+    ok &= DrawEnemyArt(out / "Enemies", out / "Combat");
     return ok ? 0 : 1;
 }

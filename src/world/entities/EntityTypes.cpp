@@ -7,12 +7,12 @@
 
 #include "world/entities/EntityTypes.h"
 
-#include "world/characters/NonPlayingCharacter.h"
+#include "world/characters/NPCWorldEnemy.h"
 
 const std::vector<EntityType>& BuiltInEntityTypes(EntityKind kind) {
     static const std::vector<EntityType> npcTypes = {
         {"DialogueNPC", &MakeDialogueCharacter},
-        {"EnemyNPC", nullptr},
+        {"EnemyNPC", &MakeWorldEnemy},
     };
     static const std::vector<EntityType> objectTypes = {
         {"Item", nullptr},

@@ -305,9 +305,10 @@ TEST_F(EntityManagerTest, DestroyingTheManagerDeletesTheRegisteredEntities) {
 
 TEST_F(EntityManagerTest, TypeTableMakesOnlyTypesWithAFactory) {
     // The object classes register their rows; until then the names exist
-    // without a factory and make nothing. Dialogue characters exist.
+    // without a factory and make nothing. Dialogue characters and world
+    // enemies exist.
     EXPECT_NE(em.CreateOfType(EntityKind::NPC, "DialogueNPC", "Bob"), nullptr);
-    EXPECT_EQ(em.CreateOfType(EntityKind::NPC, "EnemyNPC", "Bob"), nullptr);
+    EXPECT_NE(em.CreateOfType(EntityKind::NPC, "EnemyNPC", "Bob"), nullptr);
     EXPECT_EQ(em.CreateOfType(EntityKind::Object, "Item", "Cup"), nullptr);
     em.AddEntityType(EntityKind::Object, {"Stub", [](std::string_view name) -> std::unique_ptr<RootEntity> {
                                               return std::make_unique<StubEntity>(std::string(name), kObjectType, 1);

@@ -10,3 +10,11 @@ MapM_SetBackgroundDisplayState(0)
 -- is put just above it, on the same spot, and drops onto it. (The script
 -- function takes the player's position, whose centre lies 48 and 75 further.)
 Player_SetPosition(96 - 48, 224 - 75, -40)
+
+-- A Metaform roams the far meadow. It notices the player a few steps away
+-- and gives chase; if it catches the player, a battle begins.
+EM_NPC_CreateNPC("Metaform", "EnemyNPC", "Data/Scripts/NPCs/Enemies/Metaform/Constructor.lua")
+NPC_SetPositionData(352, 288, -32)
+NPC_WorldEnemy_SetDetectRange(140)
+NPC_WorldEnemy_SetAggroRange(14)
+NPC_SetDefaultScript("Data/Scripts/NPCs/Enemies/Metaform/Roam.lua")
