@@ -9,7 +9,6 @@
 #include "core/TextHelpers.h"
 #include "core/script/LuaManager.h"
 #include "resources/BitmapWrapper.h"
-#include "resources/DataLibrary.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,10 +47,9 @@ Character::Character() : name_("Anonymous"), fieldSprite_(std::make_unique<Field
 }
 
 Character::~Character() {
-    // Nothing may reach a deleted combatant: not the Character_ functions
-    // through the party, not the field-sprite functions through the library.
+    // Nothing may reach a deleted combatant through the Character_ functions
+    // (its sprite tells the catalogue itself).
     if (PartyManager* party = Party()) party->Forget(this);
-    if (DataLibrary* library = EngineGlobals::Instance()->dataLibrary) library->Forget(fieldSprite_.get());
 }
 
 GUICMWActionQueue* Character::MessageQueue() {

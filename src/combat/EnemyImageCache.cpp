@@ -13,7 +13,7 @@ EnemyImageCache::~EnemyImageCache() {
 
 void EnemyImageCache::Open() {
     reader_ = EngineGlobals::Instance()->imageManager;
-    if (reader_ != nullptr) reader_->OpenFile(kArchive);
+    if (reader_ != nullptr) reader_->OpenFile(archive_);
 }
 
 void EnemyImageCache::Close() {

@@ -22,7 +22,8 @@ public:
     // The longest image name (prefix and number together).
     static constexpr size_t kMaxNameLength = 255;
 
-    EnemyImageCache() = default;
+    // The archive is the game's enemy archive unless a test names another.
+    explicit EnemyImageCache(std::string archive = kArchive) : archive_(std::move(archive)) {}
     ~EnemyImageCache();
     EnemyImageCache(const EnemyImageCache&) = delete;
     EnemyImageCache& operator=(const EnemyImageCache&) = delete;
@@ -47,6 +48,7 @@ public:
     int32_t GetMarkerCount() const noexcept { return static_cast<int32_t>(markers_.size()); }
 
 private:
+    std::string archive_;
     std::vector<std::string> markers_;
     std::vector<std::pair<std::string, std::unique_ptr<BitmapWrapper>>> images_;
     ExternalImageManager* reader_ = nullptr;

@@ -14,7 +14,10 @@
 // The queue owns its blocks: whatever is still queued goes with the sprite.
 FieldSprite::FieldSprite() { instructions_.SetOwnsData(true); }
 
-FieldSprite::~FieldSprite() { ForgetStates(); }
+FieldSprite::~FieldSprite() {
+    ForgetStates();
+    if (DataLibrary* library = EngineGlobals::Instance()->dataLibrary) library->Forget(this);
+}
 
 void FieldSprite::ForgetStates() const noexcept {
     DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
@@ -47,7 +50,8 @@ void FieldSprite::RecomputeDrawPosition() {
 
 void FieldSprite::SetCanvasSize(int32_t width, int32_t height) {
     canvas_.reset();
-    canvas_ = BitmapWrapper::Create(width, height, &EngineGlobals::Instance()->openGLMode);
+    // Without Allegro (tools, early start-up) there is nothing to draw on.
+    if (al_is_system_installed()) canvas_ = BitmapWrapper::Create(width, height, &EngineGlobals::Instance()->openGLMode);
 }
 
 // ---- states ----

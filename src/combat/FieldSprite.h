@@ -41,7 +41,8 @@ public:
     static constexpr int32_t kMaxCanvasSide = 4096;
 
     FieldSprite();
-    // The states and any instructions still queued go with the sprite.
+    // The states and any instructions still queued go with the sprite, and
+    // the catalogue forgets it (scripts build it as the active object).
     ~FieldSprite();
     FieldSprite(const FieldSprite&) = delete;
     FieldSprite& operator=(const FieldSprite&) = delete;
