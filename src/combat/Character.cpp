@@ -215,7 +215,7 @@ void Character::SetBasicProperties(int32_t hp, int32_t mp, int32_t strength, int
 
 void Character::SetAttackAnimProperties(int32_t hitFrame, int32_t frameCount, int32_t ticksPerFrame,
                                         int32_t value4, int32_t value5) noexcept {
-    hitFrame_ = hitFrame >= 0 && hitFrame < frameCount ? hitFrame : 0;
+    hitFrame_ = HitFrameWithin(hitFrame, frameCount);
     attackFrameCount_ = frameCount;
     ticksPerFrame_ = ticksPerFrame;
     attackValue4_ = value4;

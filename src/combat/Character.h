@@ -125,6 +125,11 @@ public:
     // Toughness, for a variance roll of 0 to 19 (the generator's number
     // modulo 20), before truncation. Single precision throughout.
     static float ComputePendingDamage(int32_t level, int32_t strength, int32_t toughness, int32_t varianceRoll);
+    // The frame at which a blow lands, kept only when it lies within the
+    // attack's frames (else 0).
+    static int32_t HitFrameWithin(int32_t hitFrame, int32_t frameCount) noexcept {
+        return hitFrame >= 0 && hitFrame < frameCount ? hitFrame : 0;
+    }
 
     // The queue the round's report goes onto; none outside a battle.
     static GUICMWActionQueue* MessageQueue();

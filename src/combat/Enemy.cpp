@@ -38,7 +38,8 @@ void Enemy::AddNameSuffix(char letter) {
     if (suffixed_) return;
     suffixed_ = true;
     SetName(GetName() + " " + letter);
-    SetKOMessage(prototype_ != nullptr ? prototype_->GetDeathMessage() : std::string(EnemyPrototype::kDefaultDeathMessage));
+    SetKOMessage(prototype_ != nullptr ? prototype_->GetDeathMessage()
+                                       : std::string(EnemyPrototype::kDefaultDeathMessage));
 }
 
 void Enemy::LoadFieldSprite() {

@@ -21,7 +21,7 @@ void EnemyPrototype::AddLoadingInstruction(std::string_view prefix, int32_t coun
 
 void EnemyPrototype::SetAttackAnimInstructions(int32_t hitFrame, int32_t frameCount, int32_t ticksPerFrame,
                                                int32_t value4, int32_t value5) noexcept {
-    hitFrame_ = hitFrame >= 0 && hitFrame < frameCount ? hitFrame : 0;
+    hitFrame_ = Character::HitFrameWithin(hitFrame, frameCount);
     attackFrameCount_ = frameCount;
     ticksPerFrame_ = ticksPerFrame;
     attackValue4_ = value4;

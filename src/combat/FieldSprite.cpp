@@ -51,7 +51,8 @@ void FieldSprite::RecomputeDrawPosition() {
 void FieldSprite::SetCanvasSize(int32_t width, int32_t height) {
     canvas_.reset();
     // Without Allegro (tools, early start-up) there is nothing to draw on.
-    if (al_is_system_installed()) canvas_ = BitmapWrapper::Create(width, height, &EngineGlobals::Instance()->openGLMode);
+    if (!al_is_system_installed()) return;
+    canvas_ = BitmapWrapper::Create(width, height, &EngineGlobals::Instance()->openGLMode);
 }
 
 // ---- states ----

@@ -224,7 +224,9 @@ protected:
         DataLibrary::RegisterBindings(L);
         FSprite_RegisterBindings(L);
         sif::ArchiveWriter writer;
-        for (const char* name : {"BlobIdle0", "BlobIdle1", "BlobKO0"}) writer.AddImage(name, sif::Image(6, 6, {9, 9, 9, 255}), false);
+        for (const char* name : {"BlobIdle0", "BlobIdle1", "BlobKO0"}) {
+            writer.AddImage(name, sif::Image(6, 6, {9, 9, 9, 255}), false);
+        }
         const std::vector<uint8_t> bytes = writer.Build(sif::Form::Compressed);
         std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                        static_cast<std::streamsize>(bytes.size()));

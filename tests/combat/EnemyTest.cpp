@@ -47,7 +47,9 @@ protected:
         return capture.Stderr();
     }
 
-    EnemyPrototype* Filed(const char* name) { return library->Peek<EnemyPrototype>("Enemies", "StratumZero", "Normal", name); }
+    EnemyPrototype* Filed(const char* name) {
+        return library->Peek<EnemyPrototype>("Enemies", "StratumZero", "Normal", name);
+    }
 
     // An enemy in the fake battle, made from a prototype and numbered after
     // the party.

@@ -66,7 +66,8 @@ TEST_F(FieldSpriteTest, AnimationCycleInItsThreeModes) {
     };
     const Case cases[] = {
         {"loop", nullptr, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2}},
-        {"play once", &FieldSpriteanimation::SetPlayOnce, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15, 15, 15}},
+        {"play once", &FieldSpriteanimation::SetPlayOnce,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15, 15, 15}},
         {"oscillate", &FieldSpriteanimation::SetOscillation,
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 14, 13, 12}},
     };

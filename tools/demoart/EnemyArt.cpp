@@ -81,7 +81,9 @@ void Line(float x1, float y1, float x2, float y2, float thickness, Colour c) {
 }
 
 // A filled triangle, whichever way round its corners are given.
-void Triangle(const std::vector<float>& p, Colour c) { al_draw_filled_triangle(p[0], p[1], p[2], p[3], p[4], p[5], Al(c)); }
+void Triangle(const std::vector<float>& p, Colour c) {
+    al_draw_filled_triangle(p[0], p[1], p[2], p[3], p[4], p[5], Al(c));
+}
 
 void Box(float x, float y, float w, float h, float radius, Colour c) {
     al_draw_filled_rounded_rectangle(x, y, x + w, y + h, radius, radius, Al(c));
@@ -503,7 +505,9 @@ bool DrawGloomcap(const fs::path& folder) {
     move.push_back(Gloomcap({-4, 0, false, false}));
     move.push_back(Gloomcap({2, 0, false, false}));
     static const float kCapShift[6] = {0, -3, -5, 6, 4, 0};
-    for (int i = 0; i < 6; ++i) attack.push_back(Gloomcap({i == 3 ? 1.0f : 0.0f, kCapShift[i], i == 3 || i == 4, false}));
+    for (int i = 0; i < 6; ++i) {
+        attack.push_back(Gloomcap({i == 3 ? 1.0f : 0.0f, kCapShift[i], i == 3 || i == 4, false}));
+    }
     hurt.push_back(Gloomcap({1, -3, false, true}));
     hurt.push_back(Gloomcap({1, -2, false, false}));
     const Image knockedOut = LaidDown(64, 64, 60, 22, [] { Toadstool(CapPose{}); });

@@ -26,7 +26,8 @@ int32_t Whole(double value) noexcept { return ClampToInt(value); }
 // The length of (x, y) in whole pixels, with each square truncated first;
 // wide enough that no distance on any map overflows.
 int32_t Length(int32_t x, int32_t y) noexcept {
-    const double squares = static_cast<double>(static_cast<int64_t>(x) * x) + static_cast<double>(static_cast<int64_t>(y) * y);
+    const double squares =
+        static_cast<double>(static_cast<int64_t>(x) * x) + static_cast<double>(static_cast<int64_t>(y) * y);
     return Whole(std::sqrt(squares));
 }
 

@@ -54,19 +54,15 @@ int SetMaxSpawns(ScriptCall& call) {
     return 0;
 }
 
-int SetDetectRange(ScriptCall& call) {
+// A range a script sets stays: the first update derives no other. A range
+// of 0 or less changes nothing.
+template <void (NPCWorldEnemy::*Set)(int32_t) noexcept, void (NPCWorldEnemy::*Keep)() noexcept>
+int SetRange(ScriptCall& call) {
     const int32_t range = call.args.Int(1);
     if (range <= 0) return 0;
-    Enemy(call).SetDetectRange(range);
-    Enemy(call).KeepDetectRange();
-    return 0;
-}
-
-int SetAggroRange(ScriptCall& call) {
-    const int32_t range = call.args.Int(1);
-    if (range <= 0) return 0;
-    Enemy(call).SetAggroRange(range);
-    Enemy(call).KeepAggroRange();
+    NPCWorldEnemy& enemy = Enemy(call);
+    (enemy.*Set)(range);
+    (enemy.*Keep)();
     return 0;
 }
 
@@ -100,9 +96,11 @@ constexpr ScriptTarget kAnyCharacter{
 constexpr ScriptFunctionRow kRows[] = {
     {"NPC_WorldEnemy_SetMaxSpawns", "NPC_WorldEnemy_SetMaxSpawns", 1, 1, &kWorldEnemy, SetMaxSpawns,
      &kMaxSpawnsLines},
-    {"NPC_WorldEnemy_SetDetectRange", "NPC_WorldEnemy_SetDetectRange", 1, 1, &kWorldEnemy, SetDetectRange,
+    {"NPC_WorldEnemy_SetDetectRange", "NPC_WorldEnemy_SetDetectRange", 1, 1, &kWorldEnemy,
+     SetRange<&NPCWorldEnemy::SetDetectRange, &NPCWorldEnemy::KeepDetectRange>,
      &kDetectLines},
-    {"NPC_WorldEnemy_SetAggroRange", "NPC_WorldEnemy_SetAggroRange", 1, 1, &kWorldEnemy, SetAggroRange,
+    {"NPC_WorldEnemy_SetAggroRange", "NPC_WorldEnemy_SetAggroRange", 1, 1, &kWorldEnemy,
+     SetRange<&NPCWorldEnemy::SetAggroRange, &NPCWorldEnemy::KeepAggroRange>,
      &kAggroLines},
     {"NPC_WorldEnemy_SetRespawnTime", "NPC_WorldEnemy_SetRespawnTime", 1, 1, &kWorldEnemy, SetRespawnTime,
      &kRespawnLines},
