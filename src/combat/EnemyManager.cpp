@@ -8,6 +8,7 @@
 #include "core/NumberConversion.h"
 #include "resources/DataLibrary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -122,6 +123,17 @@ void EnemyManager::PlaceEnemies(int32_t layout) {
 
 void EnemyManager::ChooseActions() {
     for (const auto& enemy : enemies_) enemy->ChooseAutoAction();
+}
+
+void EnemyManager::AddTurnEntries(int32_t& counter, std::vector<TurnEntry>& entries) {
+    for (const auto& enemy : enemies_) {
+        const float variance = 1.0f + static_cast<float>(GameRand() % 20 - 10) / 100.0f;
+        enemy->SyncDisplayedValues();
+        const size_t at = static_cast<size_t>(std::max(counter, 0));
+        if (entries.size() <= at) entries.resize(at + 1);
+        entries[at] = TurnEntry{-(static_cast<float>(enemy->GetStat(Character::kSpeed)) * variance), enemy.get()};
+        ++counter;
+    }
 }
 
 void EnemyManager::UpdateAll() {

@@ -9,6 +9,7 @@
 
 #include "combat/Enemy.h"
 #include "combat/TargetRecord.h"
+#include "combat/TurnEntry.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,10 @@ public:
     // Layout 1: enemy i at (200, 300 + 75 i); other layouts do nothing.
     void PlaceEnemies(int32_t layout);
     void ChooseActions();
+    // One round entry per enemy, from the counter's place on (the list grows
+    // as needed): key -(Speed x v) with v drawn from 0.90 to 1.09; each
+    // enemy's displayed values catch up.
+    void AddTurnEntries(int32_t& counter, std::vector<TurnEntry>& entries);
     void UpdateAll();
     void DrawAll();
 

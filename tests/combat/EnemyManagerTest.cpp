@@ -209,6 +209,26 @@ TEST_F(EnemyManagerTest, NumberedPlacedAndAskedAbout) {
     EXPECT_EQ(manager.GetCount(), 0) << "the count is the enemies there are";
 }
 
+TEST_F(EnemyManagerTest, EachEnemyTakesItsPlaceInTheRound) {
+    EnemyPrototype quick = Kind("Quick");
+    quick.SetCombatStats(Character::StatsBlock{1, 0, 10, 0, 0, 0, 0, 1, 1, 1, 1, 1, 20});
+    const std::vector<const EnemyPrototype*> list{&quick, &quick};
+    manager.SpawnFromList(&list);
+    manager.GetEnemyAt(1)->GetStats()[Character::kHP] = 4;  // hit, not yet shown
+    std::vector<TurnEntry> entries(1);  // the party's entry comes first
+    int32_t counter = 1;
+    GameSrand(11);
+    manager.AddTurnEntries(counter, entries);
+    EXPECT_EQ(counter, 3);
+    ASSERT_EQ(entries.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        const float v = 1.0f + static_cast<float>(SeededDraw(11, i) % 20 - 10) / 100.0f;
+        EXPECT_EQ(entries[1 + i].key, -(20.0f * v)) << i;
+        EXPECT_EQ(entries[1 + i].combatant, manager.GetEnemyAt(i));
+    }
+    EXPECT_EQ(manager.GetEnemyAt(1)->GetStat(Character::kDisplayedHP), 4);
+}
+
 // ---- images ----
 
 class EnemyGraphicsTest : public EnemyManagerTest {
