@@ -64,8 +64,6 @@ int InstallAllegro(EngineGlobals& g) {
     return 0;
 }
 
-void NotYetBuilt(EngineGlobals&) {}
-
 lua_State* ScriptState(const EngineGlobals& g) { return g.luaManager != nullptr ? g.luaManager->GetState() : nullptr; }
 
 // The host registers its own families as soon as its state exists.
@@ -125,7 +123,7 @@ const auto kInitSteps = std::to_array<StartupStep>({
     {"Data/Scripts/System/ScriptExecution.lua", RunStartupScript<kScriptExecutionScript>},
     {"DialogueWindow", GUIDoor::CreateDialogueWindow},
     {"GameWindows", GUIDoor::CreateGameWindows},
-    {"EnemyLibrary", NotYetBuilt},
+    {"EnemyLibrary", CombatDoor::LoadEnemies},
     {"Shadows", WorldDoor::LoadShadows},
     {"HookedNPC", WorldDoor::CreateHookedNPC},
     {"DeferredTaskQueue", CoreDoor::CreateTaskQueue},

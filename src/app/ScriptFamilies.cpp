@@ -1,5 +1,6 @@
 #include "app/ScriptFamilies.h"
 
+#include "combat/CombatDoor.h"
 #include "core/CoreDoor.h"
 #include "gui/GUIDoor.h"
 #include "resources/ResourcesDoor.h"
@@ -34,7 +35,7 @@ const std::array<ScriptFamily, 18> kScriptBindings = {{
     {"AITP_RegisterBindings", WorldDoor::RegisterAITPFamily},
     {"NPC_RegisterBindings", WorldDoor::RegisterNPCFamily},
     {"NPCSD_RegisterBindings", WorldDoor::RegisterNPCSDFamily},
-    {"NPCWE_RegisterBindings", NotYetRegistered},
+    {"NPCWE_RegisterBindings", WorldDoor::RegisterNPCWEFamily},
     {"OBJ_RegisterBindings", WorldDoor::RegisterObjectFamily},
     {"OBJI_RegisterBindings", WorldDoor::RegisterItemFamily},
     {"OBJSA_RegisterBindings", WorldDoor::RegisterStaticAnimationFamily},
@@ -51,9 +52,9 @@ const std::array<ScriptFamily, 18> kScriptBindings = {{
 
 // Registered by the combat registrar right after those, in this order.
 const std::array<ScriptFamily, 4> kCombatFamilies = {{
-    {"FSprite_, FSpriteAnim_, FSpriteDL_", NotYetRegistered},
+    {"FSprite_, FSpriteAnim_, FSpriteDL_", CombatDoor::RegisterFieldSpriteFamily},
     {"CombatManager_", NotYetRegistered},
-    {"EP_", NotYetRegistered},
+    {"EP_", CombatDoor::RegisterEnemyPrototypeFamily},
     {"DEBUG_ActivateCombat", NotYetRegistered},
 }};
 

@@ -9,7 +9,6 @@
 #include "core/TextHelpers.h"
 #include "core/script/LuaManager.h"
 #include "resources/BitmapWrapper.h"
-#include "resources/DataLibrary.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,10 +47,9 @@ Character::Character() : name_("Anonymous"), fieldSprite_(std::make_unique<Field
 }
 
 Character::~Character() {
-    // Nothing may reach a deleted combatant: not the Character_ functions
-    // through the party, not the field-sprite functions through the library.
+    // Nothing may reach a deleted combatant through the Character_ functions
+    // (its sprite tells the catalogue itself).
     if (PartyManager* party = Party()) party->Forget(this);
-    if (DataLibrary* library = EngineGlobals::Instance()->dataLibrary) library->Forget(fieldSprite_.get());
 }
 
 GUICMWActionQueue* Character::MessageQueue() {
@@ -165,33 +163,33 @@ void Character::PerformAttack(Character& target, const char* sound, const char* 
 }
 
 void Character::TakeDamage(Character& /*attacker*/, int32_t damage) {
+    static constexpr DamageWords kWords{"PlayerInjured", "%i points of damage to %s.", "PlayerWounded",
+                                        "%i points of knock-out damage to %s!", "PlayerKO", 24};
+    if (ApplyDamage(damage, kWords)) stats_[kDisplayedHP] = 0;
+}
+
+bool Character::ApplyDamage(int32_t damage, const DamageWords& words) {
     stats_[kHP] = SaturatingSubtract(stats_[kHP], damage);
     GUICMWActionQueue* queue = MessageQueue();
-    if (stats_[kHP] > 0) {
-        if (queue == nullptr) return;
-        queue->PushCommon(kBlockPlayEffect, "PlayerInjured");
-        queue->Push(kCmwLowerDisplayedHP, combatId_, damage);
-        queue->PushText(FormatString("%i points of damage to %s.", damage, name_));
-        queue->PushClear();
-        queue->Push(kCmwSetTarget, combatId_);
-        queue->Push(kCmwTargetReact, kAnimInjured);
-        return;
-    }
+    const bool standing = stats_[kHP] > 0;
     if (queue != nullptr) {
-        queue->PushCommon(kBlockPlayEffect, "PlayerWounded");
+        queue->PushCommon(kBlockPlayEffect, standing ? words.hurtSound : words.fallSound);
         queue->Push(kCmwLowerDisplayedHP, combatId_, damage);
-        queue->PushText(FormatString("%i points of knock-out damage to %s!", damage, name_));
+        queue->PushText(FormatString(standing ? words.hurtText : words.fallText, damage, name_));
         queue->PushClear();
         queue->Push(kCmwSetTarget, combatId_);
-        queue->Push(kCmwTargetReact, kAnimKnockedOut);
-        queue->Push(kCmwWait, 24);
-        queue->PushCommon(kBlockPlayEffect, "PlayerKO");
-        queue->PushText(koMessage_);
-        queue->PushClear();
-        queue->Push(kCmwWait, 24);
+        queue->Push(kCmwTargetReact, standing ? kAnimInjured : kAnimKnockedOut);
+        if (!standing) {
+            queue->Push(kCmwWait, words.knockOutPause);
+            queue->PushCommon(kBlockPlayEffect, words.knockOutSound);
+            queue->PushText(koMessage_);
+            queue->PushClear();
+            queue->Push(kCmwWait, words.knockOutPause);
+        }
     }
+    if (standing) return false;
     stats_[kHP] = 0;
-    stats_[kDisplayedHP] = 0;
+    return true;
 }
 
 // ---- setters ----
@@ -217,7 +215,7 @@ void Character::SetBasicProperties(int32_t hp, int32_t mp, int32_t strength, int
 
 void Character::SetAttackAnimProperties(int32_t hitFrame, int32_t frameCount, int32_t ticksPerFrame,
                                         int32_t value4, int32_t value5) noexcept {
-    hitFrame_ = hitFrame >= 0 && hitFrame < frameCount ? hitFrame : 0;
+    hitFrame_ = HitFrameWithin(hitFrame, frameCount);
     attackFrameCount_ = frameCount;
     ticksPerFrame_ = ticksPerFrame;
     attackValue4_ = value4;

@@ -125,6 +125,11 @@ public:
     // Toughness, for a variance roll of 0 to 19 (the generator's number
     // modulo 20), before truncation. Single precision throughout.
     static float ComputePendingDamage(int32_t level, int32_t strength, int32_t toughness, int32_t varianceRoll);
+    // The frame at which a blow lands, kept only when it lies within the
+    // attack's frames (else 0).
+    static int32_t HitFrameWithin(int32_t hitFrame, int32_t frameCount) noexcept {
+        return hitFrame >= 0 && hitFrame < frameCount ? hitFrame : 0;
+    }
 
     // The queue the round's report goes onto; none outside a battle.
     static GUICMWActionQueue* MessageQueue();
@@ -209,6 +214,18 @@ protected:
     // The attack with its report, in the attacker's words (the enemies use
     // their own sound and text).
     void PerformAttack(Character& target, const char* sound, const char* announcement);
+    // How a combatant's report of a hit reads and sounds.
+    struct DamageWords {
+        const char* hurtSound;      // still standing
+        const char* hurtText;       // "%i" the damage, "%s" the name
+        const char* fallSound;      // knocked out
+        const char* fallText;
+        const char* knockOutSound;  // before the knock-out message
+        int32_t knockOutPause;      // ticks before and after it
+    };
+    // HP lowered at once and the report queued; a knock-out leaves HP at 0
+    // and gives true.
+    bool ApplyDamage(int32_t damage, const DamageWords& words);
     // The KO message as given, without substitution.
     void SetKOMessageText(std::string_view text) { koMessage_ = std::string(text); }
     void SetCommandFields(int32_t command, int32_t argument, int32_t target) noexcept {

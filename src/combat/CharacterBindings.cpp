@@ -69,8 +69,13 @@ int SetUIPortrait(ScriptCall& call) {
     const std::string name(call.args.Text(4));
     if (call.args.Failed()) return kInvalidArguments;
     const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
-    call.Target<Character>().SetUIPortrait(
-        library != nullptr ? library->Get<BitmapWrapper>(section, catalogue, heading, name) : nullptr);
+    const CatalogueEntry* entry = library != nullptr ? library->GetEntry(section, catalogue, heading, name) : nullptr;
+    // Nothing at the path: no portrait. Something that is no image: the
+    // portrait the member has stays.
+    if (entry != nullptr && entry->As<BitmapWrapper>() == nullptr) {
+        return call.Fail("active object is not a BitmapWrapper");
+    }
+    call.Target<Character>().SetUIPortrait(entry != nullptr ? entry->As<BitmapWrapper>() : nullptr);
     return 0;
 }
 

@@ -10,5 +10,12 @@ namespace CombatDoor {
 // After the MapManager: the combat objects, with the party, whose
 // constructor registers the PartyManager_ and Character_ families.
 void CreateCombatSystem(EngineGlobals& g);
+// After the start-up scripts: the enemy library and the party's field
+// sprites.
+void LoadEnemies(EngineGlobals& g);
+
+// ---- script families (the combat registrar's list) ----
+void RegisterFieldSpriteFamily(lua_State* state);      // FSprite_, FSpriteAnim_, FSpriteDL_
+void RegisterEnemyPrototypeFamily(lua_State* state);  // EP_
 
 }  // namespace CombatDoor

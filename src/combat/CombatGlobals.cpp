@@ -1,8 +1,14 @@
 #include "combat/CombatGlobals.h"
 
+#include "combat/CombatPreloadList.h"
+#include "combat/EnemyImageCache.h"
+#include "combat/EnemyManager.h"
+#include "combat/EnemyPrototype.h"
+#include "combat/FieldSpriteAnimation.h"
 #include "combat/PartyManager.h"
 #include "core/FrontDoor.h"
 #include "core/script/LuaManager.h"
+#include "resources/DataLibrary.h"
 
 #include <array>
 #include <memory>
@@ -19,6 +25,29 @@ lua_State* ScriptState(const EngineGlobals& g) { return g.luaManager != nullptr 
 // A combat object whose class is not built yet keeps its place here.
 void NotYetBuilt(EngineGlobals&) {}
 
+template <class T>
+MadeResource Make() {
+    return MadeResource{ResourceRef::Of(new T), [](void* object) { delete static_cast<T*>(object); }};
+}
+
+void InstallCatalogueMakers(EngineGlobals& g) {
+    if (g.dataLibrary == nullptr) return;
+    g.dataLibrary->SetResourceMaker(ResourceKind::EnemyPrototype, Make<EnemyPrototype>);
+    g.dataLibrary->SetResourceMaker(ResourceKind::FieldSpriteAnimation, Make<FieldSpriteanimation>);
+}
+
+void CreateEnemyImageCache(EngineGlobals& g) {
+    CombatGlobals::Instance().enemyImageCache = g.Own(std::make_unique<EnemyImageCache>());
+}
+
+void CreateEnemyManager(EngineGlobals& g) {
+    CombatGlobals::Instance().enemyManager = g.Own(std::make_unique<EnemyManager>());
+}
+
+void CreatePreloadList(EngineGlobals& g) {
+    CombatGlobals::Instance().preloadList = g.Own(std::make_unique<CombatPreloadList>());
+}
+
 void CreatePartyManager(EngineGlobals& g) {
     CombatGlobals::Instance().partyManager = g.Own(std::make_unique<PartyManager>(ScriptState(g)));
 }
@@ -26,8 +55,10 @@ void CreatePartyManager(EngineGlobals& g) {
 // The combat objects in the order they are made. The engine record owns
 // them, so they go, newest first, with the other managers at shut-down.
 const auto kCombatObjects = std::to_array<StartupStep>({
-    {"EnemyImageCache", NotYetBuilt},
-    {"EnemyManager", NotYetBuilt},
+    {"Catalogue makers", InstallCatalogueMakers},
+    {"EnemyImageCache", CreateEnemyImageCache},
+    {"EnemyManager", CreateEnemyManager},
+    {"Preload list", CreatePreloadList},
     {"CombatManager", NotYetBuilt},
     {"PartyManager", CreatePartyManager},
 });
@@ -41,3 +72,9 @@ void Create(EngineGlobals& g) {
 }
 
 }  // namespace CombatSystem
+
+void CombatSystem::LoadEnemies(EngineGlobals&) {
+    CombatGlobals& combat = CombatGlobals::Instance();
+    if (combat.enemyManager != nullptr) combat.enemyManager->ScanLibraryForEnemies("Enemies");
+    if (combat.partyManager != nullptr) combat.partyManager->LoadFieldSprites();
+}

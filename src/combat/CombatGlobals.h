@@ -9,6 +9,7 @@
 
 class Battle;
 class CombatManager;
+class CombatPreloadList;
 class EnemyImageCache;
 class EnemyManager;
 class PartyManager;
@@ -20,6 +21,9 @@ struct CombatGlobals {
     CombatManager* combatManager = nullptr;
     EnemyManager* enemyManager = nullptr;
     PartyManager* partyManager = nullptr;
+    // The next battle's enemies (the combat manager's list, kept here until
+    // the combat manager exists to hold it).
+    CombatPreloadList* preloadList = nullptr;
     // What the combatants ask of the running battle (the combat manager).
     Battle* battle = nullptr;
 };
@@ -28,7 +32,12 @@ namespace CombatSystem {
 
 // After the MapManager: makes the combat objects in their order and files
 // them in CombatGlobals. The party registers its script families as it is
-// made.
+// made. The catalogue learns to make enemy prototypes and field-sprite
+// animations for the start-up scripts.
 void Create(EngineGlobals& g);
+
+// After the start-up scripts: the enemy library from the catalogue section
+// "Enemies", and the field sprites of the party members present.
+void LoadEnemies(EngineGlobals& g);
 
 }  // namespace CombatSystem

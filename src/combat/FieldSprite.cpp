@@ -1,12 +1,31 @@
 #include "combat/FieldSprite.h"
 
+#include "core/EngineGlobals.h"
 #include "core/NumberConversion.h"
+#include "resources/BitmapWrapper.h"
+#include "resources/DataLibrary.h"
+#include "resources/SoundManager.h"
 
+#include <allegro5/allegro.h>
+
+#include <limits>
 #include <memory>
 
+// The queue owns its blocks: whatever is still queued goes with the sprite.
 FieldSprite::FieldSprite() { instructions_.SetOwnsData(true); }
 
-FieldSprite::~FieldSprite() = default;
+FieldSprite::~FieldSprite() {
+    ForgetStates();
+    if (DataLibrary* library = EngineGlobals::Instance()->dataLibrary) library->Forget(this);
+}
+
+void FieldSprite::ForgetStates() const noexcept {
+    DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
+    if (library == nullptr) return;
+    for (const auto& state : states_) library->Forget(state.second.get());
+}
+
+int32_t FieldSprite::GetIntY() const noexcept { return ClampToInt(y_); }
 
 void FieldSprite::SetPosition(float x, float y, float z) {
     x_ = x;
@@ -29,7 +48,38 @@ void FieldSprite::RecomputeDrawPosition() {
     drawY_ = ClampToInt(lifted);
 }
 
-void FieldSprite::SetActiveDrawingList(std::string_view state) { activeState_ = std::string(state); }
+void FieldSprite::SetCanvasSize(int32_t width, int32_t height) {
+    canvas_.reset();
+    // Without Allegro (tools, early start-up) there is nothing to draw on.
+    if (!al_is_system_installed()) return;
+    canvas_ = BitmapWrapper::Create(width, height, &EngineGlobals::Instance()->openGLMode);
+}
+
+// ---- states ----
+
+void FieldSprite::AddDrawingList(std::string_view state, std::unique_ptr<FieldSpriteDrawingList> list) {
+    if (list == nullptr) return;
+    states_.emplace_back(std::string(state), std::move(list));
+}
+
+FieldSpriteDrawingList* FieldSprite::FindDrawingList(std::string_view state) const noexcept {
+    for (const auto& entry : states_) {
+        if (entry.first == state) return entry.second.get();
+    }
+    return nullptr;
+}
+
+void FieldSprite::SetActiveDrawingList(std::string_view state) { active_ = FindDrawingList(state); }
+
+void FieldSprite::SetFrame(int32_t frame) {
+    if (active_ != nullptr) active_->SetFrame(frame);
+}
+
+void FieldSprite::ClearDrawingLists() {
+    ForgetStates();
+    active_ = nullptr;
+    states_.clear();
+}
 
 namespace {
 
@@ -76,6 +126,71 @@ void FieldSprite::PushState(std::string_view state) {
     instructions_.Push("X", block.release());
 }
 
-void FieldSprite::Update() {}
+// ---- the tick ----
 
-void FieldSprite::Draw() {}
+void FieldSprite::Update() {
+    if (active_ != nullptr) active_->Step();
+    keepRunning_ = true;
+    if (waitCounter_ > 0) {
+        --waitCounter_;
+        keepRunning_ = false;
+    }
+    while (keepRunning_) {
+        const std::unique_ptr<DataBlock> block(instructions_.Pop());
+        if (block == nullptr) break;
+        if (block->type >= kFsMoveTo) {
+            keepRunning_ = true;
+            Perform(*block);
+        } else {
+            PerformDataBlock(block.get(), &keepRunning_, &endFlag_, &waitCounter_,
+                             EngineGlobals::Instance()->soundManager);
+        }
+    }
+    RecomputeDrawPosition();
+}
+
+void FieldSprite::Perform(const DataBlock& block) {
+    int32_t position = 0;
+    switch (block.type) {
+        case kFsMoveTo: {
+            const float x = ReadFloat32(position, block.data);
+            const float y = ReadFloat32(position, block.data);
+            const float z = ReadFloat32(position, block.data);
+            SetPosition(x, y, z);
+            break;
+        }
+        case kFsSetFrame: SetFrame(ReadInt32BE(position, block.data)); break;
+        case kFsSetDrawFlags: drawFlags_ = ReadInt32BE(position, block.data); break;
+        case kFsSelectState: SetActiveDrawingList(ReadCString(position, block.data)); break;
+        case kFsWait:
+            waitCounter_ = ReadInt32BE(position, block.data);
+            keepRunning_ = false;
+            break;
+        case kFsYield: keepRunning_ = false; break;
+        case kFsResetState:
+            if (active_ != nullptr) active_->Reset();
+            break;
+        case kFsBusyUp:
+            if (busyCounter_ != nullptr && *busyCounter_ < std::numeric_limits<int32_t>::max()) ++*busyCounter_;
+            keepRunning_ = false;
+            break;
+        case kFsBusyDown:
+            if (busyCounter_ != nullptr && *busyCounter_ > std::numeric_limits<int32_t>::min()) --*busyCounter_;
+            break;
+        default: break;  // a code the sprite does not know does nothing
+    }
+}
+
+// ---- the frame ----
+
+void FieldSprite::Draw() {
+    if (!visible_ || canvas_ == nullptr || canvas_->GetBitmap() == nullptr) return;
+    ALLEGRO_BITMAP* previous = al_get_target_bitmap();
+    if (palette_ != -1) SetPaletteIndex(palette_);
+    canvas_->SetAsTarget();
+    canvas_->ClearToTransparent();
+    if (active_ != nullptr) active_->Draw();
+    if (previous == nullptr) return;
+    al_set_target_bitmap(previous);
+    canvas_->Draw(drawX_, drawY_, drawFlags_);
+}

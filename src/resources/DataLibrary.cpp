@@ -196,3 +196,42 @@ void DataLibrary::Forget(const void* object) noexcept {
     if (activeObject_.pointer == object) activeObject_ = {};
     std::erase_if(activeStack_, [object](const ResourceRef& saved) { return saved.pointer == object; });
 }
+
+void DataLibrary::SetResourceMaker(ResourceKind kind, ResourceMaker maker) noexcept {
+    for (auto& [known, existing] : makers_) {
+        if (known == kind) {
+            existing = maker;
+            return;
+        }
+    }
+    makers_.emplace_back(kind, maker);
+}
+
+ResourceMaker DataLibrary::GetResourceMaker(ResourceKind kind) const noexcept {
+    for (const auto& [known, maker] : makers_) {
+        if (known == kind) return maker;
+    }
+    return nullptr;
+}
+
+ResourceRef DataLibrary::FileMade(HeadingList& heading, std::string_view name, MadeResource made) {
+    if (!made.ref.IsSet()) return {};
+    heading.Add(name, new CatalogueEntry(made.ref, made.release));
+    return made.ref;
+}
+
+ResourceRef DataLibrary::KeepLoose(MadeResource made) {
+    if (!made.ref.IsSet()) return {};
+    loose_.push_back(std::make_unique<CatalogueEntry>(made.ref, made.release));
+    return made.ref;
+}
+
+std::unique_ptr<CatalogueEntry> DataLibrary::TakeLoose(const void* object) {
+    const auto found =
+        std::find_if(loose_.begin(), loose_.end(), [object](const auto& entry) { return entry->Pointer() == object; });
+    if (object == nullptr || found == loose_.end()) return nullptr;
+    std::unique_ptr<CatalogueEntry> taken = std::move(*found);
+    loose_.erase(found);
+    Forget(taken->Pointer());
+    return taken;
+}

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct lua_State;
@@ -174,6 +175,15 @@ private:
     ResourceRef ref_;
     Release release_;
 };
+
+// An object made for the catalogue by the layer that defines its class (the
+// enemy prototypes and field-sprite animations of combat), with the way to
+// destroy it.
+struct MadeResource {
+    ResourceRef ref;
+    CatalogueEntry::Release release = nullptr;
+};
+using ResourceMaker = MadeResource (*)();
 
 // The levels of the tree. Every level owns the level below it; a heading owns
 // its entries (and through them the resources it was given to own).
@@ -336,6 +346,31 @@ public:
     // active object and any saved copies on the stack.
     void Forget(const void* object) noexcept;
 
+    // Makers of the kinds whose classes live above the catalogue; the
+    // creating script functions refuse a kind without one.
+    void SetResourceMaker(ResourceKind kind, ResourceMaker maker) noexcept;
+    ResourceMaker GetResourceMaker(ResourceKind kind) const noexcept;
+    // Files a made object into a heading (from FindRegistrationHeading);
+    // the entry owns it. Returns its reference.
+    ResourceRef FileMade(HeadingList& heading, std::string_view name, MadeResource made);
+
+    // Objects made for scripts but filed nowhere: an animation built "hot",
+    // a drawing list being put together, a registration whose path was
+    // missing. The library keeps them (they may be the active object) until
+    // their user takes them over or the library goes.
+    ResourceRef KeepLoose(MadeResource made);
+    template <class T>
+    T* KeepLoose(std::unique_ptr<T> object) {
+        T* raw = object.get();
+        KeepLoose(MadeResource{ResourceRef::Of(object.release()), ReleaseFor<T, std::default_delete<T>>()});
+        return raw;
+    }
+    // Hands a loose object to the caller, who owns it from now on (dropping
+    // the result destroys it); null when the library keeps no such loose
+    // object. The active object and the stack forget it.
+    std::unique_ptr<CatalogueEntry> TakeLoose(const void* object);
+    size_t GetLooseCount() const noexcept { return loose_.size(); }
+
     void SetSoundRegistrar(SoundRegistrar* registrar) noexcept { soundRegistrar_ = registrar; }
     SoundRegistrar* GetSoundRegistrar() const noexcept { return soundRegistrar_; }
 
@@ -371,6 +406,8 @@ private:
     ResourceRef activeObject_;
     HeadingList* activeHeading_ = nullptr;
     SoundRegistrar* soundRegistrar_ = nullptr;
+    std::vector<std::unique_ptr<CatalogueEntry>> loose_;
+    std::vector<std::pair<ResourceKind, ResourceMaker>> makers_;
 };
 
 // Registers the eleven extraction and registration functions (DL_Extract...,

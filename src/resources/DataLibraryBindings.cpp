@@ -275,21 +275,48 @@ int RegisterAudio(ScriptCall& call) {
     return 0;
 }
 
-// --- Combat objects ---------------------------------------------------------
-// Enemy prototypes and field-sprite animations are not part of this engine
-// yet. Scripts that create them are told so, and the active object is
-// cleared so that the functions that would fill the new object find none
-// instead of acting on whatever was active before.
+// --- Objects made for combat ----------------------------------------------------
+// Enemy prototypes and field-sprite animations are combat's classes: combat
+// hands the library their makers. Until it has, scripts that create them are
+// told so, and the active object is cleared so that the functions that would
+// fill the new object find none instead of acting on whatever was active.
 
 template <const char* Reason>
-int RefuseCombatObject(ScriptCall& call) {
+int RefuseObject(ScriptCall& call, DataLibrary& library) {
     call.Fail(Reason);
-    if (DataLibrary* library = EngineGlobals::Instance()->dataLibrary) library->SetActiveObject(ResourceRef{});
+    library.SetActiveObject(ResourceRef{});
     return 0;
 }
 
 constexpr char kNoPrototypes[] = "enemy prototypes are not available yet";
 constexpr char kNoAnimations[] = "field-sprite animations are not available yet";
+
+// A new object of the kind filed at the path; it becomes the active object.
+// A path that cannot be walked files nothing (the walk says why), and the
+// library keeps the object loose: the script goes on filling it.
+template <ResourceKind Kind, const char* Reason>
+int RegisterMadeObject(ScriptCall& call) {
+    DataLibrary& library = call.Target<DataLibrary>();
+    const CataloguePath path = ReadPath(call.args, 1);
+    if (call.args.Failed()) return kInvalidArguments;
+    const ResourceMaker maker = library.GetResourceMaker(Kind);
+    if (maker == nullptr) return RefuseObject<Reason>(call, library);
+    HeadingList* heading = library.FindRegistrationHeading(path.section, path.catalogue, path.heading);
+    const MadeResource made = maker();
+    library.SetActiveObject(heading != nullptr ? library.FileMade(*heading, path.name, made)
+                                               : library.KeepLoose(made));
+    return 0;
+}
+
+// A new animation filed nowhere: it becomes the active object, and its user
+// (the drawing list it is cloned into) lets it go.
+int DL_CreateHotFieldSpriteAnimation(ScriptCall& call) {
+    DataLibrary& library = call.Target<DataLibrary>();
+    const ResourceMaker maker = library.GetResourceMaker(ResourceKind::FieldSpriteAnimation);
+    if (maker == nullptr) return RefuseObject<kNoAnimations>(call, library);
+    library.SetActiveObject(library.KeepLoose(maker()));
+    return 0;
+}
 
 constexpr ScriptFunctionRow kTreeRows[] = {
     {"DL_AddSection", "DL_AddSection", 1, 1, &kLibrary, DL_AddSection},
@@ -311,11 +338,12 @@ constexpr ScriptFunctionRow kResourceRows[] = {
     {"DL_RegisterTextureFile", "DL_RegisterTextureFile", 5, 5, &kLibrary, DL_RegisterTextureFile},
     {"DL_RegisterSound", "DL_RegisterSound", 5, 5, &kLibrary, RegisterAudio<kSound>},
     {"DL_RegisterMusic", "DL_RegisterMusic", 5, 5, &kLibrary, RegisterAudio<kMusic>},
-    {"DL_RegisterEnemyPrototype", "DL_RegisterEnemyPrototype", 4, 4, nullptr, RefuseCombatObject<kNoPrototypes>},
-    {"DL_CreateHotFieldSpriteAnimation", "DL_CreateHotFieldSpriteAnimation", kAnyCount, kAnyCount, nullptr,
-     RefuseCombatObject<kNoAnimations>},
-    {"DL_RegisterFieldSpriteAnimation", "DL_RegisterFieldSpriteAnimation", 4, 4, nullptr,
-     RefuseCombatObject<kNoAnimations>},
+    {"DL_RegisterEnemyPrototype", "DL_RegisterEnemyPrototype", 4, 4, &kLibrary,
+     RegisterMadeObject<ResourceKind::EnemyPrototype, kNoPrototypes>},
+    {"DL_CreateHotFieldSpriteAnimation", "DL_CreateHotFieldSpriteAnimation", kAnyCount, kAnyCount, &kLibrary,
+     DL_CreateHotFieldSpriteAnimation},
+    {"DL_RegisterFieldSpriteAnimation", "DL_RegisterFieldSpriteAnimation", 4, 4, &kLibrary,
+     RegisterMadeObject<ResourceKind::FieldSpriteAnimation, kNoAnimations>},
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "world/Transition.h"
 #include "world/ai/AIManager.h"
 #include "world/ai/Animation.h"
-#include "world/characters/NonPlayingCharacter.h"
+#include "world/characters/NPCWorldEnemy.h"
 #include "world/characters/PlayerTrobin.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
@@ -107,6 +107,7 @@ void RegisterAnimationFamily(lua_State* state) { Animation::RegisterBindings(sta
 void RegisterAITPFamily(lua_State* state) { AITP_RegisterBindings(state); }
 void RegisterNPCFamily(lua_State* state) { NPC_RegisterBindings(state); }
 void RegisterNPCSDFamily(lua_State* state) { NPCSD_RegisterBindings(state); }
+void RegisterNPCWEFamily(lua_State* state) { NPCWE_RegisterBindings(state); }
 void RegisterEntityFamily(lua_State* state) { EntityManager::LuaRegistrar(state); }
 void RegisterPlayerFamily(lua_State* state) { Player_RegisterBindings(state); }
 void RegisterTransitionFamily(lua_State* state) { TH_RegisterBindings(state); }

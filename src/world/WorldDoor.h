@@ -54,6 +54,7 @@ void RegisterAnimationFamily(lua_State* state);   // Anim_
 void RegisterAITPFamily(lua_State* state);        // AITP_
 void RegisterNPCFamily(lua_State* state);         // NPC_ (and the "NPC" router)
 void RegisterNPCSDFamily(lua_State* state);       // NPCSD_
+void RegisterNPCWEFamily(lua_State* state);       // NPC_WorldEnemy_, Player_SetPosition
 void RegisterEntityFamily(lua_State* state);      // EM_, NPCM_AddNPC, SetActiveNPCI/A, OBJM_
 void RegisterPlayerFamily(lua_State* state);      // Player_
 void RegisterTransitionFamily(lua_State* state);  // TH_

@@ -191,6 +191,9 @@ TEST_F(CharacterTest, AutomaticChoiceAttacksARandomPartyIndex) {
 
 TEST_F(CharacterTest, OrdersRoundStartsAndRevival) {
     Character& member = Add("Ismeth");
+    FieldSprite& sprite = member.GetFieldSprite();
+    sprite.AddDrawingList("Idling", std::make_unique<FieldSpriteDrawingList>());
+    const FieldSpriteDrawingList* idling = sprite.FindDrawingList("Idling");
     member.SetAction(1, 7, 2);
     EXPECT_TRUE(member.IsReady());
     EXPECT_EQ(member.GetTargetIndex(), 2);
@@ -209,14 +212,14 @@ TEST_F(CharacterTest, OrdersRoundStartsAndRevival) {
     EXPECT_EQ(member.GetTargetIndex(), -1);
     EXPECT_EQ(member.GetStat(Character::kDisplayedHP), 0);
     EXPECT_EQ(member.GetStat(Character::kDisplayedMP), 11);
-    EXPECT_EQ(member.GetFieldSprite().GetActiveState(), "") << "a fallen member does not idle";
+    EXPECT_EQ(sprite.GetActiveDrawingList(), nullptr) << "a fallen member does not idle";
 
     member.Revive(1);
     EXPECT_EQ(member.GetStat(Character::kHP), 1);
     member.Revive(40);
     EXPECT_EQ(member.GetStat(Character::kHP), 1) << "only the fallen are revived";
     member.ResetAction();
-    EXPECT_EQ(member.GetFieldSprite().GetActiveState(), "Idling");
+    EXPECT_EQ(sprite.GetActiveDrawingList(), idling);
 }
 
 TEST_F(CharacterTest, AttackTimingKeepsOnlyAHitFrameWithinTheFrames) {

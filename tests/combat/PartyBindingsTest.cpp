@@ -118,6 +118,14 @@ TEST_F(PartyBindingsTest, PortraitsComeFromTheCatalogue) {
     member.DrawPortrait(target.get(), 0, 0);
     member.DrawPortrait(nullptr, 0, 0);  // nowhere to draw: nothing
 
+    // Something else filed at the path is no portrait: refused, the
+    // portrait kept.
+    TextureFileRecord texture{"Data/Grass.sif"};
+    library.Register("Images", "Combat", "Portraits", "Texture", &texture);
+    EXPECT_EQ(RunCaptured("Character_SetUIPortrait('Images', 'Combat', 'Portraits', 'Texture')"),
+              "Character_SetUIPortrait:  Failed, active object is not a BitmapWrapper\n");
+    EXPECT_EQ(member.GetUIPortrait(), portrait);
+
     EXPECT_EQ(RunCaptured("Character_SetUIPortrait('Images', 'Combat', 'Portraits', 'Nobody')"),
               "DataLibrary:  Warning, Root/Images/Combat/Portraits/Nobody does not exist\n");
     EXPECT_EQ(member.GetUIPortrait(), nullptr);

@@ -438,6 +438,58 @@ TEST_F(DataLibraryBindingsTest, CombatObjectsAreRefusedAndLeaveNoActiveObject) {
     }
 }
 
+// What combat hands the catalogue, in miniature: a counted object of the
+// kind asked for (the catalogue never looks inside it).
+int g_madeAlive = 0;
+template <ResourceKind Kind>
+MadeResource MakeCounted() {
+    ++g_madeAlive;
+    return MadeResource{ResourceRef{new int(7), Kind}, [](void* object) {
+                            --g_madeAlive;
+                            delete static_cast<int*>(object);
+                        }};
+}
+
+TEST_F(DataLibraryBindingsTest, MadeObjectsAreFiledOrKeptAndBecomeActive) {
+    g_madeAlive = 0;
+    library->SetResourceMaker(ResourceKind::EnemyPrototype, MakeCounted<ResourceKind::EnemyPrototype>);
+    library->SetResourceMaker(ResourceKind::FieldSpriteAnimation, MakeCounted<ResourceKind::FieldSpriteAnimation>);
+    BuildWindowsHeading();
+
+    EXPECT_EQ(RunCapturing("DL_RegisterEnemyPrototype('Images', 'GUI', 'Windows', 'Metalite')"), "");
+    const CatalogueEntry* filed = library->GetEntry("Images", "GUI", "Windows", "Metalite");
+    ASSERT_NE(filed, nullptr);
+    EXPECT_EQ(filed->Kind(), ResourceKind::EnemyPrototype);
+    EXPECT_TRUE(filed->OwnsResource());
+    EXPECT_EQ(library->GetActiveObject().pointer, filed->Pointer());
+
+    // A path that cannot be walked files nothing; the new object is still
+    // the active one (the script goes on filling it) and the catalogue keeps it.
+    EXPECT_EQ(RunCapturing("DL_RegisterFieldSpriteAnimation('Images', 'GUI', 'Nowhere', 'Slash')"),
+              "DataLibrary - GetHeading(B):  Failed, Nowhere not found\n");
+    EXPECT_EQ(library->GetActiveObject().kind, ResourceKind::FieldSpriteAnimation);
+    EXPECT_EQ(library->GetLooseCount(), 1u);
+
+    EXPECT_EQ(RunCapturing("DL_CreateHotFieldSpriteAnimation(1, 2, 3)"), "");
+    EXPECT_EQ(library->GetLooseCount(), 2u);
+    void* hot = library->GetActiveObject().pointer;
+    EXPECT_EQ(RunCapturing("DL_RegisterFieldSpriteAnimation('Images', 'GUI')"),
+              "DL_RegisterFieldSpriteAnimation:  Failed, invalid argument list\n");
+    EXPECT_EQ(library->GetActiveObject().pointer, hot) << "a refused call changes nothing";
+    EXPECT_EQ(g_madeAlive, 3);
+
+    // Its user takes a loose object over; the catalogue forgets it.
+    std::unique_ptr<CatalogueEntry> taken = library->TakeLoose(hot);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_FALSE(library->GetActiveObject().IsSet());
+    EXPECT_EQ(library->TakeLoose(hot), nullptr) << "taken once";
+    taken.reset();
+    EXPECT_EQ(g_madeAlive, 2);
+    g().Destroy(library);
+    g().dataLibrary = nullptr;
+    EXPECT_EQ(g_madeAlive, 0) << "the catalogue releases what it filed and what it kept";
+}
+
 TEST_F(DataLibraryBindingsTest, CentralRegistrationProvidesAllSeventeenFunctions) {
     lua_State* fresh = luaL_newstate();
     ASSERT_NE(fresh, nullptr);

@@ -10,6 +10,7 @@
 #include "demoart/CaveArt.h"
 #include "demoart/ObjectArt.h"
 #include "demoart/GuiArt.h"
+#include "EnemyArt.h"
 #include "sifpack/PngIo.h"
 #include "sifwriter/SifWriter.h"
 
@@ -606,5 +607,6 @@ int main(int argc, char** argv) {
     ok &= DrawObjectArt(out / "Misc");
     ok &= DrawDialogue(out / "Dialogue");
     ok &= DrawCombatArt(out / "Combat");
+    ok &= DrawEnemyArt(out / "Enemies", out / "Combat");
     return ok ? 0 : 1;
 }

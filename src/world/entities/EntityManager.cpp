@@ -337,3 +337,11 @@ void EntityManager::DrawSorted(BitmapWrapper* target, Camera* camera) {
         for (const Drawable& item : order) item.entity->DrawIfActive(target, camera);
     });
 }
+
+bool EntityManager::Holds(const RootEntity* entity) const noexcept {
+    if (entity == nullptr) return false;
+    for (std::size_t slot = 0; slot < all_.Slots(); ++slot) {
+        if (all_.At(slot) == entity) return true;
+    }
+    return false;
+}

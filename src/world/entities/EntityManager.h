@@ -165,6 +165,9 @@ public:
     void NoteDeadObject() noexcept { deadPending_ = true; }
 
     int32_t GetEntityCount() const noexcept { return all_.Count(); }
+    // True while the entity is registered (a script it ran may have removed
+    // it).
+    bool Holds(const RootEntity* entity) const noexcept;
     // The number of entities in a sub list; -1 for a list that does not exist.
     int32_t GetListCount(std::string_view list) const;
 

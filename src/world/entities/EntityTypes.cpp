@@ -7,6 +7,7 @@
 
 #include "world/entities/EntityTypes.h"
 
+#include "world/characters/NPCWorldEnemy.h"
 #include "world/characters/NonPlayingCharacter.h"
 #include "world/objects/ObjectItem.h"
 #include "world/objects/ObjectStaticAnimation.h"
@@ -16,7 +17,7 @@
 const std::vector<EntityType>& BuiltInEntityTypes(EntityKind kind) {
     static const std::vector<EntityType> npcTypes = {
         {"DialogueNPC", &MakeDialogueCharacter},
-        {"EnemyNPC", nullptr},
+        {"EnemyNPC", &MakeWorldEnemy},
     };
     static const std::vector<EntityType> objectTypes = {
         {"Item", &MakeEntity<ObjectItem>},

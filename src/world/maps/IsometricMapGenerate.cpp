@@ -2,6 +2,7 @@
 
 #include "core/EngineGlobals.h"
 #include "core/GameRandom.h"
+#include "world/characters/NPCWorldEnemy.h"
 #include "world/maps/CaveGenerator.h"
 #include "world/maps/IsometricMap.h"
 #include "world/maps/MapHooks.h"
@@ -78,8 +79,6 @@ void IsometricMap::PlacePlayer() const {
     std::fprintf(stderr, "IsometricMap::PlacePlayer:  Severe error, player was NOT placed!\n");
 }
 
-void IsometricMap::SpawnEnemies(int32_t /*count*/) {
-    // The world enemies of a generated level are spawned here: up to 100
-    // attempts at random cells, each floor cell hit getting one enemy, until
-    // `count` stand. They come with the world enemies themselves.
-}
+// Up to 100 attempts at random cells, each floor cell hit getting one
+// world enemy, until `count` stand.
+void IsometricMap::SpawnEnemies(int32_t count) { SpawnCaveEnemies(*this, count); }

@@ -64,7 +64,6 @@ TEST_F(EntityBindingsTest, ArgumentListsAndMisses) {
         {"EM_NPC_CreateNPC(nil, 'TestNPC')", "EM_NPC_CreateNPC:  Failed, invalid argument list\n"},
         {"EM_NPC_CreateNPC('a', 'TestNPC', nil)", "EM_NPC_CreateNPC:  Failed, invalid argument list\n"},
         {"EM_NPC_CreateNPC('a', 'Wizard')", "NPCM AddNPC:  Failed, NPC Type was invalid\n"},
-        {"EM_NPC_CreateNPC('a', 'EnemyNPC', 'x.lua')", "NPCM AddNPC:  Failed, NPC Type was invalid\n"},
         {"EM_NPC_RemoveNPC()", "EM_NPC_RemoveNPC:  Failed, invalid argument list\n"},
         {"EM_NPC_RemoveNPC('Ghost')", "EM_NPC_RemoveNPC:  Warning, NPC Ghost not found\n"},
         {"EM_NPC_SetActiveNPC()", "EM_NPC_SetActiveNPC:  Failed, invalid argument list\n"},

@@ -304,10 +304,9 @@ TEST_F(EntityManagerTest, DestroyingTheManagerDeletesTheRegisteredEntities) {
 }
 
 TEST_F(EntityManagerTest, TypeTableMakesOnlyTypesWithAFactory) {
-    // A type whose class is not built yet has a row without a factory and
-    // makes nothing.
+    // Dialogue characters, world enemies and every object type exist.
     EXPECT_NE(em.CreateOfType(EntityKind::NPC, "DialogueNPC", "Bob"), nullptr);
-    EXPECT_EQ(em.CreateOfType(EntityKind::NPC, "EnemyNPC", "Bob"), nullptr);
+    EXPECT_NE(em.CreateOfType(EntityKind::NPC, "EnemyNPC", "Bob"), nullptr);
     for (const char* type : {"Item", "StaticAnimation", "StaticPosition", "StaticTransition", "StaticAutoScript"}) {
         const std::unique_ptr<RootEntity> object = em.CreateOfType(EntityKind::Object, type, "Cup");
         EXPECT_TRUE(object != nullptr && object->GetType() >= 2000 && object->GetType() <= 2999) << type;

@@ -4,6 +4,7 @@
 
 #include "world/maps/MapManager.h"
 
+#include "combat/EnemyPrototype.h"
 #include "core/PathManager.h"
 #include "core/PropertyManager.h"
 #include "support/ScriptTestSupport.h"
@@ -13,7 +14,7 @@
 #include "world/view/Camera.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapTestSupport.h"
-#include "world/characters/NonPlayingCharacter.h"
+#include "world/characters/NPCWorldEnemy.h"
 #include "world/characters/PlayerTrobin.h"
 #include "world/ai/Animation.h"
 #include "world/objects/ObjectBindings.h"
@@ -50,6 +51,17 @@ void FileObjectPictures(DataLibrary& library) {
     library.Register("Images", "Objects", "Items", "Ball", BitmapWrapper::Create(32, 32, nullptr));
 }
 
+// The kinds of monster the maps' world enemies bring, filed as the start-up
+// enemy script files them.
+void FileEnemies(DataLibrary& library) {
+    library.AddSection("Enemies");
+    library.AddCatalogue("Enemies", "StratumZero");
+    library.AddHeading("Enemies", "StratumZero", "Normal");
+    for (const char* name : {"Metaform", "Metalite"}) {
+        library.Register("Enemies", "StratumZero", "Normal", name, std::make_unique<EnemyPrototype>());
+    }
+}
+
 class DemoMapsTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
@@ -63,6 +75,7 @@ protected:
         g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
         FileScenery(*g().dataLibrary);
         FileObjectPictures(*g().dataLibrary);
+        FileEnemies(*g().dataLibrary);
         backgrounds = g().backgroundManager = g().Own(std::make_unique<BackgroundManager>(L));
         // The first map's script starts a floating package (its clock).
         g().aiManager = g().Own(std::make_unique<AIManager>(L));
@@ -70,7 +83,9 @@ protected:
         // show their own figures' drawing packages (filed by the start-up
         // scripts).
         maptest::SetUpCharacters(g(), L);
-        for (const char* figure : {"OswinFigure", "WardenFigure"})
+        NPCWE_RegisterBindings(L);
+        PM_RegisterBindings(L);
+        for (const char* figure : {"OswinFigure", "WardenFigure", "MetaformFigure"})
             g().aiManager->AddDrawingPackage(figure, std::make_unique<AIDrawingPackage>());
         g().aiManager->AddAnimation("TorchFlame", std::make_unique<Animation>());
         OBJ_RegisterBindings(L);
@@ -90,9 +105,15 @@ protected:
     // new image, which is saved as a PNG.
     std::unique_ptr<BitmapWrapper> LoadAndDraw(const char* name, Camera& camera, const char* png) {
         maps->SetMapLoadTarget(name);
+        // Map scripts name the game's other scripts from the game folder.
+        const fs::path before = fs::current_path();
+        fs::current_path(VANTREL_GAME_DIR);
         testsupport::OutputCapture capture;
         maps->LoadMapFile();
-        EXPECT_EQ(capture.Stderr(), "") << name;
+        const std::string err = capture.Stderr();
+        std::error_code ignored;
+        fs::current_path(before, ignored);
+        EXPECT_EQ(err, "") << name;
         EXPECT_TRUE(maps->HasMap()) << name;
         std::unique_ptr<BitmapWrapper> picture = BitmapWrapper::Create(camera.GetWidth(), camera.GetHeight(), nullptr);
         picture->ClearToBlack();
@@ -225,6 +246,17 @@ TEST_F(DemoMapsTest, RiversideLoadsAndDraws) {
     EXPECT_EQ(back->GetMap(), "DebugRoom");
     EXPECT_EQ(back->GetEntity(), "FromRiverside");
     EXPECT_TRUE(Object<ObjectStaticAnimation>("WayBackTorch")->IsPlaying());
+    // A Metaform roams the far meadow: it senses the player some steps away
+    // and fights when touched, and brings one or two monsters along.
+    NPCWorldEnemy* metaform = AsWorldEnemy(g().entityManager->GetNPC("Metaform"));
+    ASSERT_NE(metaform, nullptr);
+    EXPECT_EQ(metaform->GetDetectRange(), 140);
+    EXPECT_EQ(metaform->GetAggroRange(), 14);
+    EXPECT_FALSE(metaform->DerivesDetectRange());
+    EXPECT_EQ(metaform->GetMaxSpawns(), 2);
+    EXPECT_EQ(metaform->GetMobs().size(), 2u);
+    EXPECT_EQ(metaform->GetDefaultScript(), "Data/Scripts/NPCs/Enemies/Metaform/Roam.lua");
+    EXPECT_DOUBLE_EQ(metaform->GetCoordinates().boxZMax, -32.0) << "on the meadow's floor";
 }
 
 // What "-skiptitle" does at start-up, from the game folder: the path script

@@ -15,6 +15,19 @@ end
 for _, label in ipairs({"LabelEarthTrobin", "LabelPegasus", "LabelUnicorn"}) do
   DL_ExtractBitmap(label, "Images", "GUI", "Combat", label)
 end
+-- The figures' battle frames (FieldSprites/Common.lua builds the field
+-- sprites from them once the start-up is done): two of standing, two of a
+-- leap, the swing, two of being hit and one of lying knocked out.
+DL_AddHeading("Images", "Combat", "FieldSprites")
+local figures = {Marzipel = 9, Kestivan = 6, Wenmira = 8, Ismeth = 10, Dumaro = 9}
+for figure, swing in pairs(figures) do
+  for row, count in pairs({Idle = 2, Move = 2, Attack = swing, Hurt = 2, KO = 1}) do
+    for i = 0, count - 1 do
+      local name = "FS" .. figure .. row .. i
+      DL_ExtractBitmap(name, "Images", "Combat", "FieldSprites", name)
+    end
+  end
+end
 EIM_CloseFile()
 
 -- Attack timing: the frame at which the blow lands, the frames of the

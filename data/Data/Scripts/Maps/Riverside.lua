@@ -30,3 +30,11 @@ EM_OBJ_CreateObject("WayBack", "StaticTransition")
 OBJST_AddCircle(336, 400, 40)
 OBJST_SetLevelDestination("DebugRoom")
 OBJST_SetEntityDestination("FromRiverside")
+
+-- A Metaform roams the far meadow. It notices the player a few steps away
+-- and gives chase; if it catches the player, a battle begins.
+EM_NPC_CreateNPC("Metaform", "EnemyNPC", "Data/Scripts/NPCs/Enemies/Metaform/Constructor.lua")
+NPC_SetPositionData(352, 288, -32)
+NPC_WorldEnemy_SetDetectRange(140)
+NPC_WorldEnemy_SetAggroRange(14)
+NPC_SetDefaultScript("Data/Scripts/NPCs/Enemies/Metaform/Roam.lua")

@@ -6,8 +6,9 @@ LM_ExecuteScript("Data/Scripts/GUI/Options.lua")
 -- The welcome window greets a new player once the game has begun.
 LM_ExecuteScript("Data/Scripts/GUI/Welcome.lua")
 
--- The party the player fights with.
+-- The party the player fights with, and the enemies it meets.
 LM_ExecuteScript("Data/Scripts/Combat/Party.lua")
+LM_ExecuteScript("Data/Scripts/Combat/Enemies.lua")
 
 -- The world is seen through this window. Added after the welcome window, it
 -- lies behind it; it fills the screen.

@@ -1,0 +1,3 @@
+-- The Gloomcap on the battle field: a toadstool that butts with its cap and
+-- spits spores (the helpers are in ../Common.lua).
+BuildEnemyFieldSprite("Gloomcap", 64, 4, 6)

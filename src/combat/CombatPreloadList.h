@@ -1,0 +1,37 @@
+#pragma once
+// The enemy kinds the next battle is fought against, filled by a world enemy
+// that catches the player (or by scripts) and read when the battle starts.
+// No list at all means random enemies; the list lasts until it is cleared,
+// so later battles bring the same enemies again. The kinds are borrowed from
+// the catalogue, which keeps them for the whole run.
+//
+// While it exists it is the world's way of handing over a battle's enemies.
+
+#include "world/BattlePreload.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class CombatPreloadList : public BattlePreload {
+public:
+    // The most enemies one battle brings.
+    static constexpr int32_t kMaxEnemies = 16;
+
+    CombatPreloadList();
+    ~CombatPreloadList() override;
+    CombatPreloadList(const CombatPreloadList&) = delete;
+    CombatPreloadList& operator=(const CombatPreloadList&) = delete;
+
+    // The first one makes the list; a full list takes no more (with a
+    // warning).
+    void AddPreloadEnemy(const EnemyPrototype* prototype) override;
+    // No list any more.
+    void ClearPreloadList() override;
+
+    // The list, or null while there is none.
+    const std::vector<const EnemyPrototype*>* Get() const noexcept { return list_ ? &*list_ : nullptr; }
+
+private:
+    std::optional<std::vector<const EnemyPrototype*>> list_;
+};
