@@ -1,5 +1,6 @@
 #include "app/ModeHandlers.h"
 
+#include "combat/CombatDoor.h"
 #include "core/CoreDoor.h"
 #include "core/KeyboardState.h"
 #include "gui/GUIDoor.h"
@@ -198,9 +199,7 @@ void TransitionFrameHandler(ALLEGRO_EVENT_QUEUE* queue, LoopRecord* loop) { Draw
 
 void InstallModeHooks(EngineGlobals& g) {
     g.modes[kModeWorld] = ModeHooks{};
-    // Combat installs its pair once it exists; until then entering combat
-    // goes on in the world.
-    g.modes[kModeCombat] = ModeHooks{};
+    g.modes[kModeCombat] = ModeHooks{CombatDoor::HandleEvent, CombatDoor::HandleRedraw, CombatDoor::EnterCombat};
     g.modes[kModeTitle] = ModeHooks{TitleEventHandler, TitleFrameHandler, GUIDoor::EnterTitleScreen,
                                     GUIDoor::LeaveTitleScreen};
 }

@@ -11,10 +11,12 @@
 
 namespace {
 
-// A family whose owner is not built yet keeps its place with
-// NotYetRegistered so that the order stays visible here; the owner's front
-// door puts its registrar in its slot.
-void NotYetRegistered(lua_State*) {}
+// The GUI's families end with the combat status panels' GUICCD_, which the
+// GUI cannot reach itself: combat lies above it.
+void RegisterGUIAndPanelFamilies(lua_State* state) {
+    GUIDoor::RegisterGUIFamily(state);
+    CombatDoor::RegisterCharDisplayFamily(state);
+}
 
 // Registered by the script host itself, in this order. The GUI families sit
 // between the camera functions and the path functions; the path functions are
@@ -22,7 +24,7 @@ void NotYetRegistered(lua_State*) {}
 const std::array<ScriptFamily, 6> kHostFamilies = {{
     {"RegisterLuaManagerBindings", CoreDoor::RegisterLuaManagerFamily},
     {"CM_ and Cam_SetBoundaries", WorldDoor::RegisterCameraFamily},
-    {"RegisterGUIBindings", GUIDoor::RegisterGUIFamily},
+    {"RegisterGUIBindings", RegisterGUIAndPanelFamilies},
     {"Path_", CoreDoor::RegisterPathFamily},
     {"NPC_, Env_, Global_ script variables", CoreDoor::RegisterScriptVariableFamily},
     {"ChatManager_WatchProperty", GUIDoor::RegisterChatFamily},
@@ -53,9 +55,9 @@ const std::array<ScriptFamily, 18> kScriptBindings = {{
 // Registered by the combat registrar right after those, in this order.
 const std::array<ScriptFamily, 4> kCombatFamilies = {{
     {"FSprite_, FSpriteAnim_, FSpriteDL_", CombatDoor::RegisterFieldSpriteFamily},
-    {"CombatManager_", NotYetRegistered},
+    {"CombatManager_", CombatDoor::RegisterCombatManagerFamily},
     {"EP_", CombatDoor::RegisterEnemyPrototypeFamily},
-    {"DEBUG_ActivateCombat", NotYetRegistered},
+    {"DEBUG_ActivateCombat", CombatDoor::RegisterDebugCombatFamily},
 }};
 
 template <size_t N>

@@ -1,6 +1,7 @@
 #include "combat/CombatGlobals.h"
 
-#include "combat/CombatPreloadList.h"
+#include "combat/CombatButtons.h"
+#include "combat/CombatManager.h"
 #include "combat/EnemyImageCache.h"
 #include "combat/EnemyManager.h"
 #include "combat/EnemyPrototype.h"
@@ -22,9 +23,6 @@ namespace {
 
 lua_State* ScriptState(const EngineGlobals& g) { return g.luaManager != nullptr ? g.luaManager->GetState() : nullptr; }
 
-// A combat object whose class is not built yet keeps its place here.
-void NotYetBuilt(EngineGlobals&) {}
-
 template <class T>
 MadeResource Make() {
     return MadeResource{ResourceRef::Of(new T), [](void* object) { delete static_cast<T*>(object); }};
@@ -44,8 +42,10 @@ void CreateEnemyManager(EngineGlobals& g) {
     CombatGlobals::Instance().enemyManager = g.Own(std::make_unique<EnemyManager>());
 }
 
-void CreatePreloadList(EngineGlobals& g) {
-    CombatGlobals::Instance().preloadList = g.Own(std::make_unique<CombatPreloadList>());
+// The combat manager keeps the preload list, installed for the world.
+void CreateCombatManager(EngineGlobals& g) {
+    CombatGlobals::Instance().combatManager = g.Own(std::make_unique<CombatManager>());
+    InstallCombatButtonCallbacks();
 }
 
 void CreatePartyManager(EngineGlobals& g) {
@@ -58,8 +58,7 @@ const auto kCombatObjects = std::to_array<StartupStep>({
     {"Catalogue makers", InstallCatalogueMakers},
     {"EnemyImageCache", CreateEnemyImageCache},
     {"EnemyManager", CreateEnemyManager},
-    {"Preload list", CreatePreloadList},
-    {"CombatManager", NotYetBuilt},
+    {"CombatManager", CreateCombatManager},
     {"PartyManager", CreatePartyManager},
 });
 

@@ -1,7 +1,7 @@
 #pragma once
 // The combat objects, made once at start-up by CombatSystem::Create and kept
-// until the process ends: the enemy image cache, the combat manager, the
-// enemy manager and the party. The record itself is static and never fails;
+// until the process ends: the enemy image cache, the enemy manager, the
+// combat manager and the party. The record itself is static and never fails;
 // each object empties its own field when it goes, so the record never points
 // at something that no longer exists.
 
@@ -21,8 +21,7 @@ struct CombatGlobals {
     CombatManager* combatManager = nullptr;
     EnemyManager* enemyManager = nullptr;
     PartyManager* partyManager = nullptr;
-    // The next battle's enemies (the combat manager's list, kept here until
-    // the combat manager exists to hold it).
+    // The next battle's enemies (the combat manager's list).
     CombatPreloadList* preloadList = nullptr;
     // What the combatants ask of the running battle (the combat manager).
     Battle* battle = nullptr;
@@ -32,7 +31,7 @@ namespace CombatSystem {
 
 // After the MapManager: makes the combat objects in their order and files
 // them in CombatGlobals. The party registers its script families as it is
-// made. The catalogue learns to make enemy prototypes and field-sprite
+// made; the combat buttons' callbacks become the GUI's. The catalogue learns to make enemy prototypes and field-sprite
 // animations for the start-up scripts.
 void Create(EngineGlobals& g);
 

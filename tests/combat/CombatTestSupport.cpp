@@ -16,6 +16,17 @@ Character* FakeBattle::GetCombatant(int32_t index) {
     return enemies[static_cast<size_t>(enemy)].get();
 }
 
+Character* FakeBattle::FindCombatantById(int32_t id) {
+    PartyManager* party = CombatGlobals::Instance().partyManager;
+    for (int32_t i = 0; party != nullptr && i < party->GetCount(); ++i) {
+        if (party->GetAt(i)->GetCombatId() == id) return party->GetAt(i);
+    }
+    for (const auto& enemy : enemies) {
+        if (enemy->GetCombatId() == id) return enemy.get();
+    }
+    return nullptr;
+}
+
 Character* FakeBattle::GetRandomEnemy(int32_t command, int32_t) {
     std::vector<Character*> valid;
     for (const auto& enemy : enemies) {

@@ -21,17 +21,20 @@ namespace combattest {
 class FakeBattle : public Battle {
 public:
     Character* GetCombatant(int32_t index) override;
+    Character* FindCombatantById(int32_t id) override;
     // Like the party's draw: no candidate, no number drawn.
     Character* GetRandomEnemy(int32_t command, int32_t argument) override;
     GUICMWActionQueue* GetMessageQueue() override { return &queue; }
     const ALLEGRO_FONT* GetFont() override { return font; }
     void ShowCommandsFor(Character& member) override { shownFor.push_back(member.GetName()); }
+    void SetResult(int32_t value) override { result = value; }
 
     GUICMWActionQueue queue;
     std::vector<std::unique_ptr<Character>> enemies;
     const ALLEGRO_FONT* font = nullptr;
     std::vector<std::string> shownFor;
     int32_t enemyDraws = 0;
+    int32_t result = -1;
 };
 
 // A fresh engine record with the script host, a party (its script functions

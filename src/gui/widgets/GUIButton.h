@@ -23,6 +23,10 @@ using ButtonCallback = bool (*)(const char* argument);
 ButtonCallback GetButtonFunction(const char* name);
 // The combat windows' callbacks by name; null when there is none.
 ButtonCallback GetCombatButtonFunction(std::string_view name);
+// Where the combat names are looked up: combat installs its table when its
+// objects are made (null: no combat callbacks).
+using CombatButtonLookup = ButtonCallback (*)(std::string_view name);
+void SetCombatButtonLookup(CombatButtonLookup lookup) noexcept;
 
 class GUIButton : public GUIBaseObject {
 public:

@@ -84,8 +84,9 @@ constexpr std::array<NamedCallback, 6> kMenuCallbacks = {{
     {"Button_QuitGame", QuitGame},
 }};
 
-// The combat windows' actions; their family fills this table.
-constexpr std::array<NamedCallback, 0> kCombatCallbacks = {};
+// The combat windows' actions. Combat lies above the GUI, so it hands its
+// table in when it is made; until then no combat name has a callback.
+CombatButtonLookup g_combatLookup = nullptr;
 
 template <std::size_t N>
 ButtonCallback Lookup(const std::array<NamedCallback, N>& table, std::string_view name) {
@@ -97,7 +98,11 @@ ButtonCallback Lookup(const std::array<NamedCallback, N>& table, std::string_vie
 
 }  // namespace
 
-ButtonCallback GetCombatButtonFunction(std::string_view name) { return Lookup(kCombatCallbacks, name); }
+void SetCombatButtonLookup(CombatButtonLookup lookup) noexcept { g_combatLookup = lookup; }
+
+ButtonCallback GetCombatButtonFunction(std::string_view name) {
+    return g_combatLookup != nullptr ? g_combatLookup(name) : nullptr;
+}
 
 ButtonCallback GetButtonFunction(const char* name) {
     if (name == nullptr) return nullptr;
