@@ -62,8 +62,13 @@ T* FindOrAdd(GUIManager& gui, const std::string& name, Bounds bounds) {
     if (GUIBaseObject* found = gui.FindObject(name)) return dynamic_cast<T*>(found);
     auto object = std::make_unique<T>();
     object->SetDimensions(bounds.x, bounds.y, bounds.width, bounds.height);
+    // Added to the top level without moving the list the scripts work on.
+    GUIBaseObject* owner = gui.GetActiveOwner();
+    GUIManager::ObjectList* list = gui.GetActiveList();
     gui.ResetActiveList();
     GUIBaseObject* added = gui.AddObject(name, std::move(object));
+    gui.SetActiveOwner(owner);
+    gui.SetActiveList(list);
     gui.BringToFront(nullptr, added);
     return static_cast<T*>(added);
 }
@@ -139,8 +144,8 @@ void CombatManager::BuildBattleScreen(GUIManager& gui) {
     if (overlay != nullptr && overlay->FindChild("OverlayImage") == nullptr) {
         if (BitmapWrapper* base = CombatImage("Base")) {
             auto image = std::make_unique<GUIImage>();
-            image->SetDimensions(0, 0, kOverlayBounds.width, kOverlayBounds.height);
             image->SetImage(base);
+            image->SetDimensions(0, 0, kOverlayBounds.width, kOverlayBounds.height);
             overlay->RegisterObject("OverlayImage", image.release());
         }
     }

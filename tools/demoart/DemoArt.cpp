@@ -6,6 +6,7 @@
 //
 //   sif_demo_art OUTPUT_FOLDER
 
+#include "BattleArt.h"
 #include "CombatArt.h"
 #include "demoart/CaveArt.h"
 #include "demoart/ObjectArt.h"
@@ -608,5 +609,6 @@ int main(int argc, char** argv) {
     ok &= DrawDialogue(out / "Dialogue");
     ok &= DrawCombatArt(out / "Combat");
     ok &= DrawEnemyArt(out / "Enemies", out / "Combat");
+    ok &= DrawBattleArt(out / "Backgrounds", out / "Combat");
     return ok ? 0 : 1;
 }

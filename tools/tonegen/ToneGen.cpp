@@ -1,7 +1,8 @@
 // Writes the demo game's music and sound effects into a folder:
 //   tonegen <folder>
 // StratumOne.wav (the first map's ambient loop), NormalBattle.wav (the battle
-// music), TextTick.wav (the dialogue's typing tick) and EnemyAttack.wav.
+// music), TextTick.wav (the dialogue's typing tick), and the battle's
+// sounds: the attacks, the hits and the knock-outs of both sides.
 
 #include "tonegen/ToneGen.h"
 
@@ -78,6 +79,12 @@ int main(int argc, char** argv) {
         {"NormalBattle.wav", NormalBattle()},
         {"TextTick.wav", tonegen::Sweep(2200.0, 1800.0, 0.02, 0.3, 0.1)},
         {"EnemyAttack.wav", tonegen::Sweep(600.0, 90.0, 0.3, 0.6, 0.5)},
+        {"PlayerAttack.wav", tonegen::Sweep(300.0, 1200.0, 0.18, 0.5, 0.35)},
+        {"PlayerInjured.wav", tonegen::Sweep(420.0, 180.0, 0.2, 0.55, 0.6)},
+        {"PlayerWounded.wav", tonegen::Sweep(380.0, 90.0, 0.35, 0.6, 0.6)},
+        {"PlayerKO.wav", tonegen::Sweep(260.0, 60.0, 0.7, 0.6, 0.2)},
+        {"EnemyInjured.wav", tonegen::Sweep(900.0, 400.0, 0.15, 0.5, 0.7)},
+        {"EnemyKO.wav", tonegen::Sweep(700.0, 120.0, 0.6, 0.55, 0.5)},
     };
     for (const Track& track : tracks) {
         const std::string path = (folder / track.file).string();

@@ -95,18 +95,31 @@ GUIG_SetDimensions(0, 0, 130, 30)
 GUIColB_SetColorData(150, 100, 50, 255)
 
 -- The shooter: the world turns into a little shooting game (and back, from
--- the bar it shows).
+-- the bar it shows); beside it, a battle.
 GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
 GUIOL_AddObject("WelcomeShooterButton", "GUIButton")
-GUIG_SetDimensions(20, 245, 280, 30)
+GUIG_SetDimensions(20, 245, 140, 30)
 GUIB_SetScriptData("Data/Scripts/Shooter/Enter.lua", 1)
 GUI_SetActiveObjectAndListFromBase("WelcomeShooterButton")
 GUIOL_AddObject("WelcomeShooterLabel", "GUITextLine")
-GUIG_SetDimensions(112, 7, 10, 16)
+GUIG_SetDimensions(38, 7, 10, 16)
 GUIT_SetString("Shooter")
 GUIOL_AddObject("WelcomeShooterFace", "GUIColorBox")
-GUIG_SetDimensions(0, 0, 280, 30)
+GUIG_SetDimensions(0, 0, 140, 30)
 GUIColB_SetColorData(150, 60, 60, 255)
+
+-- A battle against three monsters, fought with the mouse.
+GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
+GUIOL_AddObject("WelcomeBattleButton", "GUIButton")
+GUIG_SetDimensions(170, 245, 130, 30)
+GUIB_SetScriptData("Data/Scripts/GUI/WelcomeBattleButton.lua", 1)
+GUI_SetActiveObjectAndListFromBase("WelcomeBattleButton")
+GUIOL_AddObject("WelcomeBattleLabel", "GUITextLine")
+GUIG_SetDimensions(40, 7, 10, 16)
+GUIT_SetString("Battle")
+GUIOL_AddObject("WelcomeBattleFace", "GUIColorBox")
+GUIG_SetDimensions(0, 0, 130, 30)
+GUIColB_SetColorData(120, 70, 150, 255)
 
 -- Two more ways out: the chunked fields (their path's western end leads
 -- back), and a cave carved anew from a random seed at every click.

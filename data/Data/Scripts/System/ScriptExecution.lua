@@ -9,6 +9,7 @@ LM_ExecuteScript("Data/Scripts/GUI/Welcome.lua")
 -- The party the player fights with, and the enemies it meets.
 LM_ExecuteScript("Data/Scripts/Combat/Party.lua")
 LM_ExecuteScript("Data/Scripts/Combat/Enemies.lua")
+LM_ExecuteScript("Data/Scripts/Combat/BattleScreen.lua")
 
 -- The world is seen through this window. Added after the welcome window, it
 -- lies behind it; it fills the screen.
