@@ -22,7 +22,11 @@ void BattleTest::SetUp() {
          {"PageButtonUpN", "PageButtonUpL", "PageButtonUpD", "PageButtonDnN", "PageButtonDnL", "PageButtonDnD"}) {
         FileCombatImage(name, 11, 11);
     }
-    FileCombatImage("Base", 800, 600);
+    // The frame over the field: see-through, as the demo's is where the
+    // field shows.
+    std::unique_ptr<BitmapWrapper> frame = BitmapWrapper::Create(800, 600, nullptr);
+    frame->ClearToTransparent();
+    library.Register("Images", "GUI", "Combat", "Base", std::move(frame));
     // The leap scripts are the demo game's, named relative to its folder.
     previousFolder_ = std::filesystem::current_path();
     std::filesystem::current_path(VANTREL_SOURCE_DIR "/data");

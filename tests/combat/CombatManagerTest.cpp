@@ -252,6 +252,29 @@ TEST_F(CombatManagerTest, EqualSpeedsActInTheOrderOfTheList) {
     EXPECT_EQ(Attackers(PendingTexts()), expected) << "a tie keeps the party first and every side in its order";
 }
 
+TEST_F(CombatManagerTest, AFrameShowsTheFieldTheWindowsAndThePortraitOfTheMemberChoosing) {
+    AddParty();
+    AddSturdyEnemies(1);
+    std::unique_ptr<BitmapWrapper> portrait = BitmapWrapper::Create(200, 136, nullptr);
+    portrait->Fill(0, 200, 0, 255);
+    party->GetAt(0)->SetUIPortrait(portrait.get());
+    manager->InitiateCombat();
+    auto target = BitmapWrapper::Create(800, 600, nullptr);
+    manager->DrawInto(*target);
+    const auto rgb = [&](int x, int y) {
+        const guitest::Rgba p = guitest::PixelAt(*target, x, y);
+        return std::vector<int>{p.r, p.g, p.b};
+    };
+    EXPECT_EQ(rgb(400, 300), (std::vector<int>{255, 0, 0})) << "no background: the red clear shows";
+    EXPECT_EQ(rgb(100, 60), (std::vector<int>{0, 200, 0})) << "the portrait of the member choosing";
+    EXPECT_EQ(rgb(700, 440), (std::vector<int>{120, 80, 160})) << "the command window's first button";
+
+    OrderAllToAttack();
+    manager->DrawInto(*target);
+    EXPECT_EQ(rgb(100, 60), (std::vector<int>{0, 0, 0})) << "the report: the message window, no portrait";
+    party->GetAt(0)->SetUIPortrait(nullptr);
+}
+
 // ---- the end of a battle ----
 
 TEST_F(CombatManagerTest, AVictorySharesTheExperienceReportsTheLevelUpsAndWaitsForAKey) {
