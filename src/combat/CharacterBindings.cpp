@@ -5,6 +5,7 @@
 
 #include "combat/Character.h"
 #include "combat/CombatGlobals.h"
+#include "combat/LibraryObjectTarget.h"
 #include "combat/PartyManager.h"
 #include "core/EngineGlobals.h"
 #include "core/script/ScriptFunction.h"
@@ -63,13 +64,9 @@ int GetMoveData(ScriptCall& call) {
 }
 
 int SetUIPortrait(ScriptCall& call) {
-    const std::string section(call.args.Text(1));
-    const std::string catalogue(call.args.Text(2));
-    const std::string heading(call.args.Text(3));
-    const std::string name(call.args.Text(4));
+    const LibraryPath path = LibraryPath::Read(call.args);
     if (call.args.Failed()) return kInvalidArguments;
-    const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
-    const CatalogueEntry* entry = library != nullptr ? library->GetEntry(section, catalogue, heading, name) : nullptr;
+    const CatalogueEntry* entry = path.Entry(Library());
     // Nothing at the path: no portrait. Something that is no image: the
     // portrait the member has stays.
     if (entry != nullptr && entry->As<BitmapWrapper>() == nullptr) {

@@ -6,6 +6,7 @@
 #include "combat/CombatGlobals.h"
 #include "combat/CombatManager.h"
 #include "combat/EnemyPrototype.h"
+#include "combat/LibraryObjectTarget.h"
 #include "core/script/ScriptFunction.h"
 #include "resources/DataLibrary.h"
 #include "world/Transition.h"
@@ -34,14 +35,10 @@ int ClearPreloadList(ScriptCall& call) {
 }
 
 int AddPreloadEnemy(ScriptCall& call) {
-    const std::string section(call.args.Text(1));
-    const std::string catalogue(call.args.Text(2));
-    const std::string heading(call.args.Text(3));
-    const std::string name(call.args.Text(4));
+    const LibraryPath path = LibraryPath::Read(call.args);
     if (call.args.Failed()) return kInvalidArguments;
-    const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
-    const EnemyPrototype* prototype =
-        library != nullptr ? library->Get<EnemyPrototype>(section, catalogue, heading, name) : nullptr;
+    // Anything but an enemy kind is refused, with the catalogue's line.
+    const EnemyPrototype* prototype = path.Get<EnemyPrototype>(Library());
     if (prototype == nullptr) return call.Fail("enemy not found");
     Manager(call).AddPreloadEnemy(prototype);
     return 0;
@@ -55,7 +52,7 @@ int InitiateCombat(ScriptCall&) {
 int ActivateCombat(ScriptCall& call) {
     CombatManager& manager = Manager(call);
     manager.ClearPreloadList();
-    if (const DataLibrary* library = EngineGlobals::Instance()->dataLibrary) {
+    if (const DataLibrary* library = Library()) {
         for (const char* name : kDebugEnemies) {
             manager.AddPreloadEnemy(library->Get<EnemyPrototype>("Enemies", "StratumZero", "Normal", name));
         }

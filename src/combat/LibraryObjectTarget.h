@@ -9,6 +9,8 @@
 #include "core/script/ScriptFunction.h"
 #include "resources/DataLibrary.h"
 
+#include <string>
+
 inline DataLibrary* Library() noexcept { return EngineGlobals::Instance()->dataLibrary; }
 
 template <class T>
@@ -27,3 +29,24 @@ constexpr ScriptTarget LibraryObjectTarget(const char* missingReason, const char
     target.wrongKindReason = wrongKindReason;
     return target;
 }
+
+// A catalogue path from a script's arguments 1 to 4: section, catalogue,
+// heading and name. The caller checks `args.Failed()` afterwards.
+struct LibraryPath {
+    std::string section, catalogue, heading, name;
+
+    static LibraryPath Read(ScriptArgs& args) {
+        return {std::string(args.Text(1)), std::string(args.Text(2)), std::string(args.Text(3)),
+                std::string(args.Text(4))};
+    }
+    // The entry filed there, whatever its kind (the catalogue reports a miss).
+    const CatalogueEntry* Entry(const DataLibrary* library) const {
+        return library != nullptr ? library->GetEntry(section, catalogue, heading, name) : nullptr;
+    }
+    // The resource filed there as that kind (the catalogue reports a miss or
+    // another kind).
+    template <class T>
+    T* Get(const DataLibrary* library) const {
+        return library != nullptr ? library->Get<T>(section, catalogue, heading, name) : nullptr;
+    }
+};

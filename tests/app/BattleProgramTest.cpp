@@ -3,13 +3,11 @@
 // target for every member, round after round, and left with a key press
 // back to the map it was started from.
 
-#include "support/TestSupport.h"
+#include "support/ProgramTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -18,8 +16,6 @@ namespace {
 using testsupport::ScreenCapture;
 using testsupport::Shell;
 using testsupport::WaitFor;
-
-namespace fs = std::filesystem;
 
 // The welcome window's background, right of its buttons.
 constexpr int kWelcomeX = 786;
@@ -34,24 +30,11 @@ constexpr int kAttackX = 707, kAttackY = 446;
 constexpr int kTargetX = 571, kTargetY = 450;
 constexpr int kBandX = 780, kBandY = 20;
 
-class BattleProgramTest : public ::testing::Test {
+class BattleProgramTest : public testsupport::GameOnOwnServerTest {
 protected:
-    void SetUp() override {
-        if (!testsupport::HasXDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
-        if (!Shell("command -v xdotool >/dev/null && command -v import >/dev/null")) {
-            GTEST_SKIP() << "xdotool or ImageMagick is not installed";
-        }
-        ASSERT_TRUE(xserver.Started()) << "Xvfb could not be started";
-        fs::copy(VANTREL_GAME_DIR, root.path() / "game", fs::copy_options::recursive);
-    }
-
     ScreenCapture::Rgb Pixel(int x, int y) {
         ScreenCapture screen;
         return screen.Take(root.path(), window) ? screen.At(x, y) : ScreenCapture::Rgb{-1, -1, -1};
-    }
-    static bool Near(const ScreenCapture::Rgb& a, const ScreenCapture::Rgb& b, int tolerance = 8) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-               std::abs(a.b - b.b) <= tolerance;
     }
     bool WorldShown() { return Near(Pixel(kWelcomeX, kWelcomeY), kWelcome); }
     // The frame's band (dark indigo) shows: an order is wanted.
@@ -71,10 +54,6 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         Shell("xdotool keyup space");
     }
-
-    testsupport::PrivateXServer xserver;
-    testsupport::TempDir root;
-    std::string window;
 };
 
 TEST_F(BattleProgramTest, ABattleFromTheWelcomeWindowIsWonWithTheMouseAndLeftWithAKey) {

@@ -3,7 +3,7 @@
 // menu and close buttons, the inventory dragged by its border, a line typed
 // into the chat window, and "Exit Game".
 
-#include "support/TestSupport.h"
+#include "support/ProgramTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,6 @@ using testsupport::ScreenCapture;
 using testsupport::Shell;
 using testsupport::WaitFor;
 
-namespace fs = std::filesystem;
-
 // The frames' corner picture starts with its light rim colour.
 constexpr ScreenCapture::Rgb kRim{190, 200, 235};
 // The title's moon.
@@ -27,20 +25,8 @@ constexpr ScreenCapture::Rgb kMoon{240, 232, 190};
 // The input box's text and caret.
 constexpr ScreenCapture::Rgb kBoxInk{201, 171, 207};
 
-class GameWindowsProgramTest : public ::testing::Test {
+class GameWindowsProgramTest : public testsupport::GameOnOwnServerTest {
 protected:
-    void SetUp() override {
-        if (!testsupport::HasXDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
-        if (!Shell("command -v xdotool >/dev/null && command -v import >/dev/null")) {
-            GTEST_SKIP() << "xdotool or ImageMagick is not installed";
-        }
-        ASSERT_TRUE(xserver.Started()) << "Xvfb could not be started";
-        fs::copy(VANTREL_GAME_DIR, root.path() / "game", fs::copy_options::recursive);
-    }
-
-    bool Near(const ScreenCapture::Rgb& a, const ScreenCapture::Rgb& b) {
-        return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
-    }
     // Waits until the pixel of the game window shows (or stops showing) the
     // colour.
     bool PixelBecomes(int x, int y, ScreenCapture::Rgb colour, bool shown = true) {
@@ -64,10 +50,6 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         Shell(std::string("xdotool keyup ") + key);
     }
-
-    testsupport::PrivateXServer xserver;
-    testsupport::TempDir root;
-    std::string window;
 };
 
 TEST_F(GameWindowsProgramTest, TitleMenusInventoryAndChatAnswerThePlayer) {

@@ -1,5 +1,6 @@
 #include "BattleArt.h"
 
+#include "demoart/ArtFiles.h"
 #include "sifpack/PngIo.h"
 
 #include <allegro5/allegro_font.h>
@@ -18,18 +19,7 @@ namespace {
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 
-// A small fixed generator: the same pixels on every machine.
-class Noise {
-public:
-    explicit Noise(uint32_t seed) : state_(seed) {}
-    int Next(int range) {
-        state_ = state_ * 1103515245u + 12345u;
-        return static_cast<int>((state_ >> 16) % static_cast<uint32_t>(range));
-    }
-
-private:
-    uint32_t state_;
-};
+using demoart::Noise;
 
 uint8_t Clamp(double value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
 
@@ -232,12 +222,7 @@ Image PageButton(bool up, int state) {
     return image;
 }
 
-bool Save(const fs::path& folder, const std::string& name, const Image& image) {
-    const fs::path path = folder / (name + ".png");
-    if (sif::SavePng(path.string(), image)) return true;
-    std::fprintf(stderr, "sif_demo_art: cannot write %s\n", path.c_str());
-    return false;
-}
+using demoart::Save;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "demoart/CaveArt.h"
 
+#include "demoart/ArtFiles.h"
 #include "sifpack/PngIo.h"
 #include "sifwriter/SifWriter.h"
 
@@ -38,12 +39,7 @@ void Put(Image& image, int x, int y, Colour c) {
     image.Set(static_cast<uint32_t>((x % kSide + kSide) % kSide), static_cast<uint32_t>((y % kSide + kSide) % kSide), c);
 }
 
-bool Save(const fs::path& folder, const std::string& name, const Image& image) {
-    const fs::path path = folder / (name + ".png");
-    if (sif::SavePng(path.string(), image)) return true;
-    std::fprintf(stderr, "sif_demo_art: cannot write %s\n", path.c_str());
-    return false;
-}
+using demoart::Save;
 
 Image Mud() {
     Dice dice(41);

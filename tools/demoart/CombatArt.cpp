@@ -1,5 +1,6 @@
 #include "CombatArt.h"
 
+#include "demoart/ArtFiles.h"
 #include "sifpack/PngIo.h"
 
 #include <allegro5/allegro_font.h>
@@ -245,12 +246,7 @@ Image LabelImage(const Label& label) {
     return image;
 }
 
-bool Save(const fs::path& folder, const std::string& name, const Image& image) {
-    const fs::path path = folder / (name + ".png");
-    if (sif::SavePng(path.string(), image)) return true;
-    std::fprintf(stderr, "sif_demo_art: cannot write %s\n", path.c_str());
-    return false;
-}
+using demoart::Save;
 
 }  // namespace
 

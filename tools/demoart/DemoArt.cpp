@@ -12,6 +12,7 @@
 #include "demoart/ObjectArt.h"
 #include "demoart/GuiArt.h"
 #include "EnemyArt.h"
+#include "demoart/ArtFiles.h"
 #include "sifpack/PngIo.h"
 #include "sifwriter/SifWriter.h"
 
@@ -30,18 +31,7 @@ using sif::Image;
 
 namespace {
 
-// A small fixed generator so that the art is the same on every machine.
-class Noise {
-public:
-    explicit Noise(uint32_t seed) : state_(seed) {}
-    int Next(int range) {
-        state_ = state_ * 1103515245u + 12345u;
-        return static_cast<int>((state_ >> 16) % static_cast<uint32_t>(range));
-    }
-
-private:
-    uint32_t state_;
-};
+using demoart::Noise;
 
 uint8_t Clamp(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
 
@@ -57,12 +47,7 @@ void FillRect(Image& image, int x0, int y0, int w, int h, Colour c) {
         for (int x = x0; x < x0 + w; ++x) image.Set(static_cast<uint32_t>(x), static_cast<uint32_t>(y), c);
 }
 
-bool Save(const fs::path& folder, const std::string& name, const Image& image) {
-    const fs::path path = folder / (name + ".png");
-    if (sif::SavePng(path.string(), image)) return true;
-    std::fprintf(stderr, "sif_demo_art: cannot write %s\n", path.c_str());
-    return false;
-}
+using demoart::Save;
 
 // Writes text onto an image with Allegro's built-in 8 by 8 font, scaled.
 void DrawText(Image& image, const std::string& text, int centreX, int top, int scale, Colour colour) {

@@ -1,5 +1,6 @@
 #include "EnemyArt.h"
 
+#include "demoart/ArtFiles.h"
 #include "sifpack/PngIo.h"
 
 #include <allegro5/allegro_primitives.h>
@@ -139,12 +140,7 @@ Image LaidDown(int width, int height, float groundY, float rise, Draw draw) {
     return Finish(lying, false);
 }
 
-bool Save(const fs::path& folder, const std::string& name, const Image& image) {
-    const fs::path path = folder / (name + ".png");
-    if (sif::SavePng(path.string(), image)) return true;
-    std::fprintf(stderr, "sif_demo_art: cannot write %s\n", path.c_str());
-    return false;
-}
+using demoart::Save;
 
 // ---- the Metaform: a blob of living quicksilver with one cyan eye ----
 

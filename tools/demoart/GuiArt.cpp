@@ -8,6 +8,7 @@
 
 #include "demoart/GuiArt.h"
 
+#include "demoart/ArtFiles.h"
 #include "sifpack/PngIo.h"
 #include "sifwriter/SifWriter.h"
 
@@ -26,12 +27,7 @@ const Colour kDeep{22, 26, 60, 255};
 const Colour kRim{190, 200, 235, 255};
 const Colour kGroove{40, 46, 92, 255};
 
-bool Save(const fs::path& folder, const std::string& name, const Image& image) {
-    const fs::path path = folder / (name + ".png");
-    if (sif::SavePng(path.string(), image)) return true;
-    std::fprintf(stderr, "sif_demo_art: cannot write %s\n", path.c_str());
-    return false;
-}
+using demoart::Save;
 
 void Put(Image& image, int x, int y, Colour c) {
     if (x < 0 || y < 0 || x >= static_cast<int>(image.width) || y >= static_cast<int>(image.height)) return;

@@ -1,0 +1,38 @@
+#pragma once
+// The real program played on an X server of its own, from a copy of the
+// game folder, through xdotool and screen captures.
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+class GameOnOwnServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HasXDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+        if (!Shell("command -v xdotool >/dev/null && command -v import >/dev/null")) {
+            GTEST_SKIP() << "xdotool or ImageMagick is not installed";
+        }
+        ASSERT_TRUE(xserver.Started()) << "Xvfb could not be started";
+        std::filesystem::copy(VANTREL_GAME_DIR, root.path() / "game", std::filesystem::copy_options::recursive);
+    }
+
+    // Each component within the tolerance.
+    static bool Near(const ScreenCapture::Rgb& a, const ScreenCapture::Rgb& b, int tolerance = 8) {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+               std::abs(a.b - b.b) <= tolerance;
+    }
+
+    PrivateXServer xserver;
+    TempDir root;
+    // The game window, for xdotool's "--window" (set once the game runs).
+    std::string window;
+};
+
+}  // namespace testsupport
