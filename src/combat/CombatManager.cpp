@@ -281,10 +281,13 @@ void CombatManager::OrderCommand(int32_t command) {
         orderComplete_ = true;
         return;
     }
+    const int32_t targets = targetWindow_ != nullptr ? targetWindow_->BuildTargets(GUICombatTargetWindow::kEnemies,
+                                                                                     Character::kCommandAttack, -1)
+                                                     : 0;
     // With nobody to aim at, the choice stays open rather than showing an
     // empty list that nothing can close.
-    if (targetWindow_ == nullptr ||
-        targetWindow_->BuildTargets(GUICombatTargetWindow::kEnemies, Character::kCommandAttack, -1) == 0) {
+    if (targets == 0) {
+        SetShown(targetWindow_, false);
         return;
     }
     SetShown(messageWindow_, false);

@@ -168,6 +168,27 @@ TEST_F(CombatManagerTest, TheAttackCommandOpensTheTargetsAndATargetCompletesTheO
     EXPECT_EQ(manager->GetOrderedTarget(), -1);
 }
 
+// A battle can come without enemies (no kind fits the level): an empty list
+// of targets would leave nothing to click, so the choice stays open.
+TEST_F(CombatManagerTest, AnAttackWithNobodyToAimAtLeavesTheChoiceOpen) {
+    AddParty();
+    {
+        testsupport::OutputCapture quiet;  // the enemy manager's line
+        manager->InitiateCombat();
+    }
+    ASSERT_EQ(enemies->GetCount(), 0);
+    Click(CommandButton(Character::kCommandAttack));
+    EXPECT_FALSE(manager->IsOrderComplete());
+    EXPECT_TRUE(manager->GetCommandWindow()->IsVisible());
+    EXPECT_FALSE(manager->GetTargetWindow()->IsVisible());
+    while (InOrderPhase()) {
+        Click(CommandButton(2));  // Defend
+        Tick();
+    }
+    ASSERT_TRUE(PlayReport());
+    EXPECT_TRUE(manager->GetMessageWindow()->IsWaitingForKey()) << "nobody stands against the party: a victory";
+}
+
 TEST_F(CombatManagerTest, TheRoundRunsInSpeedOrderAndEveryReportIsQueuedBeforeItPlays) {
     AddParty();
     AddSturdyEnemies(3);
