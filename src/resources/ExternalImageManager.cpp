@@ -11,6 +11,8 @@
 #include <cstring>
 #include <limits>
 
+#include <unistd.h>
+
 namespace {
 
 struct FileCloser {
@@ -175,7 +177,10 @@ bool ExternalImageManager::InflateArchive(const std::string& archivePath) {
 }
 
 bool ExternalImageManager::WriteCopy(const std::string& copyPath, const std::string& archivePath) {
-    const std::string partPath = copyPath + ".part";
+    // A name of this process's own: two games started from one folder (two
+    // players on one machine) may both write the copy at their first start;
+    // each writes its own file and the renames replace the copy whole.
+    const std::string partPath = copyPath + ".part" + std::to_string(static_cast<long>(getpid()));
     const auto stamp = InflatedCopyStamp::OfArchive(archivePath, file_->GetSize());
     FilePtr part(std::fopen(partPath.c_str(), "wb"));
     bool written = part != nullptr && stamp.has_value();

@@ -65,7 +65,12 @@ TEST_F(WholeProgramTest, WindowCloseEndsTheProgramAndRemovesTheWorkingFile) {
 TEST_F(WholeProgramTest, DemoGameStartsWithoutAWarning) {
     // The demo game's start-up scripts file every resource and build their
     // windows; any failure or warning line means broken content.
-    const auto result = testsupport::RunProcess({VANTREL_BINARY, "-nonetwork"}, VANTREL_GAME_DIR, 60.0, CloseGameWindow);
+    // In a copy of its own: other tests run games from copies of the same
+    // folder at the same time.
+    testsupport::TempDir folder;
+    std::filesystem::copy(VANTREL_GAME_DIR, folder.path() / "game", std::filesystem::copy_options::recursive);
+    const auto result =
+        testsupport::RunProcess({VANTREL_BINARY, "-nonetwork"}, folder.path() / "game", 60.0, CloseGameWindow);
     ASSERT_FALSE(result.timedOut) << result.err;
     EXPECT_EQ(result.exitCode, 0) << result.err;
     for (const std::string& line : testsupport::Lines(result.err)) {

@@ -342,7 +342,9 @@ TEST_F(ExternalImageManagerTest, CopyThatDoesNotMatchItsArchiveIsMadeAgain) {
         if (c.entries == 3) {
             EXPECT_EQ(fs::file_size(CopyOf("Std.sif")), madeSize);
         }
-        EXPECT_FALSE(fs::exists(CopyOf("Std.sif.part")));
+        for (const auto& entry : fs::directory_iterator(CopyOf("Std.sif").parent_path())) {
+            EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+        }
         // The new copy matches: the next open reads it without a word.
         EXPECT_EQ(Open(sif::Form::Compressed, path), "");
         EXPECT_EQ(eim->GetEntryCount(), c.entries);
