@@ -123,7 +123,9 @@ bool NetworkClient::Connect(const ConnectionSettings& settings) {
 std::optional<NetMessage> NetworkClient::Poll() {
     Impl& d = *impl_;
     if (!d.host) return std::nullopt;
-    d.AdvanceAttempts();
+    // What has arrived is read before an attempt's time is judged: a game
+    // busier than the attempt interval (a long start-up, a loaded machine)
+    // would otherwise drop every answer waiting in the socket.
     if (d.pending.empty()) {
         ENetEvent event;
         for (int skipped = 0; skipped < kMaxSkippedEvents && enet_host_service(d.host.get(), &event, 0) > 0;
@@ -131,6 +133,7 @@ std::optional<NetMessage> NetworkClient::Poll() {
             if (auto message = d.Translate(event)) return message;
         }
     }
+    d.AdvanceAttempts();
     if (d.pending.empty()) return std::nullopt;
     NetMessage message = std::move(d.pending.front());
     d.pending.pop_front();
