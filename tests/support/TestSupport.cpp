@@ -94,6 +94,36 @@ ALLEGRO_EVENT MakeKeyEvent(unsigned type, int keycode) {
     return event;
 }
 
+namespace {
+
+bool IsWorkingFile(const std::filesystem::path& relative) {
+    const std::string first = relative.begin()->string();
+    const std::string name = relative.filename().string();
+    return first == "Decompress" || name == "ActiveChunks.pcf" || name.find(".part") != std::string::npos;
+}
+
+}  // namespace
+
+void CopyGameFolder(const std::filesystem::path& destination) {
+    namespace fs = std::filesystem;
+    const fs::path source = VANTREL_GAME_DIR;
+    fs::create_directories(destination);
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path relative = fs::relative(it->path(), source);
+        if (IsWorkingFile(relative)) {
+            if (it->is_directory()) it.disable_recursion_pending();
+            continue;
+        }
+        std::error_code entryError;  // a file removed while the walk passes it is left out
+        if (it->is_directory(entryError)) {
+            fs::create_directories(destination / relative, entryError);
+        } else {
+            fs::copy_file(it->path(), destination / relative, fs::copy_options::overwrite_existing, entryError);
+        }
+    }
+}
+
 TempDir::TempDir() {
     std::random_device rd;
     path_ = std::filesystem::temp_directory_path() / ("vantrel-test-" + std::to_string(rd()) + "-" +
