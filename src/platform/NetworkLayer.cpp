@@ -78,8 +78,15 @@ struct NetworkClient::Impl {
                 return Connection(netmsg::kAccepted);
             case ENET_EVENT_TYPE_DISCONNECT: {
                 const bool wasConnected = state == State::Connected;
-                state = State::Closed;
                 peer = nullptr;  // ENet has reset it already
+                // A late answer to an attempt given up on ends the current
+                // attempt too (ENet sees a stranger's connection id); that
+                // attempt counts as unanswered and the next one goes out.
+                if (state == State::Connecting && event.data == 0 && attemptsMade < settings.attempts &&
+                    StartAttempt()) {
+                    return std::nullopt;
+                }
+                state = State::Closed;
                 if (event.data == netreason::kServerFull) return Connection(netmsg::kServerFull);
                 if (event.data != 0) return Connection(netmsg::kDisconnected);
                 // Data 0 is ENet's time-out: a lost server, or an attempt
