@@ -97,9 +97,8 @@ ALLEGRO_EVENT MakeKeyEvent(unsigned type, int keycode) {
 namespace {
 
 bool IsWorkingFile(const std::filesystem::path& relative) {
-    const std::string first = relative.begin()->string();
     const std::string name = relative.filename().string();
-    return first == "Decompress" || name == "ActiveChunks.pcf" || name.find(".part") != std::string::npos;
+    return name == "ActiveChunks.pcf" || name.find(".part") != std::string::npos;
 }
 
 }  // namespace
@@ -111,13 +110,12 @@ void CopyGameFolder(const std::filesystem::path& destination) {
     std::error_code ec;
     for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path relative = fs::relative(it->path(), source);
-        if (IsWorkingFile(relative)) {
-            if (it->is_directory()) it.disable_recursion_pending();
-            continue;
-        }
+        if (IsWorkingFile(relative)) continue;
         std::error_code entryError;  // a file removed while the walk passes it is left out
         if (it->is_directory(entryError)) {
             fs::create_directories(destination / relative, entryError);
+            // The archives' inflated copies are made again by the game.
+            if (relative.filename() == "Decompress") it.disable_recursion_pending();
         } else {
             fs::copy_file(it->path(), destination / relative, fs::copy_options::overwrite_existing, entryError);
         }
