@@ -70,14 +70,18 @@ struct Fixture {
     }
 };
 
-// Other benchmarks reset the engine record, so the path manager is put back
-// whenever it is missing.
+// Other benchmarks reset the engine record or leave their own "Decompress"
+// folder in it: the path manager is put back when missing, and the folder
+// always points at this fixture's, whose copy each measurement removes.
 Fixture& Setup() {
     static Fixture fixture;
     EngineGlobals* g = EngineGlobals::Instance();
-    if (g->pathManager == nullptr) {
-        g->pathManager = g->Own(std::make_unique<PathManager>());
-        g->pathManager->AddPath("Decompress", (fixture.folder / "Decompress").string() + "/");
+    if (g->pathManager == nullptr) g->pathManager = g->Own(std::make_unique<PathManager>());
+    const std::string decompress = (fixture.folder / "Decompress").string() + "/";
+    if (g->pathManager->GetPath("Decompress") == nullptr) {
+        g->pathManager->AddPath("Decompress", decompress);
+    } else {
+        g->pathManager->SetPath("Decompress", decompress);
     }
     return fixture;
 }

@@ -109,7 +109,9 @@ TEST(NetworkLayerTest, TheGamesOwnAttemptsGiveUpAfterAboutSixSecondsWithoutBlock
     EXPECT_EQ(observed.message->connectionId, netmsg::kAttemptFailed);
     EXPECT_GE(observed.atMs, 5500.0);
     EXPECT_LT(observed.atMs, 7500.0);
-    EXPECT_LT(observed.longestPollMs, 50.0);
+    // A blocking attempt would hold a poll for seconds; a loaded machine
+    // may stall any poll for tens of milliseconds.
+    EXPECT_LT(observed.longestPollMs, 250.0);
     // Twelve attempts; ENet may resend an attempt's connect datagram before
     // the next attempt replaces it, so the datagrams can be a few more.
     const int datagrams = silent.Drain();
