@@ -78,8 +78,15 @@ struct NetworkClient::Impl {
                 return Connection(netmsg::kAccepted);
             case ENET_EVENT_TYPE_DISCONNECT: {
                 const bool wasConnected = state == State::Connected;
-                state = State::Closed;
                 peer = nullptr;  // ENet has reset it already
+                // A late answer to an attempt given up on ends the current
+                // attempt too (ENet sees a stranger's connection id); that
+                // attempt counts as unanswered and the next one goes out.
+                if (state == State::Connecting && event.data == 0 && attemptsMade < settings.attempts &&
+                    StartAttempt()) {
+                    return std::nullopt;
+                }
+                state = State::Closed;
                 if (event.data == netreason::kServerFull) return Connection(netmsg::kServerFull);
                 if (event.data != 0) return Connection(netmsg::kDisconnected);
                 // Data 0 is ENet's time-out: a lost server, or an attempt
@@ -123,7 +130,9 @@ bool NetworkClient::Connect(const ConnectionSettings& settings) {
 std::optional<NetMessage> NetworkClient::Poll() {
     Impl& d = *impl_;
     if (!d.host) return std::nullopt;
-    d.AdvanceAttempts();
+    // What has arrived is read before an attempt's time is judged: a game
+    // busier than the attempt interval (a long start-up, a loaded machine)
+    // would otherwise drop every answer waiting in the socket.
     if (d.pending.empty()) {
         ENetEvent event;
         for (int skipped = 0; skipped < kMaxSkippedEvents && enet_host_service(d.host.get(), &event, 0) > 0;
@@ -131,6 +140,7 @@ std::optional<NetMessage> NetworkClient::Poll() {
             if (auto message = d.Translate(event)) return message;
         }
     }
+    d.AdvanceAttempts();
     if (d.pending.empty()) return std::nullopt;
     NetMessage message = std::move(d.pending.front());
     d.pending.pop_front();

@@ -67,7 +67,7 @@ TEST_F(WholeProgramTest, DemoGameStartsWithoutAWarning) {
     // windows; any failure or warning line means broken content.
     // In a copy of its own: other tests run games from copies of the same
     // folder at the same time.
-    std::filesystem::copy(VANTREL_GAME_DIR, folder.path() / "game", std::filesystem::copy_options::recursive);
+    testsupport::CopyGameFolder(folder.path() / "game");
     const auto result =
         testsupport::RunProcess({VANTREL_BINARY, "-nonetwork"}, folder.path() / "game", 60.0, CloseGameWindow);
     ASSERT_FALSE(result.timedOut) << result.err;

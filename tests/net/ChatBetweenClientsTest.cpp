@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // The game folder copied, so the two clients keep their working files apart.
 fs::path CopyGameFolder(const testsupport::TempDir& root, const char* name) {
     const fs::path folder = root.path() / name;
-    fs::copy(VANTREL_GAME_DIR, folder, fs::copy_options::recursive);
+    testsupport::CopyGameFolder(folder);
     return folder;
 }
 

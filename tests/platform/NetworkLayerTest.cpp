@@ -117,6 +117,57 @@ TEST(NetworkLayerTest, TheGamesOwnAttemptsGiveUpAfterAboutSixSecondsWithoutBlock
     EXPECT_LE(datagrams, 24);
 }
 
+TEST(NetworkLayerTest, AClientPollingSlowerThanTheAttemptIntervalStillConnects) {
+    // A game whose start-up or ticks take longer than the attempt interval
+    // polls only after the interval has passed: the server's answer waits in
+    // the socket by then and must count.
+    RelayServer server(0, 2);
+    ASSERT_TRUE(server.Started());
+    NetworkClient client;
+    ConnectionSettings settings;
+    settings.port = server.Port();
+    settings.attempts = 6;
+    settings.attemptIntervalMs = 100;
+    ASSERT_TRUE(client.Connect(settings));
+    std::optional<NetMessage> message;
+    for (int i = 0; i < 6 && !message; ++i) {
+        server.Service(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        message = client.Poll();
+    }
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->connectionId, netmsg::kAccepted);
+    EXPECT_TRUE(client.IsConnected());
+    for (int i = 0; i < 10; ++i) {
+        client.Poll();
+        server.Service(5);
+    }
+    EXPECT_EQ(server.ClientCount(), 1u);
+}
+
+TEST(NetworkLayerTest, ALateAnswerToAnAbandonedAttemptDoesNotEndTheAttempts) {
+    // The server answers the first attempt only after the client has given
+    // up on it and sent the second: that answer must not end the second.
+    RelayServer server(0, 8);
+    ASSERT_TRUE(server.Started());
+    NetworkClient client;
+    ConnectionSettings settings;
+    settings.port = server.Port();
+    settings.attempts = 6;
+    settings.attemptIntervalMs = 100;
+    ASSERT_TRUE(client.Connect(settings));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_FALSE(client.Poll().has_value());  // nothing answered yet: the second attempt goes out
+    std::optional<NetMessage> message;
+    for (int i = 0; i < 100 && !message; ++i) {
+        server.Service(5);
+        message = client.Poll();
+    }
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->connectionId, netmsg::kAccepted);
+    EXPECT_TRUE(client.IsConnected());
+}
+
 TEST(NetworkLayerTest, NothingIsSentBeforeConnecting) {
     NetworkClient client;
     const std::vector<std::uint8_t> bytes = EncodeChatPacket("early");

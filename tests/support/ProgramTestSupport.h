@@ -20,7 +20,7 @@ protected:
             GTEST_SKIP() << "xdotool or ImageMagick is not installed";
         }
         ASSERT_TRUE(xserver.Started()) << "Xvfb could not be started";
-        std::filesystem::copy(VANTREL_GAME_DIR, root.path() / "game", std::filesystem::copy_options::recursive);
+        CopyGameFolder(root.path() / "game");
     }
 
     // Each component within the tolerance.

@@ -94,6 +94,34 @@ ALLEGRO_EVENT MakeKeyEvent(unsigned type, int keycode) {
     return event;
 }
 
+namespace {
+
+bool IsWorkingFile(const std::filesystem::path& relative) {
+    const std::string name = relative.filename().string();
+    return name == "ActiveChunks.pcf" || name.find(".part") != std::string::npos;
+}
+
+}  // namespace
+
+void CopyGameFolder(const std::filesystem::path& destination) {
+    namespace fs = std::filesystem;
+    const fs::path source = VANTREL_GAME_DIR;
+    fs::create_directories(destination);
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path relative = fs::relative(it->path(), source);
+        if (IsWorkingFile(relative)) continue;
+        std::error_code entryError;  // a file removed while the walk passes it is left out
+        if (it->is_directory(entryError)) {
+            fs::create_directories(destination / relative, entryError);
+            // The archives' inflated copies are made again by the game.
+            if (relative.filename() == "Decompress") it.disable_recursion_pending();
+        } else {
+            fs::copy_file(it->path(), destination / relative, fs::copy_options::overwrite_existing, entryError);
+        }
+    }
+}
+
 TempDir::TempDir() {
     std::random_device rd;
     path_ = std::filesystem::temp_directory_path() / ("vantrel-test-" + std::to_string(rd()) + "-" +

@@ -57,6 +57,11 @@ ALLEGRO_EVENT MakeTimerEvent();
 ALLEGRO_EVENT MakeMouseEvent(unsigned type, int x, int y, unsigned button = 1);
 ALLEGRO_EVENT MakeKeyEvent(unsigned type, int keycode);
 
+// Copies the built game folder to `destination`, leaving out the working
+// files that tests running the engine in it at the same time may be writing
+// or removing ("Decompress" copies, "ActiveChunks.pcf", unfinished parts).
+void CopyGameFolder(const std::filesystem::path& destination);
+
 // A fresh temporary folder, removed with the object.
 class TempDir {
 public:
@@ -115,7 +120,7 @@ bool Shell(const std::string& command);
 // (WM_DELETE_WINDOW), resending until the window is gone: the window exists
 // before the game listens to it. Other tests' windows on the same X display
 // are left alone. Returns false when the window never appeared.
-bool CloseGameWindowOf(int pid, double appearSeconds = 10.0);
+bool CloseGameWindowOf(int pid, double appearSeconds = 45.0);
 
 // A program started in the background; killed (if still running) and reaped
 // when the object goes. Its standard output and error go to files.

@@ -30,7 +30,7 @@ TEST(TitleToMap, AClickOnTheTitleScreenEntersTheFirstMap) {
     // tests that run the demo game at the same time.
     testsupport::TempDir root;
     const fs::path folder = root.path() / "game";
-    fs::copy(VANTREL_GAME_DIR, folder, fs::copy_options::recursive);
+    testsupport::CopyGameFolder(folder);
 
     testsupport::BackgroundProcess game({VANTREL_BINARY, "-nonetwork"}, folder);
     ASSERT_TRUE(WaitFor(30.0, [&] { return game.Err().find("Begin primary game loop") != std::string::npos; }))

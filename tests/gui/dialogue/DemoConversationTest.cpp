@@ -107,7 +107,7 @@ TEST(DemoConversation, TheTalkButtonOpensOswinsConversationAndGoodbyeClosesIt) {
     ASSERT_TRUE(xserver.Started()) << "Xvfb could not be started";
     testsupport::TempDir root;
     const fs::path folder = root.path() / "game";
-    fs::copy(VANTREL_GAME_DIR, folder, fs::copy_options::recursive);
+    testsupport::CopyGameFolder(folder);
 
     testsupport::BackgroundProcess game({VANTREL_BINARY, "-nonetwork", "-skiptitle"}, folder);
     ASSERT_TRUE(WaitFor(30.0, [&] { return game.Err().find("Begin primary game loop") != std::string::npos; }))
