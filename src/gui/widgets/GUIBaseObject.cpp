@@ -32,6 +32,11 @@ uint64_t lastSurfaceVersion = 0;
 
 }  // namespace
 
+void ShownState::AddImage(const BitmapWrapper* image) {
+    Add(image);
+    if (image != nullptr && image->IsIndexed()) describable_ = false;
+}
+
 void GUIBaseObject::SetForceFullRender(bool on) noexcept { forceFullRender = on; }
 
 bool GUIBaseObject::IsFullRenderForced() noexcept { return forceFullRender; }
@@ -229,9 +234,9 @@ bool GUIBaseObject::HandleInput(int event, int x, int y) {
 bool GUIBaseObject::DescribeWhole(ShownState& state) const {
     if (!DescribeShown(state)) return false;
     state.Add(bordered_);
-    state.Add(corner_);
-    state.Add(horizontalEdge_);
-    state.Add(verticalEdge_);
+    state.AddImage(corner_);
+    state.AddImage(horizontalEdge_);
+    state.AddImage(verticalEdge_);
     // Children are read through the list's own order; its cursor is not used.
     children_.AnyValue([&state](const GUIBaseObject* child) {
         state.Add(child);
@@ -241,7 +246,7 @@ bool GUIBaseObject::DescribeWhole(ShownState& state) const {
         state.Add(child->drawY_);
         return false;
     });
-    return true;
+    return state.IsDescribable();
 }
 
 bool GUIBaseObject::AnyChildWouldChange() const {

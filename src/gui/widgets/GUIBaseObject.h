@@ -46,6 +46,10 @@ public:
         bytes_.append(text);
     }
     void AddText(const std::string& text) { AddText(std::string_view(text)); }
+    // A picture the object draws. A palette-indexed one is drawn in whatever
+    // colour set is current at the time, which no description can follow.
+    void AddImage(const BitmapWrapper* image);
+    bool IsDescribable() const noexcept { return describable_; }
     void AddText(const std::optional<std::string>& text) {
         Add(text.has_value());
         if (text) AddText(std::string_view(*text));
@@ -54,6 +58,7 @@ public:
 
 private:
     std::string bytes_;
+    bool describable_ = true;
 };
 
 // The GUI event codes, the first argument of every input call.

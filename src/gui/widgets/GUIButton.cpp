@@ -208,7 +208,7 @@ void GUIButton::Render() {
 bool GUIButton::DescribeShown(ShownState& state) const {
     // The state pictures are catalogue images or the button's own painted
     // ones; nothing draws into them once they are made.
-    state.Add(ShownImage());
+    state.AddImage(ShownImage());
     state.Add(drawFlags_);
     const bool label = labelText_ && labelFont_ != nullptr;
     state.Add(label);
@@ -265,7 +265,7 @@ bool GUICheckBox::OnInput(int event, int x, int y) {
 }
 
 bool GUICheckBox::DescribeShown(ShownState& state) const {
-    state.Add(checked_ ? checkedImage_ : uncheckedImage_);
+    state.AddImage(checked_ ? checkedImage_ : uncheckedImage_);
     return true;
 }
 

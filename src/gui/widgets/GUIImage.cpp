@@ -38,7 +38,7 @@ void GUIImage::Render() {
 }
 
 bool GUIImage::DescribeShown(ShownState& state) const {
-    state.Add(image_);
+    state.AddImage(image_);
     state.Add(imageX_);
     state.Add(imageY_);
     return true;

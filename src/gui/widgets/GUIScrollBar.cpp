@@ -143,8 +143,8 @@ void GUIScrollBar::EndDrag() {
 
 bool GUIScrollBar::DescribeShown(ShownState& state) const {
     state.Add(vertical_);
-    state.Add(blank_);
-    state.Add(box_);
+    state.AddImage(blank_);
+    state.AddImage(box_);
     state.Add(current_);
     state.Add(width_);
     state.Add(height_);

@@ -88,7 +88,7 @@ void GUIPictureWindow::Render() {
 
 bool GUIPictureWindow::DescribeShown(ShownState& state) const {
     // The picture is a catalogue image, which nothing draws into.
-    state.Add(picture_);
+    state.AddImage(picture_);
     state.Add(pictureX_);
     state.Add(pictureY_);
     state.Add(width_);

@@ -11,6 +11,7 @@
 #include "gui/widgets/GUIScrollBar.h"
 #include "gui/widgets/GUITextLine.h"
 #include "gui/widgets/GUIWindow.h"
+#include "resources/ColorMatrix.h"
 
 #include <functional>
 #include <memory>
@@ -281,6 +282,32 @@ TEST_F(GUIRenderSkippingTest, EachChangeToWhatIsShownMakesTheWindowComposeAnew) 
         c.change(s)->SetRedraw();
         EXPECT_TRUE(s.root->WouldRenderAnew());
     }
+}
+
+// A palette-indexed picture is drawn in the colour set current at the time
+// of the draw: its widget renders whenever it is marked, and the two sets
+// show their own colours.
+TEST_F(GUIRenderSkippingTest, APaletteIndexedPictureIsRenderedWhenMarked) {
+    ColorMatrix palette;
+    palette.setCount = 2;
+    palette.colorsPerSet = 1;
+    palette.sets = {{al_map_rgb(200, 0, 0)}, {al_map_rgb(0, 0, 200)}};
+    int32_t set = 0;
+    auto picture = BitmapWrapper::Create(16, 16, nullptr);
+    picture->Fill(200, 0, 0, 255);
+    picture->ConvertToIndexed(&palette, &set);
+    ASSERT_TRUE(picture->IsIndexed());
+    tracked.image->SetImage(picture.get());
+    tracked.image->SetImagePosition(0, 0);
+    for (int32_t shown : {0, 1, 0}) {
+        set = shown;
+        tracked.image->SetRedraw();
+        DrawFrame(tracked, false);
+        const guitest::Rgba p = guitest::PixelAt(*tracked.target, 10 + 200 + 4, 10 + 40 + 4);
+        EXPECT_EQ(p.r, shown == 0 ? 200 : 0) << shown;
+        EXPECT_EQ(p.b, shown == 0 ? 0 : 200) << shown;
+    }
+    tracked.image->SetImage(nullptr);
 }
 
 }  // namespace
