@@ -5,6 +5,7 @@
 
 #include "gui/GUITestSupport.h"
 #include "gui/widgets/GUIButton.h"
+#include "gui/widgets/GUIDropMenu.h"
 #include "gui/widgets/GUIImage.h"
 #include "gui/widgets/GUIList.h"
 #include "gui/widgets/GUIResources.h"
@@ -33,6 +34,7 @@ struct Scene {
     GUIWindow* inner = nullptr;
     GUITextLine* innerText = nullptr;
     GUIColorBox* innerBox = nullptr;
+    GUIDropMenu* menu = nullptr;
     std::unique_ptr<BitmapWrapper> target;
 };
 
@@ -108,6 +110,9 @@ protected:
         s.innerText->SetString("Inside");
         s.innerBox = Add<GUIColorBox>(s.inner, "InnerBox", 10, 40, 30, 20);
         s.innerBox->SetColorData(40, 200, 90, 255);
+        s.menu = Add<GUIDropMenu>(s.root, "Menu", 140, 196, 120, 16);
+        s.menu->AddField("File");
+        s.menu->AddEntry("File", "Open", "Open", nullptr, 0, false);
         s.target = BitmapWrapper::Create(330, 270, nullptr);
     }
 
@@ -192,6 +197,11 @@ TEST_F(GUIRenderSkippingTest, EveryFrameShowsWhatRenderingEverythingShows) {
     Frame("colour written by a script");
     Click(10 + 20 + 12 + 10, 10 + 10 + 100 + 20);
     Frame("list row chosen");
+    Both([](Scene& s) {
+        s.menu->ModifyEntry("File", "Open", "Shut", nullptr, 0, true);
+        s.menu->Level() = 2;
+    });
+    Frame("menu entry linked to its level");
     Both([](Scene& s) { s.image->SetImagePosition(3, 4); });
     Frame("image moved within");
     Both([](Scene& s) { s.root->SetBackgroundColor(10, 70, 30); });
@@ -269,6 +279,10 @@ TEST_F(GUIRenderSkippingTest, EachChangeToWhatIsShownMakesTheWindowComposeAnew) 
              return s.root;
          }},
         {"children reordered", [this](Scene& s) { gm->BringToFront(s.root, s.image); return s.root; }},
+        {"menu field added", [](Scene& s) { s.menu->AddField("Edit"); return s.menu; }},
+        {"menu entry text", [](Scene& s) { s.menu->ModifyEntry("File", "Open", "Shut", nullptr, 0, false); return s.menu; }},
+        {"menu linked to its level", [](Scene& s) { s.menu->ModifyEntry("File", "Open", "Shut", nullptr, 0, true); return s.menu; }},
+        {"menu level", [](Scene& s) { s.menu->Level() = 3; return s.menu; }},
         {"surface written outside a draw", [](Scene& s) { s.innerBox->MarkSurfaceChanged(); return s.innerBox; }},
     };
     Scene& s = tracked;
