@@ -233,6 +233,10 @@ bool GUIBaseObject::HandleInput(int event, int x, int y) {
 
 bool GUIBaseObject::DescribeWhole(ShownState& state) const {
     if (!DescribeShown(state)) return false;
+    // The border is laid out along the object's size, which an image widget
+    // may change without a new surface.
+    state.Add(width_);
+    state.Add(height_);
     state.Add(bordered_);
     state.AddImage(corner_);
     state.AddImage(horizontalEdge_);
