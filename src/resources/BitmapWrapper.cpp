@@ -1,6 +1,7 @@
 #include "resources/BitmapWrapper.h"
 
 #include "core/EngineGlobals.h"
+#include "resources/DrawingState.h"
 
 #include <algorithm>
 
@@ -11,6 +12,13 @@ float F(int value) { return static_cast<float>(value); }
 ALLEGRO_BITMAP* CreateBitmap(int width, int height) {
     if (width > BitmapWrapper::kMaxSide || height > BitmapWrapper::kMaxSide) return nullptr;
     return al_create_bitmap(width, height);
+}
+
+// A lock of a sub-bitmap is a lock of its parent, and only the parent
+// records it.
+ALLEGRO_BITMAP* LockOwner(ALLEGRO_BITMAP* bitmap) {
+    ALLEGRO_BITMAP* parent = al_get_parent_bitmap(bitmap);
+    return parent != nullptr ? parent : bitmap;
 }
 
 bool SameColour(const ALLEGRO_COLOR& a, const ALLEGRO_COLOR& b) {
@@ -40,8 +48,26 @@ std::unique_ptr<BitmapWrapper> BitmapWrapper::Wrap(ALLEGRO_BITMAP* bitmap, const
     return std::unique_ptr<BitmapWrapper>(new BitmapWrapper(bitmap, true, targetHeld));
 }
 
+std::unique_ptr<BitmapWrapper> BitmapWrapper::CreateOnPage(std::shared_ptr<ALLEGRO_BITMAP> page, int x, int y,
+                                                          int width, int height, const bool* targetHeld) {
+    if (page == nullptr) return nullptr;
+    ALLEGRO_BITMAP* bitmap = al_create_sub_bitmap(page.get(), x, y, width, height);
+    std::unique_ptr<BitmapWrapper> wrapper(new BitmapWrapper(bitmap, false, targetHeld));
+    if (bitmap != nullptr) wrapper->page_ = std::move(page);
+    wrapper->width_ = width;
+    wrapper->height_ = height;
+    return wrapper;
+}
+
 BitmapWrapper::~BitmapWrapper() {
-    if (!borrowed_ && bitmap_ != nullptr) al_destroy_bitmap(bitmap_);
+    if (!borrowed_) DestroyBitmap();
+}
+
+void BitmapWrapper::DestroyBitmap() noexcept {
+    if (bitmap_ == nullptr) return;
+    ForgetDrawTargetIf(bitmap_);
+    al_destroy_bitmap(bitmap_);
+    bitmap_ = nullptr;
 }
 
 void BitmapWrapper::DropIndexed() noexcept {
@@ -55,7 +81,8 @@ void BitmapWrapper::DropIndexed() noexcept {
 void BitmapWrapper::Recreate(int width, int height) {
     // A borrowed bitmap belongs to someone else (the display): never replaced.
     if (borrowed_) return;
-    if (bitmap_ != nullptr) al_destroy_bitmap(bitmap_);
+    DestroyBitmap();
+    page_.reset();
     DropIndexed();
     width_ = width;
     height_ = height;
@@ -63,22 +90,22 @@ void BitmapWrapper::Recreate(int width, int height) {
     ClearToTransparent();
 }
 
-void BitmapWrapper::SetAsTarget() const {
-    if (bitmap_ != nullptr) al_set_target_bitmap(bitmap_);
-}
+void BitmapWrapper::SetAsTarget() const { SetDrawTarget(bitmap_); }
 
 ALLEGRO_LOCKED_REGION* BitmapWrapper::Lock(int format, int mode) const {
     if (bitmap_ == nullptr) return nullptr;
+    FlushHeldDrawing();
     return al_lock_bitmap(bitmap_, format, mode);
 }
 
 void BitmapWrapper::Unlock() const {
-    if (bitmap_ != nullptr && al_is_bitmap_locked(bitmap_)) al_unlock_bitmap(bitmap_);
+    if (bitmap_ != nullptr && al_is_bitmap_locked(LockOwner(bitmap_))) al_unlock_bitmap(LockOwner(bitmap_));
 }
 
 void BitmapWrapper::Clear(ALLEGRO_COLOR colour) const {
     if (bitmap_ == nullptr) return;
-    al_set_target_bitmap(bitmap_);
+    SetDrawTarget(bitmap_);
+    FlushHeldDrawing();
     al_clear_to_color(colour);
 }
 
@@ -113,7 +140,9 @@ void BitmapWrapper::DrawIndexed(int x, int y, int flags) const {
     // The indexed form has no flipped drawing.
     if (flags != 0 || currentPalette_ == nullptr) return;
     ALLEGRO_BITMAP* target = al_get_target_bitmap();
-    if (target == nullptr || al_is_bitmap_locked(target)) return;
+    if (target == nullptr || al_is_bitmap_locked(LockOwner(target))) return;
+    // The lock reads the target: what is held for it must be there first.
+    FlushHeldDrawing();
     const long long set = *currentPalette_;
     const long long left = std::max<long long>(x, 0);
     const long long top = std::max<long long>(y, 0);
@@ -134,7 +163,7 @@ void BitmapWrapper::DrawIndexed(int x, int y, int flags) const {
             if (colour != nullptr) al_put_pixel(static_cast<int>(px), static_cast<int>(py), *colour);
         }
     }
-    al_unlock_bitmap(target);
+    al_unlock_bitmap(LockOwner(target));
 }
 
 void BitmapWrapper::DrawRegion(int sx, int sy, int sw, int sh, int dx, int dy, int flags) const {
@@ -164,7 +193,7 @@ void BitmapWrapper::DrawTinted(ALLEGRO_COLOR tint, int x, int y, int flags) cons
 
 bool BitmapWrapper::PrepareDestination(const BitmapWrapper* destination) const {
     if (destination == nullptr || destination->bitmap_ == nullptr) return false;
-    if (!TargetHeld()) al_set_target_bitmap(destination->bitmap_);
+    if (!TargetHeld()) SetDrawTarget(destination->bitmap_);
     return true;
 }
 
@@ -221,7 +250,7 @@ void BitmapWrapper::ConvertToIndexed(const ColorMatrix* palette, const int32_t* 
             }
         }
     }
-    al_unlock_bitmap(bitmap_);
+    al_unlock_bitmap(LockOwner(bitmap_));
 }
 
 int32_t BitmapWrapper::GetIndexAt(int x, int y) const noexcept {
@@ -235,6 +264,11 @@ void SetPaletteIndex(int index) {
 
 int GetPaletteIndex() { return EngineGlobals::Instance()->paletteIndex; }
 
-void SetBlender(int operation, int source, int destination) { al_set_blender(operation, source, destination); }
+// Held drawing takes the blender in force when it is drawn: what is held
+// was meant for the old one.
+void SetBlender(int operation, int source, int destination) {
+    FlushHeldDrawing();
+    al_set_blender(operation, source, destination);
+}
 
-void ResetBlender() { al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_INVERSE_ALPHA); }
+void ResetBlender() { SetBlender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_INVERSE_ALPHA); }

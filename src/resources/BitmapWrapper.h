@@ -25,6 +25,11 @@ public:
     // A borrowed bitmap; a null bitmap gives an inert wrapper that holds none
     // (size 0 by 0, every draw and clear does nothing).
     static std::unique_ptr<BitmapWrapper> Wrap(ALLEGRO_BITMAP* bitmap, const bool* targetHeld);
+    // An owned sub-bitmap of an atlas page at (x, y) (contents as the page
+    // holds them); it keeps the page alive. No bitmap when Allegro cannot
+    // make the sub-bitmap.
+    static std::unique_ptr<BitmapWrapper> CreateOnPage(std::shared_ptr<ALLEGRO_BITMAP> page, int x, int y, int width,
+                                                       int height, const bool* targetHeld);
 
     virtual ~BitmapWrapper();
     BitmapWrapper(const BitmapWrapper&) = delete;
@@ -41,6 +46,7 @@ public:
     int GetOffsetY() const noexcept { return offsetY_; }
     bool IsBorrowed() const noexcept { return borrowed_; }
     bool IsIndexed() const noexcept { return indexed_; }
+    bool IsOnPage() const noexcept { return page_ != nullptr; }
     void SetOffset(int x, int y) noexcept {
         offsetX_ = x;
         offsetY_ = y;
@@ -96,6 +102,7 @@ public:
 private:
     BitmapWrapper(ALLEGRO_BITMAP* bitmap, bool borrowed, const bool* targetHeld);
     void Clear(ALLEGRO_COLOR colour) const;
+    void DestroyBitmap() noexcept;
     bool TargetHeld() const noexcept { return targetHeld_ != nullptr && *targetHeld_; }
     // Makes the destination the target unless the target is held; false when
     // there is nothing to draw onto.
@@ -114,6 +121,8 @@ private:
     const int32_t* currentPalette_ = nullptr;
     bool indexed_ = false;
     const ColorMatrix* palette_ = nullptr;
+    // The atlas page a sub-bitmap lives on: released after the sub-bitmap.
+    std::shared_ptr<ALLEGRO_BITMAP> page_;
     ALLEGRO_BITMAP* bitmap_ = nullptr;
 };
 
