@@ -29,6 +29,8 @@ bool SameColour(const ALLEGRO_COLOR& a, const ALLEGRO_COLOR& b) {
 
 BitmapWrapper::BitmapWrapper(ALLEGRO_BITMAP* bitmap, bool borrowed, const bool* targetHeld)
     : borrowed_(borrowed), targetHeld_(targetHeld), bitmap_(bitmap) {
+    static uint64_t lastSerial = 0;
+    serial_ = ++lastSerial;
     if (bitmap_ != nullptr) {
         width_ = al_get_bitmap_width(bitmap_);
         height_ = al_get_bitmap_height(bitmap_);
@@ -84,17 +86,22 @@ void BitmapWrapper::Recreate(int width, int height) {
     DestroyBitmap();
     page_.reset();
     DropIndexed();
+    NoteChange();
     width_ = width;
     height_ = height;
     bitmap_ = CreateBitmap(width, height);
     ClearToTransparent();
 }
 
-void BitmapWrapper::SetAsTarget() const { SetDrawTarget(bitmap_); }
+void BitmapWrapper::SetAsTarget() const {
+    NoteChange();
+    SetDrawTarget(bitmap_);
+}
 
 ALLEGRO_LOCKED_REGION* BitmapWrapper::Lock(int format, int mode) const {
     if (bitmap_ == nullptr) return nullptr;
     FlushHeldDrawing();
+    if (mode != ALLEGRO_LOCK_READONLY) NoteChange();
     return al_lock_bitmap(bitmap_, format, mode);
 }
 
@@ -104,6 +111,7 @@ void BitmapWrapper::Unlock() const {
 
 void BitmapWrapper::Clear(ALLEGRO_COLOR colour) const {
     if (bitmap_ == nullptr) return;
+    NoteChange();
     SetDrawTarget(bitmap_);
     FlushHeldDrawing();
     al_clear_to_color(colour);
@@ -193,6 +201,7 @@ void BitmapWrapper::DrawTinted(ALLEGRO_COLOR tint, int x, int y, int flags) cons
 
 bool BitmapWrapper::PrepareDestination(const BitmapWrapper* destination) const {
     if (destination == nullptr || destination->bitmap_ == nullptr) return false;
+    destination->NoteChange();
     if (!TargetHeld()) SetDrawTarget(destination->bitmap_);
     return true;
 }
@@ -231,6 +240,7 @@ void BitmapWrapper::DrawTinted(const BitmapWrapper* destination, ALLEGRO_COLOR t
 
 void BitmapWrapper::ConvertToIndexed(const ColorMatrix* palette, const int32_t* currentPalette) {
     if (palette == nullptr || bitmap_ == nullptr || indexed_ || currentPalette == nullptr) return;
+    NoteChange();
     if (al_lock_bitmap(bitmap_, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY) == nullptr) return;
     indexed_ = true;
     palette_ = palette;

@@ -47,6 +47,12 @@ public:
     bool IsBorrowed() const noexcept { return borrowed_; }
     bool IsIndexed() const noexcept { return indexed_; }
     bool IsOnPage() const noexcept { return page_ != nullptr; }
+    // A number no other wrapper of this run has, and a count that grows
+    // whenever the image may have been drawn into (made the target, cleared,
+    // locked for writing, converted, made anew): together they tell whether
+    // a picture made from this image is still what it would show.
+    uint64_t GetSerial() const noexcept { return serial_; }
+    uint64_t GetChangeCount() const noexcept { return changes_; }
     void SetOffset(int x, int y) noexcept {
         offsetX_ = x;
         offsetY_ = y;
@@ -110,7 +116,11 @@ private:
     void DrawIndexed(int x, int y, int flags) const;
     void DropIndexed() noexcept;
 
+    void NoteChange() const noexcept { ++changes_; }
+
     bool borrowed_ = false;
+    uint64_t serial_ = 0;
+    mutable uint64_t changes_ = 0;
     int offsetX_ = 0;
     int offsetY_ = 0;
     int width_ = 0;
