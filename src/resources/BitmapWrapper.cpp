@@ -176,6 +176,23 @@ void BitmapWrapper::DrawIndexed(int x, int y, int flags) const {
 
 void BitmapWrapper::DrawRegion(int sx, int sy, int sw, int sh, int dx, int dy, int flags) const {
     if (bitmap_ == nullptr) return;
+    // On a page, the pixels past the image are its neighbours': a region
+    // reaching past the image takes only the image's part of it, as it
+    // would from an image of its own.
+    if (page_ != nullptr) {
+        const int left = std::max(sx, 0);
+        const int top = std::max(sy, 0);
+        const int right = std::min(sx + sw, width_);
+        const int bottom = std::min(sy + sh, height_);
+        if (left >= right || top >= bottom) return;
+        // A flipped region puts its cut-off side at the other end.
+        dx += (flags & ALLEGRO_FLIP_HORIZONTAL) != 0 ? sx + sw - right : left - sx;
+        dy += (flags & ALLEGRO_FLIP_VERTICAL) != 0 ? sy + sh - bottom : top - sy;
+        sx = left;
+        sy = top;
+        sw = right - left;
+        sh = bottom - top;
+    }
     al_draw_bitmap_region(bitmap_, F(sx), F(sy), F(sw), F(sh), F(dx + offsetX_), F(dy + offsetY_), flags);
 }
 
