@@ -4,6 +4,7 @@
 #include "core/NumberConversion.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DataLibrary.h"
+#include "resources/DrawingState.h"
 #include "resources/SoundManager.h"
 
 #include <allegro5/allegro.h>
@@ -183,14 +184,39 @@ void FieldSprite::Perform(const DataBlock& block) {
 
 // ---- the frame ----
 
+FieldSprite::CanvasStamp FieldSprite::StampNow() const {
+    CanvasStamp stamp;
+    stamp.list = active_;
+    if (active_ != nullptr) active_->AppendCurrentImages(stamp.images);
+    for (const BitmapWrapper* image : stamp.images) {
+        stamp.imageStates.push_back(image != nullptr ? image->GetSerial() : 0);
+        stamp.imageStates.push_back(image != nullptr ? image->GetChangeCount() : 0);
+    }
+    stamp.colourSet = GetPaletteIndex();
+    stamp.canvasSerial = canvas_->GetSerial();
+    stamp.canvasChanges = canvas_->GetChangeCount();
+    al_get_blender(&stamp.blender[0], &stamp.blender[1], &stamp.blender[2]);
+    return stamp;
+}
+
 void FieldSprite::Draw() {
     if (!visible_ || canvas_ == nullptr || canvas_->GetBitmap() == nullptr) return;
     ALLEGRO_BITMAP* previous = al_get_target_bitmap();
     if (palette_ != -1) SetPaletteIndex(palette_);
-    canvas_->SetAsTarget();
-    canvas_->ClearToTransparent();
-    if (active_ != nullptr) active_->Draw();
+    CanvasStamp now = StampNow();
+    if (GetDrawingShortcuts().appearanceCache && canvasCurrent_ && now == canvasStamp_) {
+        // The canvas already shows this; it is still left as the target
+        // when there is no other to go back to.
+        if (previous == nullptr) SetDrawTarget(canvas_->GetBitmap());
+    } else {
+        canvas_->SetAsTarget();
+        canvas_->ClearToTransparent();
+        if (active_ != nullptr) active_->Draw();
+        now.canvasChanges = canvas_->GetChangeCount();
+        canvasStamp_ = std::move(now);
+        canvasCurrent_ = true;
+    }
     if (previous == nullptr) return;
-    al_set_target_bitmap(previous);
+    SetDrawTarget(previous);
     canvas_->Draw(drawX_, drawY_, drawFlags_);
 }

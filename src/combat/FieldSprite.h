@@ -7,7 +7,7 @@
 //
 // Its looks are states, each a drawing list of animated layers, which the
 // sprite's script builds (FieldSpriteAnimation.h); the active state steps
-// every tick and is composed onto the sprite's canvas every frame.
+// every tick, and its canvas is composed again whenever what it shows changes.
 
 #include "combat/FieldSpriteAnimation.h"
 #include "core/DataBlock.h"
@@ -106,6 +106,19 @@ public:
     void Draw();
 
 private:
+    // What the canvas was last composed from: the same again draws the
+    // canvas as it is.
+    struct CanvasStamp {
+        const FieldSpriteDrawingList* list = nullptr;
+        std::vector<const BitmapWrapper*> images;
+        std::vector<uint64_t> imageStates;  // serial and change count of each
+        int32_t colourSet = 0;
+        uint64_t canvasSerial = 0;
+        uint64_t canvasChanges = 0;
+        int blender[3] = {0, 0, 0};
+        bool operator==(const CanvasStamp&) const = default;
+    };
+    CanvasStamp StampNow() const;
     void RecomputeDrawPosition();
     void Perform(const DataBlock& block);
     // Tells the catalogue that the states are going away (a script may have
@@ -121,6 +134,8 @@ private:
     float z_ = 0.0f;
     float attackOffset_ = 0.0f;
     std::unique_ptr<BitmapWrapper> canvas_;
+    CanvasStamp canvasStamp_;
+    bool canvasCurrent_ = false;
     int32_t palette_ = -1;
     int32_t drawingOffsetX_ = 0;
     int32_t drawingOffsetY_ = 0;

@@ -147,6 +147,13 @@ void FieldSpriteDrawingList::Draw() const {
     for (const auto& layer : layers_) layer.second->Draw(0, 0);
 }
 
+void FieldSpriteDrawingList::AppendCurrentImages(std::vector<const BitmapWrapper*>& images) const {
+    for (const auto& layer : layers_) {
+        const FieldSpriteanimation::Frame* frame = layer.second->GetCurrentFrame();
+        images.push_back(frame != nullptr ? frame->image : nullptr);
+    }
+}
+
 void FieldSpriteDrawingList::DrawAt(int32_t x, int32_t y, int32_t flags) const {
     for (const auto& layer : layers_) layer.second->DrawWithFlags(x, y, flags);
 }

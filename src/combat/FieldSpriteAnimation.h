@@ -101,6 +101,10 @@ public:
     void Draw() const;
     void DrawAt(int32_t x, int32_t y, int32_t flags) const;
 
+    // The images Draw puts down now, layer by layer (null for a layer that
+    // shows nothing), after what the vector held.
+    void AppendCurrentImages(std::vector<const BitmapWrapper*>& images) const;
+
     int32_t GetLayerCount() const noexcept { return static_cast<int32_t>(layers_.size()); }
     // The first layer of that name, or null.
     const FieldSpriteanimation* FindLayer(std::string_view layer) const noexcept;

@@ -2,6 +2,7 @@
 
 #include "core/EngineGlobals.h"
 #include "core/PathManager.h"
+#include "resources/DrawingState.h"
 #include "resources/ZLibDecompressor.h"
 
 #include <allegro5/allegro.h>
@@ -144,6 +145,7 @@ void ExternalImageManager::CloseFile() {
     file_.reset();
     entries_.clear();
     entries_.shrink_to_fit();
+    atlas_ = nullptr;
     fileOpen_ = false;
     StopTiming(Phase::Clean);
 }
@@ -229,6 +231,7 @@ void ExternalImageManager::OpenFile(std::string_view path) {
         StopTiming(Phase::Write);
     }
     StopTiming(Phase::Process);
+    openPath_ = archivePath;
     fileOpen_ = true;
 }
 
@@ -251,6 +254,7 @@ void ExternalImageManager::OpenFileUncompressed(std::string_view path) {
     StopTiming(Phase::Read);
     if (!ReadIndex(kPlainHeaderSize, "OpenFileUncompressed", path)) return;
     StopTiming(Phase::Process);
+    openPath_ = archivePath;
     fileOpen_ = true;
 }
 
@@ -330,6 +334,27 @@ const char* ReadImageHeader(MemoryFile& file, ImageHeader& header) {
 
 }  // namespace
 
+ImageAtlas& ExternalImageManager::AtlasOfOpenArchive() {
+    if (atlas_ != nullptr) return *atlas_;
+    for (auto& [path, atlas] : atlases_) {
+        if (path == openPath_) return *(atlas_ = atlas.get());
+    }
+    if (atlases_.size() >= kMaxAtlases) atlases_.erase(atlases_.begin());
+    atlases_.emplace_back(openPath_, std::make_unique<ImageAtlas>());
+    return *(atlas_ = atlases_.back().second.get());
+}
+
+std::unique_ptr<BitmapWrapper> ExternalImageManager::MakeImage(int width, int height) {
+    const bool* targetHeld = &EngineGlobals::Instance()->openGLMode;
+    if (GetDrawingShortcuts().atlas) {
+        // A page is transparent where nothing was put yet.
+        if (auto image = AtlasOfOpenArchive().Allocate(width, height, targetHeld)) return image;
+    }
+    std::unique_ptr<BitmapWrapper> image = BitmapWrapper::Create(width, height, targetHeld);
+    image->ClearToTransparent();
+    return image;
+}
+
 std::unique_ptr<BitmapWrapper> ExternalImageManager::GetBitmapFromActiveFile(std::string_view name) {
     if (!fileOpen_) {
         std::fputs("ExternalImageManager::GetBitmapFromActiveFile - Warning, no file is open\n", stderr);
@@ -351,13 +376,12 @@ std::unique_ptr<BitmapWrapper> ExternalImageManager::GetBitmapFromActiveFile(std
     const unsigned char* pixels = file_->Current();
     StopTiming(Phase::Process);
 
-    std::unique_ptr<BitmapWrapper> image = BitmapWrapper::Create(width, height, &EngineGlobals::Instance()->openGLMode);
+    std::unique_ptr<BitmapWrapper> image = MakeImage(width, height);
     if (image->GetBitmap() == nullptr) {
         std::fprintf(stderr, "ExternalImageManager::GetBitmapFromActiveFile - Warning, %s could not be made (%i x %i)\n",
                      entry->name.c_str(), width, height);
         return nullptr;
     }
-    image->ClearToTransparent();
     image->SetOffset(static_cast<int>(header.x0), static_cast<int>(header.y0));
     image->SetAsTarget();
     // The file's byte order red, green, blue, alpha is this format's memory

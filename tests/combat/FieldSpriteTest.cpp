@@ -334,6 +334,43 @@ TEST_F(FieldSpriteTest, DrawComposesTheActiveStateOnTheCanvasAtTheDrawPosition) 
     EXPECT_EQ(red(9, 12), 0);
 }
 
+TEST_F(FieldSpriteTest, TheCanvasIsComposedAgainOnlyWhenWhatItShowsChanges) {
+    FieldSpriteanimation body;
+    body.SetFrameData(2, 1);
+    body.SetFrameImage(0, Image(200, 40, 40, 4), 1, 0);
+    body.SetFrameImage(1, Image(40, 200, 40, 4), 1, 0);
+    body.FinishCalcsAndLock();
+    body.SetAutoUpdate(false);
+    auto list = std::make_unique<FieldSpriteDrawingList>();
+    list->RegisterAnim("Body", &body);
+    FieldSprite sprite;
+    sprite.AddDrawingList("Idling", std::move(list));
+    sprite.SetActiveDrawingList("Idling");
+    sprite.SetCanvasSize(8, 8);
+    sprite.SetVisible(true);
+    sprite.SetFrame(0);
+
+    const std::unique_ptr<BitmapWrapper> screen = BitmapWrapper::Create(16, 16, nullptr);
+    auto drawn = [&] {
+        screen->ClearToBlack();
+        sprite.Draw();
+        unsigned char r = 0, g = 0, b = 0;
+        al_unmap_rgb(al_get_pixel(screen->GetBitmap(), 1, 1), &r, &g, &b);
+        return std::pair<int, int>{r, g};
+    };
+    EXPECT_EQ(drawn(), (std::pair<int, int>{200, 40}));
+    const uint64_t composed = sprite.GetCanvas()->GetChangeCount();
+    EXPECT_EQ(drawn(), (std::pair<int, int>{200, 40}));
+    EXPECT_EQ(sprite.GetCanvas()->GetChangeCount(), composed) << "nothing changed: not composed again";
+    sprite.SetFrame(1);
+    EXPECT_EQ(drawn(), (std::pair<int, int>{40, 200})) << "another frame";
+    // Drawn into by someone else: composed again.
+    sprite.GetCanvas()->Fill(0, 0, 255, 255);
+    EXPECT_EQ(drawn(), (std::pair<int, int>{40, 200}));
+    sprite.SetCanvasSize(8, 8);
+    EXPECT_EQ(drawn(), (std::pair<int, int>{40, 200})) << "a new canvas";
+}
+
 TEST_F(FieldSpriteTest, InstructionsLeftAtTheEndGoWithTheSprite) {
     // The sanitizer build sees a leak if the queued blocks outlived it.
     auto sprite = std::make_unique<FieldSprite>();
