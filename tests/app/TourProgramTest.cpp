@@ -295,20 +295,24 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     Hold("i");
     EXPECT_TRUE(PixelBecomes(150, 120, kRim, false)) << "the inventory stayed";
 
-    // A chat line, through the relay, to the second client.
+    // A chat line, through the relay, to the second client. Its letters
+    // include walking keys (s, a, d), which the player must not take.
     Move(700, 300);
     Hold("Return");
-    Shell("xdotool type --delay 40 'hello from the tour'");
+    view = MapView();
+    Shell("xdotool type --delay 40 'hello from the tour, said Ann'");
     EXPECT_TRUE(WaitFor(kShort, [&] {
         ScreenCapture screen;
         return Take(screen) && screen.Count(0, 582, 600, 18, kBoxInk, 30) > 60;
     })) << "the typed line";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(MapView(), view) << "the player walked on the typed letters";
     Shot("chat");
     Hold("Return");
-    EXPECT_TRUE(WaitFor(kShort, [&] { return relay->Out().find("line: Ann: hello from the tour") != std::string::npos; }))
+    EXPECT_TRUE(WaitFor(kShort, [&] { return relay->Out().find("line: Ann: hello from the tour, said Ann") != std::string::npos; }))
         << relay->Out();
     EXPECT_TRUE(WaitFor(kShort, [&] {
-        return second.Out().find("Received message from server: \nAnn: hello from the tour\n") != std::string::npos;
+        return second.Out().find("Received message from server: \nAnn: hello from the tour, said Ann\n") != std::string::npos;
     })) << second.Out();
 
     // The doorway between the torches leads to the meadow (no sky there).
