@@ -299,14 +299,17 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     // include walking keys (s, a, d), which the player must not take.
     Move(700, 300);
     Hold("Return");
-    view = MapView();
+    // The room's far left (wall and sky, clear of the warden's beat) moves
+    // in the view when the player does.
+    const auto leftOfRoom = [&] { return Region(0, 100, 120, 100); };
+    view = leftOfRoom();
     Shell("xdotool type --delay 40 'hello from the tour, said Ann'");
     EXPECT_TRUE(WaitFor(kShort, [&] {
         ScreenCapture screen;
         return Take(screen) && screen.Count(0, 582, 600, 18, kBoxInk, 30) > 60;
     })) << "the typed line";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(MapView(), view) << "the player walked on the typed letters";
+    EXPECT_TRUE(leftOfRoom() == view) << "the player walked on the typed letters";
     Shot("chat");
     Hold("Return");
     EXPECT_TRUE(WaitFor(kShort, [&] { return relay->Out().find("line: Ann: hello from the tour, said Ann") != std::string::npos; }))
