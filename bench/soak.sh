@@ -213,18 +213,22 @@ actions=(walk walk run jump buck oswin menus inventory chat other_map battle fie
 # The title screen: a click enters the first map.
 for _ in $(seq 1 60); do click 100 520; map_shown && break; sleep 1; done
 
-rss() { awk '/^VmRSS:/ {print $2}' "/proc/$game/status" 2>/dev/null; }
+# The sampler: the game's VmRSS every 30 s, whatever the input is doing.
+(
+  t0=$(date +%s)
+  while kill -0 "$game" 2>/dev/null; do
+    at=$(($(date +%s) - t0))
+    kb="$(awk '/^VmRSS:/ {print $2}' "/proc/$game/status" 2>/dev/null)"
+    [ -n "$kb" ] && echo "$at $kb" >>"$work/rss.log" && echo "soak: $at s: VmRSS $kb kB"
+    sleep 30
+  done
+) &
+pids+=("$!")
+
 start=$SECONDS
 end=$((start + minutes * 60))
-next_sample=$start
-samples=()
 count=0
 while (( SECONDS < end )) && alive; do
-  if (( SECONDS >= next_sample )); then
-    kb="$(rss)"
-    [ -n "$kb" ] && samples+=("$((SECONDS - start)) $kb") && echo "soak: $((SECONDS - start)) s: VmRSS $kb kB"
-    next_sample=$((next_sample + 30))
-  fi
   action="${actions[$((RANDOM % ${#actions[@]}))]}"
   echo "$((SECONDS - start)) $action" >>"$work/actions.log"
   "act_$action"
@@ -259,19 +263,19 @@ if [ -n "$bad" ]; then
 fi
 
 # Memory: the first sample after the warm-up against the last, and the most.
-baseline="" last="" most=0
-for sample in "${samples[@]}"; do
-  read -r at kb <<<"$sample"
+baseline="" last="" most=0 samples=0
+while read -r at kb; do
+  samples=$((samples + 1))
   (( kb > most )) && most=$kb
   if (( at >= warmup )) && [ -z "$baseline" ]; then baseline=$kb; baseline_at=$at; fi
   last=$kb; last_at=$at
-done
+done <"$work/rss.log"
 if [ -n "$baseline" ]; then
   growth=$((last - baseline))
   echo "soak: VmRSS ${baseline} kB at ${baseline_at} s, ${last} kB at ${last_at} s: growth ${growth} kB" \
-       "($(awk "BEGIN{printf \"%.1f\", 100*$growth/$baseline}")%); largest ${most} kB; ${#samples[@]} samples"
+       "($(awk "BEGIN{printf \"%.1f\", 100*$growth/$baseline}")%); largest ${most} kB; $samples samples"
 else
-  echo "soak: too short for a sample after the warm-up (${#samples[@]} samples, largest ${most} kB)"
+  echo "soak: too short for a sample after the warm-up ($samples samples, largest ${most} kB)"
 fi
 if (( status == 0 )); then echo "soak: PASSED"; else echo "soak: FAILED (files in $work)"; fi
 exit $status
