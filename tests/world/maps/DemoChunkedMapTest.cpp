@@ -104,6 +104,34 @@ TEST_F(DemoChunkedMapTest, TheFieldsStreamBlockAndDraw) {
     EXPECT_GT(front, 500) << "tree crowns in front";
 }
 
+// The player's figure, made as at start-up, stands centred on the player in
+// the flat fields (its shadow's middle), not where the isometric view would
+// put its picture.
+TEST_F(DemoChunkedMapTest, ThePlayersFigureStandsOnThePlayerInTheFlatFields) {
+    g().player->SetHookedNPCScript("Data/Scripts/NPCs/Marzipel/Constructor.lua");
+    {
+        OutputCapture ignored;  // the figure's drawing packages are not filed here
+        g().player->CreateHookedNPC();
+    }
+    maps->SetMapLoadTarget("Fields");
+    maps->LoadMapFile();
+    ASSERT_TRUE(Run("EM_NPC_SetActiveNPC('PlayerHookedNPC') NPC_SetPositionData(400, 300, 0)"));
+    auto* figure = AsCharacter(g().entityManager->GetNPC("PlayerHookedNPC"));
+    ASSERT_NE(figure, nullptr);
+    Camera camera(0, 0, 800, 600);
+    ASSERT_FALSE(camera.IsIsometric());
+    const std::unique_ptr<BitmapWrapper> picture = BitmapWrapper::Create(800, 600, nullptr);
+    figure->Draw(picture.get(), &camera);
+    EXPECT_NEAR(figure->GetScreenX() + 16, 400, 1) << "the figure's middle";
+    EXPECT_NEAR(figure->GetScreenY() + 48, 304, 2) << "the figure's feet";
+
+    // Back in an isometric room the figure is placed for that view again.
+    ASSERT_TRUE(Run("MarzipelView(true)"));
+    camera.SetIsometric(true);
+    figure->Draw(picture.get(), &camera);
+    EXPECT_EQ(figure->GetScreenX(), 400 + 8 - (300 - 56) + 225);
+}
+
 TEST_F(DemoChunkedMapTest, TheCottageStairsLeadIntoTheCellarAndBack) {
     maps->SetMapLoadTarget("Fields");
     maps->LoadMapFile();
