@@ -32,10 +32,11 @@ using testsupport::WaitFor;
 
 namespace fs = std::filesystem;
 
-// The sanitizer build is several times slower: every wait is on a
-// condition, with room to spare.
-constexpr double kLong = 60.0;
-constexpr double kShort = 20.0;
+// The sanitizer build is several times slower, and ctest runs other tests
+// beside this one: every wait is on a condition, with room to spare.
+constexpr double kStart = 180.0;
+constexpr double kLong = 90.0;
+constexpr double kShort = 30.0;
 
 // Colours the stops are told by.
 constexpr ScreenCapture::Rgb kMoon{240, 232, 190};      // the title's moon
@@ -187,11 +188,11 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     }
     ASSERT_TRUE(relay) << "no relay could be started";
     BackgroundProcess second({VANTREL_BINARY, "-n", "Bob", "-skiptitle", "-server", address}, root.path() / "second");
-    ASSERT_TRUE(WaitFor(kLong, [&] { return LogHas(second, "Client is now online"); })) << second.Err();
+    ASSERT_TRUE(WaitFor(kStart, [&] { return LogHas(second, "Client is now online"); })) << second.Err();
 
     // The title screen; a click anywhere enters the first map.
     BackgroundProcess game({VANTREL_BINARY, "-n", "Ann", "-server", address}, root.path() / "game");
-    ASSERT_TRUE(WaitFor(kLong, [&] { return LogHas(game, "Begin primary game loop"); })) << game.Err();
+    ASSERT_TRUE(WaitFor(kStart, [&] { return LogHas(game, "Begin primary game loop"); })) << game.Err();
     window = WindowOf(game.Pid());
     EXPECT_TRUE(LogHas(game, "Building TitleScreen - Done\n"));
     ASSERT_TRUE(PixelBecomes(680, 90, kMoon, true, kLong)) << "the title screen";
