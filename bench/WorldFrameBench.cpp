@@ -1,144 +1,365 @@
-// What one frame of the world window costs: the demo's first map, then 0, 100
-// or 1000 entities that each draw one 32 by 32 image, all drawn through the
-// camera into the window's surface. Beside it, in the same run, the same
-// number of plain al_draw_bitmap calls of that image into one target: the
-// price of the drawing alone. The difference between the two, per entity, is
-// the engine's own overhead (depth ordering, the virtual draw, the camera
-// offset); it should stay small next to the drawing itself.
+// What one frame of the running game costs with many things moving on the
+// first map: the whole game started from a copy of the demo folder in an
+// 800 by 600 window, then each iteration is one world tick, one draw of the
+// frame and the flip, as the main loop does them.
 //
-// Run under a display (xvfb-run) to measure video bitmaps; without one the
-// figures are for memory bitmaps.
+//   BM_WorldFrameSprites/N   N entities, each moving and cycling through 8
+//                            archive images (32 by 32), in depth (y) order
+//   BM_WorldFrameCharacters/N  N of the engine's own characters, made as the
+//                            first map makes its people: a figure with a
+//                            standing and a walking state, walking about
+//   BM_BareFloor/N           the floor of this renderer for the sprites: a
+//                            plain Allegro loop drawing N sprites from one
+//                            atlas bitmap with held drawing, y-sorted, and
+//                            the flip; no engine at all
+//
+// The ratios engine / floor are printed at the end of the run (set the
+// environment variable VANTREL_BENCH_RATIOS=0 to leave them out).
+//
+// Needs a display: run under xvfb-run, e.g.
+//   ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1024x768x24"
+//     build/bench/vantrel_bench --benchmark_filter='WorldFrame|BareFloor'
+// (one command line)
 
+#include "app/Engine.h"
+#include "app/ModeHandlers.h"
+#include "core/CommandLine.h"
 #include "core/EngineGlobals.h"
-#include "core/PathManager.h"
-#include "gui/widgets/GUIEnvironmentWindow.h"
+#include "core/script/LuaManager.h"
 #include "resources/BitmapWrapper.h"
-#include "resources/DataLibrary.h"
 #include "resources/ExternalImageManager.h"
-#include "world/view/Camera.h"
+#include "resources/ResourcesDoor.h"
+#include "sifwriter/SifWriter.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
+#include "world/view/Camera.h"
 
 #include <allegro5/allegro.h>
 #include <benchmark/benchmark.h>
+#include <lua.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
 namespace {
 
-// The place of the i-th image: spread over the screen on a fixed pattern.
-int PlaceX(int64_t i) { return static_cast<int>((i * 37) % 768); }
-int PlaceY(int64_t i) { return static_cast<int>((i * 53) % 568); }
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kImages = 8;
+constexpr int kSide = 32;
+// Ticks a sprite shows one image before the next.
+constexpr int kFrameTicks = 6;
 
-class ImageEntity : public RootEntity {
+// The sprite images: a coloured square with a transparent corner each, so
+// that blending is part of the work.
+sif::Image SpriteImage(int index) {
+    sif::Image image(kSide, kSide);
+    for (uint32_t x = 0; x < kSide; ++x) {
+        for (uint32_t y = 0; y < kSide; ++y) {
+            const bool corner = x + y < 6;
+            image.Set(x, y, sif::Colour{static_cast<uint8_t>(40 + index * 25), static_cast<uint8_t>(x * 7),
+                                        static_cast<uint8_t>(y * 7), static_cast<uint8_t>(corner ? 0 : 255)});
+        }
+    }
+    return image;
+}
+
+// Where a sprite moves: a fixed pattern of starting points and speeds over
+// the window, bouncing at the edges.
+struct Motion {
+    float x = 0.0f;
+    float y = 0.0f;
+    float dx = 0.0f;
+    float dy = 0.0f;
+    int tick = 0;
+
+    explicit Motion(int64_t i)
+        : x(static_cast<float>((i * 37) % (kWidth - kSide))),
+          y(static_cast<float>((i * 53) % (kHeight - kSide))),
+          dx(static_cast<float>(i % 5) - 2.0f + 0.5f),
+          dy(static_cast<float>(i % 3) - 1.0f + 0.25f),
+          tick(static_cast<int>(i % (kImages * kFrameTicks))) {}
+
+    void Step() {
+        x += dx;
+        y += dy;
+        if (x < 0.0f || x > kWidth - kSide) dx = -dx;
+        if (y < 0.0f || y > kHeight - kSide) dy = -dy;
+        ++tick;
+    }
+    int Frame(int64_t i) const { return static_cast<int>((i + tick / kFrameTicks) % kImages); }
+};
+
+class SpriteEntity : public RootEntity {
 public:
-    ImageEntity(const BitmapWrapper* image, int x, int y, int depth) : image_(image), x_(x), y_(y), depth_(depth) {
+    SpriteEntity(const std::vector<std::unique_ptr<BitmapWrapper>>* images, int64_t index)
+        : images_(images), index_(index), motion_(index) {
         type = 3001;
     }
-    int32_t GetDrawDepth() override { return depth_; }
+    void Update() override { motion_.Step(); }
+    int32_t GetDrawDepth() override { return static_cast<int32_t>(motion_.y); }
     void Draw(BitmapWrapper* target, Camera* camera) override {
-        image_->Draw(target, x_ - camera->GetLeft(), y_ - camera->GetTop(), 0);
+        const BitmapWrapper& image = *(*images_)[static_cast<size_t>(motion_.Frame(index_))];
+        image.Draw(target, static_cast<int>(motion_.x) - static_cast<int>(camera->GetLeft()),
+                   static_cast<int>(motion_.y) - static_cast<int>(camera->GetTop()), 0);
     }
 
 private:
-    const BitmapWrapper* image_;
-    int x_;
-    int y_;
-    int depth_;
+    const std::vector<std::unique_ptr<BitmapWrapper>>* images_;
+    int64_t index_;
+    Motion motion_;
 };
 
-// The engine record with the demo map loaded, a display when one can be
-// made, and the image every entity draws. Built once for the whole run.
-struct World {
-    World() {
+// The characters' walk: whenever one has nothing left to do it walks to
+// another point of the room's floor.
+constexpr const char* kWalkScript = R"(NPC_PushAI("Go", -1, "Basic Pathing", "WalkSpeed", math.random(64, 320), math.random(64, 288))
+)";
+
+// Makes count characters as the first map makes its people.
+std::string CrowdScript(int64_t count) {
+    std::string script = R"(
+local figures = {"Oswin", "Warden"}
+for i = 1, )" + std::to_string(count) + R"( do
+  local name = "Crowd" .. i
+  EM_NPC_CreateNPC(name, "DialogueNPC")
+  NPC_SetDisplayData(-8, 56, 32, 48)
+  NPC_AllocateStateVariables(4)
+  NPC_SetStateVariable(0, "Stationary", 1)
+  NPC_SetStateVariable(1, "Walking", 0)
+  NPC_SetStateVariable(2, "Trotting", 0)
+  NPC_SetStateVariable(3, "Running", 0)
+  NPC_SetBoundaryOffsetsData(-5, 5, -5, 5, -28, 0)
+  NPC_SetPositionData(64 + (i * 37) % 256, 64 + (i * 53) % 224, -32)
+  AIM_SetActiveAIObject("DrawingList", "NPC", "", "AIDrawingList")
+  AIDL_AddAI("Body", figures[i % 2 + 1] .. "Figure")
+  AIDL_SetBaseStateToActive()
+  AIS_AddState("Walking", 1, "NPC", "", "St|Walking", 0)
+  AIS_AddState("Still", 0, "NPC", "", "St|Walking", 1)
+  NPCSD_SetDialogueSuppression(1)
+  NPC_SetDefaultScript("Data/Scripts/BenchWalk.lua")
+end
+)";
+    return script;
+}
+
+// The whole game, started once for the run from a copy of the game folder
+// (the game writes its inflated archive copies and working files there).
+struct Game {
+    Game() {
+        folder = fs::temp_directory_path() / ("vantrel-frame-bench-" + std::to_string(::getpid()));
+        fs::copy(VANTREL_GAME_DIR, folder, fs::copy_options::recursive);
+        {
+            std::FILE* walk = std::fopen((folder / "Data/Scripts/BenchWalk.lua").c_str(), "w");
+            if (walk == nullptr) std::abort();
+            std::fputs(kWalkScript, walk);
+            std::fclose(walk);
+        }
+        sif::ArchiveWriter writer;
+        for (int i = 0; i < kImages; ++i) writer.AddImage("Sprite" + std::to_string(i), SpriteImage(i), false);
+        archive = (folder / "Sprites.sif").string();
+        if (!sif::WriteFile(archive, sif::Deflate(writer.Body(sif::kCompressedHeaderSize)))) std::abort();
+        fs::current_path(folder);
+
         EngineGlobals& g = *EngineGlobals::Instance();
-        al_install_system(ALLEGRO_VERSION_INT, nullptr);
-        display = al_create_display(800, 600);
-        if (display == nullptr) {
-            std::fprintf(stderr, "No display: measuring memory bitmaps\n");
-            al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+        const char* arguments[] = {"vantrel", "-skiptitle", "-nomusic", "-nonetwork", "-w", "800", "-h", "600"};
+        ParseCommandLine(static_cast<int>(std::size(arguments)), arguments, g);
+        g.quit = false;
+        if (InitializeEngine() != 0 || !g.display) {
+            std::fprintf(stderr, "The game did not start (no display?)\n");
+            std::abort();
         }
-        const std::string game = std::string(VANTREL_GAME_DIR) + "/";
-        g.pathManager = g.Own(std::make_unique<PathManager>());
-        decompress = std::string(P_tmpdir) + "/vantrel-bench-";
-        g.pathManager->AddPath("Decompress", decompress);
-        g.pathManager->AddPath("Maps", game + "Data/Maps/");
-        g.imageManager = g.Own(std::make_unique<ExternalImageManager>());
-        g.cameraManager = g.Own(std::make_unique<CameraManager>("Default", 0, 0, 800, 600));
-        g.entityManager = g.Own(std::make_unique<EntityManager>());
-        g.mapManager = g.Own(std::make_unique<MapManager>());
-        heading = std::make_unique<HeadingList>(4, true);
-        heading->Add("StandardTextures",
-                     new CatalogueEntry(ResourceRef::Of(new TextureFileRecord{game + "Data/StandardTextures.sif"}),
-                                        [](void* p) { delete static_cast<TextureFileRecord*>(p); }));
-        g.mapManager->SetTextureHeading(heading.get());
-        g.mapManager->BuildLookupList();
-        g.mapManager->SetMapLoadTarget("DebugRoom");
-        g.mapManager->LoadMapFile();
-        if (!g.mapManager->HasMap()) std::fprintf(stderr, "The demo map did not load\n");
+        for (int i = 0; i < 30; ++i) Frame();
+        if (g.mapManager == nullptr || !g.mapManager->HasMap()) std::fprintf(stderr, "No map is loaded\n");
 
-        image = BitmapWrapper::Create(32, 32, nullptr);
-        image->Fill(200, 120, 40, 255);
-        target = BitmapWrapper::Create(800, 600, nullptr);
-        window = std::make_unique<GUIEnvironmentWindow>();
-        window->SetDimensions(0, 0, 800, 600);
+        g.imageManager->OpenFile(archive);
+        for (int i = 0; i < kImages; ++i) {
+            images.push_back(g.imageManager->GetBitmapFromActiveFile("Sprite" + std::to_string(i)));
+            if (images.back() == nullptr) std::abort();
+        }
+        g.imageManager->CloseFile();
     }
 
-    void SetEntityCount(int64_t count) {
-        EntityManager& entities = *EngineGlobals::Instance()->entityManager;
-        entities.Clear();
+    // One pass of the world: a tick, the draw and the flip.
+    void Frame() {
+        EngineGlobals& g = *EngineGlobals::Instance();
+        for (const TickStep& step : WorldTickSteps()) step.run(g, loop);
+        ResourcesDoor::DrawFrame(g);
+    }
+
+    void ClearCrowd() {
+        EngineGlobals& g = *EngineGlobals::Instance();
+        for (const std::string& name : names) g.entityManager->RemoveEntity("NPC", name);
+        names.clear();
+    }
+
+    void SetSprites(int64_t count) {
+        ClearCrowd();
+        EngineGlobals& g = *EngineGlobals::Instance();
         for (int64_t i = 0; i < count; ++i) {
-            std::string name = std::to_string(i);
-            name.insert(name.begin(), 'E');
-            entities.RegisterPointer("NPC", name,
-                                     new ImageEntity(image.get(), PlaceX(i), PlaceY(i), static_cast<int>(i % 7)));
+            names.push_back("Sprite" + std::to_string(i));
+            g.entityManager->RegisterPointer("NPC", names.back(), new SpriteEntity(&images, i));
         }
     }
 
-    ALLEGRO_DISPLAY* display = nullptr;
-    std::string decompress;
-    std::unique_ptr<HeadingList> heading;
-    std::unique_ptr<BitmapWrapper> image;
-    std::unique_ptr<BitmapWrapper> target;
-    std::unique_ptr<GUIEnvironmentWindow> window;
+    void SetCharacters(int64_t count) {
+        ClearCrowd();
+        EngineGlobals& g = *EngineGlobals::Instance();
+        lua_State* state = g.luaManager->GetState();
+        if (luaL_dostring(state, CrowdScript(count).c_str()) != 0) {
+            std::fprintf(stderr, "The crowd script failed: %s\n", lua_tostring(state, -1));
+            lua_pop(state, 1);
+        }
+        for (int64_t i = 1; i <= count; ++i) names.push_back("Crowd" + std::to_string(i));
+    }
+
+    fs::path folder;
+    std::string archive;
+    LoopRecord loop;
+    std::vector<std::unique_ptr<BitmapWrapper>> images;
+    std::vector<std::string> names;
 };
 
-World& TheWorld() {
-    static World world;
-    return world;
+fs::path& TheGameFolder() {
+    static fs::path folder;
+    return folder;
 }
 
-// Waits for the drawing to reach the bitmap, so that a lazy renderer's
-// queued work is counted in the frame that made it.
-void Settle(const BitmapWrapper& bitmap) { benchmark::DoNotOptimize(al_get_pixel(bitmap.GetBitmap(), 0, 0)); }
+void EndRun();
 
-void BM_WorldFrame(benchmark::State& state) {
-    World& world = TheWorld();
-    world.SetEntityCount(state.range(0));
+Game& TheGame() {
+    static Game* game = [] {
+        auto* made = new Game;
+        TheGameFolder() = made->folder;
+        std::atexit(EndRun);
+        return made;
+    }();
+    return *game;
+}
+
+// The median frame time of each benchmark and count, for the ratios; made
+// at load time, so it outlives the end-of-run report.
+std::map<std::string, double> medians;
+std::map<std::string, double>& Medians() { return medians; }
+
+// Runs the frames, keeps every frame's time and reports the median (frame
+// times of a software renderer have a long tail).
+template <class OneFrame>
+void MeasureFrames(benchmark::State& state, const std::string& key, OneFrame frame) {
+    std::vector<double> times;
     for (auto _ : state) {
-        world.window->Render();
-        Settle(*world.window->GetSurface());
+        const double start = al_get_time();
+        frame();
+        times.push_back(al_get_time() - start);
     }
-    state.counters["entities"] = static_cast<double>(state.range(0));
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2] * 1000.0;
+    const double slowest = times.back() * 1000.0;
+    state.counters["median_ms"] = median;
+    state.counters["slowest_ms"] = slowest;
+    Medians()[key] = median;
 }
 
-void BM_PlainDraws(benchmark::State& state) {
-    World& world = TheWorld();
-    ALLEGRO_BITMAP* image = world.image->GetBitmap();
-    for (auto _ : state) {
-        al_set_target_bitmap(world.target->GetBitmap());
-        for (int64_t i = 0; i < state.range(0); ++i) {
-            al_draw_bitmap(image, static_cast<float>(PlaceX(i)), static_cast<float>(PlaceY(i)), 0);
+void BM_WorldFrameSprites(benchmark::State& state) {
+    Game& game = TheGame();
+    game.SetSprites(state.range(0));
+    for (int i = 0; i < 5; ++i) game.Frame();
+    MeasureFrames(state, "sprites/" + std::to_string(state.range(0)), [&game] { game.Frame(); });
+    game.ClearCrowd();
+}
+
+void BM_WorldFrameCharacters(benchmark::State& state) {
+    Game& game = TheGame();
+    game.SetCharacters(state.range(0));
+    for (int i = 0; i < 5; ++i) game.Frame();
+    MeasureFrames(state, "characters/" + std::to_string(state.range(0)), [&game] { game.Frame(); });
+    game.ClearCrowd();
+}
+
+// The same sprites with nothing but Allegro: one atlas bitmap holding the
+// 8 images side by side, the motions stepped, sorted by y, drawn held into
+// the back buffer, and the flip.
+void BM_BareFloor(benchmark::State& state) {
+    Game& game = TheGame();
+    ALLEGRO_DISPLAY* display = EngineGlobals::Instance()->display.get();
+    ALLEGRO_BITMAP* atlas = al_create_bitmap(kImages * (kSide + 1), kSide);
+    std::vector<ALLEGRO_BITMAP*> sprites;
+    al_set_target_bitmap(atlas);
+    al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+    for (int i = 0; i < kImages; ++i) {
+        game.images[static_cast<size_t>(i)]->Draw(i * (kSide + 1), 0, 0);
+        sprites.push_back(al_create_sub_bitmap(atlas, i * (kSide + 1), 0, kSide, kSide));
+    }
+    std::vector<Motion> motions;
+    for (int64_t i = 0; i < state.range(0); ++i) motions.emplace_back(i);
+    std::vector<int64_t> order(motions.size());
+    auto frame = [&] {
+        for (Motion& motion : motions) motion.Step();
+        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int64_t>(i);
+        std::stable_sort(order.begin(), order.end(), [&motions](int64_t a, int64_t b) {
+            return static_cast<int>(motions[static_cast<size_t>(a)].y) < static_cast<int>(motions[static_cast<size_t>(b)].y);
+        });
+        al_set_target_backbuffer(display);
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_hold_bitmap_drawing(true);
+        for (const int64_t i : order) {
+            const Motion& motion = motions[static_cast<size_t>(i)];
+            al_draw_bitmap(sprites[static_cast<size_t>(motion.Frame(i))], static_cast<float>(static_cast<int>(motion.x)),
+                           static_cast<float>(static_cast<int>(motion.y)), 0);
         }
-        Settle(*world.target);
+        al_hold_bitmap_drawing(false);
+        al_flip_display();
+    };
+    for (int i = 0; i < 5; ++i) frame();
+    MeasureFrames(state, "floor/" + std::to_string(state.range(0)), frame);
+    for (ALLEGRO_BITMAP* sprite : sprites) al_destroy_bitmap(sprite);
+    al_destroy_bitmap(atlas);
+    // The engine's remembered target may have been this one.
+    al_set_target_backbuffer(display);
+}
+
+// Prints engine / floor for each count measured with both.
+void PrintRatios() {
+    const char* wanted = std::getenv("VANTREL_BENCH_RATIOS");
+    if (wanted != nullptr && std::string(wanted) == "0") return;
+    for (const auto& [key, median] : Medians()) {
+        if (key.rfind("floor/", 0) == 0) continue;
+        const std::string count = key.substr(key.find('/') + 1);
+        // The characters are held against the floor of as many sprites.
+        const auto floor = Medians().find("floor/" + count);
+        if (floor == Medians().end() || floor->second <= 0.0) continue;
+        std::printf("ratio %-16s %8.3f ms / floor %8.3f ms = %.2f\n", key.c_str(), median, floor->second,
+                    median / floor->second);
     }
-    state.counters["entities"] = static_cast<double>(state.range(0));
+}
+
+// The end of a run with the game started: the ratios, the copy of the game
+// folder removed, and out at once. The game's own shut-down (audio threads,
+// the display) is not what is measured here, and a benchmark program has no
+// orderly way to run it before the statics go.
+void EndRun() {
+    PrintRatios();
+    std::fflush(stdout);
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);
+    fs::remove_all(TheGameFolder(), ignored);
+    std::_Exit(0);
 }
 
 }  // namespace
 
-BENCHMARK(BM_WorldFrame)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainDraws)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// Real time: the flip and the renderer's threads are the work.
+BENCHMARK(BM_BareFloor)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_WorldFrameSprites)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_WorldFrameCharacters)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -11,6 +11,7 @@
 #include "core/script/LuaManager.h"
 #include "gui/GUIDoor.h"
 #include "net/NetDoor.h"
+#include "resources/DrawingState.h"
 #include "resources/ExternalImageManager.h"
 #include "resources/ResourcesDoor.h"
 #include "world/Transition.h"
@@ -224,7 +225,7 @@ void ApplyOpenGLProjection(const EngineGlobals& g) {
     al_identity_transform(&projection);
     al_orthographic_transform(&projection, 0.0f, 0.0f, -1280.0f, static_cast<float>(g.screenWidth),
                               static_cast<float>(g.screenHeight), 1280.0f);
-    al_set_target_backbuffer(g.display.get());
+    SetDrawTargetBackbuffer(g.display.get());
     al_use_projection_transform(&projection);
 }
 

@@ -16,6 +16,7 @@
 #include "resources/BitmapWrapper.h"
 #include "resources/DataLibrary.h"
 #include "resources/DisplayManager.h"
+#include "resources/DrawingState.h"
 #include "resources/ExternalImageManager.h"
 #include "resources/SoundManager.h"
 #include "world/Transition.h"
@@ -463,7 +464,7 @@ void CombatManager::Draw() {
     if (result_ >= 0 || !g.display) return;
     if (!backBuffer_) backBuffer_ = BitmapWrapper::Wrap(al_get_backbuffer(g.display.get()), &g.openGLMode);
     DrawInto(*backBuffer_);
-    al_flip_display();
+    FlipDisplay();
 }
 
 void CombatManager::DrawInto(const BitmapWrapper& target) {

@@ -4,6 +4,7 @@
 #include "core/NumberConversion.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DataLibrary.h"
+#include "resources/DrawingState.h"
 #include "resources/SoundManager.h"
 
 #include <allegro5/allegro.h>
@@ -191,6 +192,6 @@ void FieldSprite::Draw() {
     canvas_->ClearToTransparent();
     if (active_ != nullptr) active_->Draw();
     if (previous == nullptr) return;
-    al_set_target_bitmap(previous);
+    SetDrawTarget(previous);
     canvas_->Draw(drawX_, drawY_, drawFlags_);
 }

@@ -1,6 +1,7 @@
 #include "resources/BitmapWrapper.h"
 
 #include "core/EngineGlobals.h"
+#include "resources/DrawingState.h"
 
 #include <algorithm>
 
@@ -13,6 +14,13 @@ ALLEGRO_BITMAP* CreateBitmap(int width, int height) {
     return al_create_bitmap(width, height);
 }
 
+// A lock of a sub-bitmap is a lock of its parent, and only the parent
+// records it.
+ALLEGRO_BITMAP* LockOwner(ALLEGRO_BITMAP* bitmap) {
+    ALLEGRO_BITMAP* parent = al_get_parent_bitmap(bitmap);
+    return parent != nullptr ? parent : bitmap;
+}
+
 bool SameColour(const ALLEGRO_COLOR& a, const ALLEGRO_COLOR& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -21,6 +29,8 @@ bool SameColour(const ALLEGRO_COLOR& a, const ALLEGRO_COLOR& b) {
 
 BitmapWrapper::BitmapWrapper(ALLEGRO_BITMAP* bitmap, bool borrowed, const bool* targetHeld)
     : borrowed_(borrowed), targetHeld_(targetHeld), bitmap_(bitmap) {
+    static uint64_t lastSerial = 0;
+    serial_ = ++lastSerial;
     if (bitmap_ != nullptr) {
         width_ = al_get_bitmap_width(bitmap_);
         height_ = al_get_bitmap_height(bitmap_);
@@ -40,8 +50,26 @@ std::unique_ptr<BitmapWrapper> BitmapWrapper::Wrap(ALLEGRO_BITMAP* bitmap, const
     return std::unique_ptr<BitmapWrapper>(new BitmapWrapper(bitmap, true, targetHeld));
 }
 
+std::unique_ptr<BitmapWrapper> BitmapWrapper::CreateOnPage(std::shared_ptr<ALLEGRO_BITMAP> page, int x, int y,
+                                                          int width, int height, const bool* targetHeld) {
+    if (page == nullptr) return nullptr;
+    ALLEGRO_BITMAP* bitmap = al_create_sub_bitmap(page.get(), x, y, width, height);
+    std::unique_ptr<BitmapWrapper> wrapper(new BitmapWrapper(bitmap, false, targetHeld));
+    if (bitmap != nullptr) wrapper->page_ = std::move(page);
+    wrapper->width_ = width;
+    wrapper->height_ = height;
+    return wrapper;
+}
+
 BitmapWrapper::~BitmapWrapper() {
-    if (!borrowed_ && bitmap_ != nullptr) al_destroy_bitmap(bitmap_);
+    if (!borrowed_) DestroyBitmap();
+}
+
+void BitmapWrapper::DestroyBitmap() noexcept {
+    if (bitmap_ == nullptr) return;
+    ForgetDrawTargetIf(bitmap_);
+    al_destroy_bitmap(bitmap_);
+    bitmap_ = nullptr;
 }
 
 void BitmapWrapper::DropIndexed() noexcept {
@@ -55,8 +83,10 @@ void BitmapWrapper::DropIndexed() noexcept {
 void BitmapWrapper::Recreate(int width, int height) {
     // A borrowed bitmap belongs to someone else (the display): never replaced.
     if (borrowed_) return;
-    if (bitmap_ != nullptr) al_destroy_bitmap(bitmap_);
+    DestroyBitmap();
+    page_.reset();
     DropIndexed();
+    NoteChange();
     width_ = width;
     height_ = height;
     bitmap_ = CreateBitmap(width, height);
@@ -64,21 +94,26 @@ void BitmapWrapper::Recreate(int width, int height) {
 }
 
 void BitmapWrapper::SetAsTarget() const {
-    if (bitmap_ != nullptr) al_set_target_bitmap(bitmap_);
+    NoteChange();
+    SetDrawTarget(bitmap_);
 }
 
 ALLEGRO_LOCKED_REGION* BitmapWrapper::Lock(int format, int mode) const {
     if (bitmap_ == nullptr) return nullptr;
+    FlushHeldDrawing();
+    if (mode != ALLEGRO_LOCK_READONLY) NoteChange();
     return al_lock_bitmap(bitmap_, format, mode);
 }
 
 void BitmapWrapper::Unlock() const {
-    if (bitmap_ != nullptr && al_is_bitmap_locked(bitmap_)) al_unlock_bitmap(bitmap_);
+    if (bitmap_ != nullptr && al_is_bitmap_locked(LockOwner(bitmap_))) al_unlock_bitmap(LockOwner(bitmap_));
 }
 
 void BitmapWrapper::Clear(ALLEGRO_COLOR colour) const {
     if (bitmap_ == nullptr) return;
-    al_set_target_bitmap(bitmap_);
+    NoteChange();
+    SetDrawTarget(bitmap_);
+    FlushHeldDrawing();
     al_clear_to_color(colour);
 }
 
@@ -113,7 +148,9 @@ void BitmapWrapper::DrawIndexed(int x, int y, int flags) const {
     // The indexed form has no flipped drawing.
     if (flags != 0 || currentPalette_ == nullptr) return;
     ALLEGRO_BITMAP* target = al_get_target_bitmap();
-    if (target == nullptr || al_is_bitmap_locked(target)) return;
+    if (target == nullptr || al_is_bitmap_locked(LockOwner(target))) return;
+    // The lock reads the target: what is held for it must be there first.
+    FlushHeldDrawing();
     const long long set = *currentPalette_;
     const long long left = std::max<long long>(x, 0);
     const long long top = std::max<long long>(y, 0);
@@ -134,11 +171,28 @@ void BitmapWrapper::DrawIndexed(int x, int y, int flags) const {
             if (colour != nullptr) al_put_pixel(static_cast<int>(px), static_cast<int>(py), *colour);
         }
     }
-    al_unlock_bitmap(target);
+    al_unlock_bitmap(LockOwner(target));
 }
 
 void BitmapWrapper::DrawRegion(int sx, int sy, int sw, int sh, int dx, int dy, int flags) const {
     if (bitmap_ == nullptr) return;
+    // On a page, the pixels past the image are its neighbours': a region
+    // reaching past the image takes only the image's part of it, as it
+    // would from an image of its own.
+    if (page_ != nullptr) {
+        const int left = std::max(sx, 0);
+        const int top = std::max(sy, 0);
+        const int right = std::min(sx + sw, width_);
+        const int bottom = std::min(sy + sh, height_);
+        if (left >= right || top >= bottom) return;
+        // A flipped region puts its cut-off side at the other end.
+        dx += (flags & ALLEGRO_FLIP_HORIZONTAL) != 0 ? sx + sw - right : left - sx;
+        dy += (flags & ALLEGRO_FLIP_VERTICAL) != 0 ? sy + sh - bottom : top - sy;
+        sx = left;
+        sy = top;
+        sw = right - left;
+        sh = bottom - top;
+    }
     al_draw_bitmap_region(bitmap_, F(sx), F(sy), F(sw), F(sh), F(dx + offsetX_), F(dy + offsetY_), flags);
 }
 
@@ -164,7 +218,8 @@ void BitmapWrapper::DrawTinted(ALLEGRO_COLOR tint, int x, int y, int flags) cons
 
 bool BitmapWrapper::PrepareDestination(const BitmapWrapper* destination) const {
     if (destination == nullptr || destination->bitmap_ == nullptr) return false;
-    if (!TargetHeld()) al_set_target_bitmap(destination->bitmap_);
+    destination->NoteChange();
+    if (!TargetHeld()) SetDrawTarget(destination->bitmap_);
     return true;
 }
 
@@ -202,6 +257,7 @@ void BitmapWrapper::DrawTinted(const BitmapWrapper* destination, ALLEGRO_COLOR t
 
 void BitmapWrapper::ConvertToIndexed(const ColorMatrix* palette, const int32_t* currentPalette) {
     if (palette == nullptr || bitmap_ == nullptr || indexed_ || currentPalette == nullptr) return;
+    NoteChange();
     if (al_lock_bitmap(bitmap_, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY) == nullptr) return;
     indexed_ = true;
     palette_ = palette;
@@ -221,7 +277,7 @@ void BitmapWrapper::ConvertToIndexed(const ColorMatrix* palette, const int32_t* 
             }
         }
     }
-    al_unlock_bitmap(bitmap_);
+    al_unlock_bitmap(LockOwner(bitmap_));
 }
 
 int32_t BitmapWrapper::GetIndexAt(int x, int y) const noexcept {
@@ -235,6 +291,11 @@ void SetPaletteIndex(int index) {
 
 int GetPaletteIndex() { return EngineGlobals::Instance()->paletteIndex; }
 
-void SetBlender(int operation, int source, int destination) { al_set_blender(operation, source, destination); }
+// Held drawing takes the blender in force when it is drawn: what is held
+// was meant for the old one.
+void SetBlender(int operation, int source, int destination) {
+    FlushHeldDrawing();
+    al_set_blender(operation, source, destination);
+}
 
-void ResetBlender() { al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_INVERSE_ALPHA); }
+void ResetBlender() { SetBlender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_INVERSE_ALPHA); }

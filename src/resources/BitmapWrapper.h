@@ -25,6 +25,11 @@ public:
     // A borrowed bitmap; a null bitmap gives an inert wrapper that holds none
     // (size 0 by 0, every draw and clear does nothing).
     static std::unique_ptr<BitmapWrapper> Wrap(ALLEGRO_BITMAP* bitmap, const bool* targetHeld);
+    // An owned sub-bitmap of an atlas page at (x, y) (contents as the page
+    // holds them); it keeps the page alive. No bitmap when Allegro cannot
+    // make the sub-bitmap.
+    static std::unique_ptr<BitmapWrapper> CreateOnPage(std::shared_ptr<ALLEGRO_BITMAP> page, int x, int y, int width,
+                                                       int height, const bool* targetHeld);
 
     virtual ~BitmapWrapper();
     BitmapWrapper(const BitmapWrapper&) = delete;
@@ -41,6 +46,13 @@ public:
     int GetOffsetY() const noexcept { return offsetY_; }
     bool IsBorrowed() const noexcept { return borrowed_; }
     bool IsIndexed() const noexcept { return indexed_; }
+    bool IsOnPage() const noexcept { return page_ != nullptr; }
+    // A number no other wrapper of this run has, and a count that grows
+    // whenever the image may have been drawn into (made the target, cleared,
+    // locked for writing, converted, made anew): together they tell whether
+    // a picture made from this image is still what it would show.
+    uint64_t GetSerial() const noexcept { return serial_; }
+    uint64_t GetChangeCount() const noexcept { return changes_; }
     void SetOffset(int x, int y) noexcept {
         offsetX_ = x;
         offsetY_ = y;
@@ -96,6 +108,7 @@ public:
 private:
     BitmapWrapper(ALLEGRO_BITMAP* bitmap, bool borrowed, const bool* targetHeld);
     void Clear(ALLEGRO_COLOR colour) const;
+    void DestroyBitmap() noexcept;
     bool TargetHeld() const noexcept { return targetHeld_ != nullptr && *targetHeld_; }
     // Makes the destination the target unless the target is held; false when
     // there is nothing to draw onto.
@@ -103,7 +116,11 @@ private:
     void DrawIndexed(int x, int y, int flags) const;
     void DropIndexed() noexcept;
 
+    void NoteChange() const noexcept { ++changes_; }
+
     bool borrowed_ = false;
+    uint64_t serial_ = 0;
+    mutable uint64_t changes_ = 0;
     int offsetX_ = 0;
     int offsetY_ = 0;
     int width_ = 0;
@@ -114,6 +131,8 @@ private:
     const int32_t* currentPalette_ = nullptr;
     bool indexed_ = false;
     const ColorMatrix* palette_ = nullptr;
+    // The atlas page a sub-bitmap lives on: released after the sub-bitmap.
+    std::shared_ptr<ALLEGRO_BITMAP> page_;
     ALLEGRO_BITMAP* bitmap_ = nullptr;
 };
 

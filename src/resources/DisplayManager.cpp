@@ -1,6 +1,7 @@
 #include "resources/DisplayManager.h"
 
 #include "core/EngineGlobals.h"
+#include "resources/DrawingState.h"
 
 #include <allegro5/allegro_opengl.h>
 
@@ -25,7 +26,7 @@ DisplayManager::DisplayManager(int width, int height) : width_(width), height_(h
     }
     g.display.reset(display);
 
-    al_set_target_backbuffer(display);
+    SetDrawTargetBackbuffer(display);
     al_clear_to_color(al_map_rgb(0, 0, 0));
     captureImage_ = BitmapWrapper::Create(width, height, &g.openGLMode);
     al_set_window_title(display, "Vantrel-Online");
@@ -65,7 +66,7 @@ void DisplayManager::DrawFrame() {
         fadeImage_->DrawTinted(al_map_rgba_f(fadeAlpha_, fadeAlpha_, fadeAlpha_, 1.0f), 0, 0, 0);
         ResetBlender();
     }
-    al_flip_display();
+    FlipDisplay();
 }
 
 void DisplayManager::RequestCapture() noexcept {

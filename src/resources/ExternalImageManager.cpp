@@ -2,6 +2,7 @@
 
 #include "core/EngineGlobals.h"
 #include "core/PathManager.h"
+#include "resources/DrawingState.h"
 #include "resources/ZLibDecompressor.h"
 
 #include <allegro5/allegro.h>
@@ -144,6 +145,8 @@ void ExternalImageManager::CloseFile() {
     file_.reset();
     entries_.clear();
     entries_.shrink_to_fit();
+    // The images made keep their pages; the next archive starts its own.
+    atlas_.reset();
     fileOpen_ = false;
     StopTiming(Phase::Clean);
 }
@@ -330,6 +333,18 @@ const char* ReadImageHeader(MemoryFile& file, ImageHeader& header) {
 
 }  // namespace
 
+std::unique_ptr<BitmapWrapper> ExternalImageManager::MakeImage(int width, int height) {
+    const bool* targetHeld = &EngineGlobals::Instance()->openGLMode;
+    if (GetDrawingShortcuts().atlas) {
+        if (atlas_ == nullptr) atlas_ = std::make_unique<ImageAtlas>();
+        // A page is transparent where nothing was put yet.
+        if (auto image = atlas_->Allocate(width, height, targetHeld)) return image;
+    }
+    std::unique_ptr<BitmapWrapper> image = BitmapWrapper::Create(width, height, targetHeld);
+    image->ClearToTransparent();
+    return image;
+}
+
 std::unique_ptr<BitmapWrapper> ExternalImageManager::GetBitmapFromActiveFile(std::string_view name) {
     if (!fileOpen_) {
         std::fputs("ExternalImageManager::GetBitmapFromActiveFile - Warning, no file is open\n", stderr);
@@ -351,13 +366,12 @@ std::unique_ptr<BitmapWrapper> ExternalImageManager::GetBitmapFromActiveFile(std
     const unsigned char* pixels = file_->Current();
     StopTiming(Phase::Process);
 
-    std::unique_ptr<BitmapWrapper> image = BitmapWrapper::Create(width, height, &EngineGlobals::Instance()->openGLMode);
+    std::unique_ptr<BitmapWrapper> image = MakeImage(width, height);
     if (image->GetBitmap() == nullptr) {
         std::fprintf(stderr, "ExternalImageManager::GetBitmapFromActiveFile - Warning, %s could not be made (%i x %i)\n",
                      entry->name.c_str(), width, height);
         return nullptr;
     }
-    image->ClearToTransparent();
     image->SetOffset(static_cast<int>(header.x0), static_cast<int>(header.y0));
     image->SetAsTarget();
     // The file's byte order red, green, blue, alpha is this format's memory

@@ -7,6 +7,7 @@
 
 #include "resources/BitmapWrapper.h"
 #include "resources/ColorMatrix.h"
+#include "resources/ImageAtlas.h"
 #include "resources/MemoryFile.h"
 
 #include <array>
@@ -52,6 +53,7 @@ public:
     bool IsFileOpen() const noexcept { return fileOpen_; }
 
     // The named image as a new owned bitmap with its draw offset, or null.
+    // The small images of one open archive share atlas pages.
     std::unique_ptr<BitmapWrapper> GetBitmapFromActiveFile(std::string_view name);
     // The image of the first entry with this record offset, or null.
     std::unique_ptr<BitmapWrapper> GetBitmapFromActiveFile(uint32_t recordOffset);
@@ -80,6 +82,8 @@ private:
     // Reads the count and the index entries behind the header; false after
     // the failure line.
     bool ReadIndex(uint32_t headerSize, const char* operation, std::string_view path);
+    // A blank image for an archive record: on an atlas page when it fits.
+    std::unique_ptr<BitmapWrapper> MakeImage(int width, int height);
     // Positions the file at the named record; null entry after a warning.
     const ImageArchiveEntry* FindEntry(std::string_view name);
 
@@ -93,6 +97,8 @@ private:
     double searchTime_ = 0.0;
     double cleanTime_ = 0.0;
     std::vector<ImageArchiveEntry> entries_;
+    // The pages of the open archive's images; made on the first image.
+    std::unique_ptr<ImageAtlas> atlas_;
 };
 
 // Where the inflated copy of an archive file of this name is kept: the path

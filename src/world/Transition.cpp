@@ -4,6 +4,7 @@
 #include "core/RootObject.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DisplayManager.h"
+#include "resources/DrawingState.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapHooks.h"
 #include "world/maps/MapManager.h"
@@ -259,7 +260,7 @@ void Transition::Draw() {
     if (!g.display) return;
     if (!backBuffer_) backBuffer_ = BitmapWrapper::Wrap(al_get_backbuffer(g.display.get()), targetHeld_);
     DrawInto(*backBuffer_);
-    al_flip_display();
+    FlipDisplay();
 }
 
 void Transition::Finish() {

@@ -164,6 +164,31 @@ void AIDrawingList::Draw(BitmapWrapper* image, int32_t x, int32_t y, int32_t fla
     }
 }
 
+bool AIDrawingList::Compose(std::vector<Layer>& layers) const {
+    layers.clear();
+    if (time_ == nullptr || direction_ == nullptr) return true;
+    if (debug_) return false;
+    const int32_t stateIndex = ResolveStateIndex();
+    int32_t colourSet = GetPaletteIndex();
+    for (int32_t i = 0; i < entries_.Count(); ++i) {
+        const Entry* entry = entries_.GetAt(i);
+        if (entry == nullptr || !entry->enabled || entry->package == nullptr) continue;
+        const Animation* animation = entry->package->GetSlot(stateIndex);
+        if (animation == nullptr) return false;
+        const BitmapWrapper* frame = animation->FindFrameByTime(*direction_, *time_);
+        if (frame == nullptr) return false;
+        const int32_t palette = forcedPalette_ != -1 ? forcedPalette_ : entry->palette;
+        // A negative palette leaves the colour set as it was.
+        if (palette >= 0) colourSet = palette;
+        layers.push_back(Layer{frame, frame->GetSerial(), frame->GetChangeCount(), palette, colourSet});
+    }
+    return true;
+}
+
+void AIDrawingList::ApplyPalettes(const std::vector<Layer>& layers) {
+    for (const Layer& layer : layers) SetPaletteIndex(layer.palette);
+}
+
 PropertyRef AIDrawingList::GetPropertyAddress(const std::string& item, const std::string& property) const {
     static_cast<void>(item);
     static_cast<void>(property);

@@ -102,6 +102,25 @@ public:
     // as the drawing target; the caller restores its own.
     void Draw(BitmapWrapper* image, int32_t x, int32_t y, int32_t flags);
 
+    // One image a draw would put down: the frame, what it was when looked
+    // at, the palette the entry asks for and the colour set in force while
+    // it is drawn.
+    struct Layer {
+        const BitmapWrapper* frame = nullptr;
+        uint64_t frameSerial = 0;
+        uint64_t frameChanges = 0;
+        int32_t palette = 0;
+        int32_t colourSet = 0;
+        bool operator==(const Layer&) const = default;
+    };
+    // The layers a draw would put down now, in order, without drawing; false
+    // when a draw would do more than put them down (an entry that fails and
+    // says so, the debugging lines): the list must then really be drawn.
+    bool Compose(std::vector<Layer>& layers) const;
+    // The one thing a draw changes besides the image: the current colour set,
+    // as drawing these layers leaves it.
+    static void ApplyPalettes(const std::vector<Layer>& layers);
+
     // The routing of the list name "ActiveAIDrawingList": a drawing list
     // publishes no fields of its own, so every name answers none.
     PropertyRef GetPropertyAddress(const std::string& item, const std::string& property) const;

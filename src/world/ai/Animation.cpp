@@ -82,18 +82,23 @@ BitmapWrapper* Animation::GetFrame(int32_t direction, int32_t frame) const noexc
     return Inside(frame, row.size()) ? row[static_cast<std::size_t>(frame)] : nullptr;
 }
 
-BitmapWrapper* Animation::GetFrameByTime(int32_t direction, int32_t time) const {
+BitmapWrapper* Animation::FindFrameByTime(int32_t direction, int32_t time) const noexcept {
     if (direction < 0 || direction >= directionCount_) return nullptr;
     if (totalDuration_ <= 0 || frameDuration_ <= 0 || time < 0) return nullptr;
     const int32_t frame = (time % totalDuration_) / frameDuration_;
     // The table may be smaller than the counts when the sizes were declared
     // without a fresh allocation; a cell outside it is as empty as a blank one.
-    BitmapWrapper* image = nullptr;
-    if (Inside(direction, frames_.size())) {
-        const std::vector<BitmapWrapper*>& row = frames_[static_cast<std::size_t>(direction)];
-        if (Inside(frame, row.size())) image = row[static_cast<std::size_t>(frame)];
-    }
+    if (!Inside(direction, frames_.size())) return nullptr;
+    const std::vector<BitmapWrapper*>& row = frames_[static_cast<std::size_t>(direction)];
+    return Inside(frame, row.size()) ? row[static_cast<std::size_t>(frame)] : nullptr;
+}
+
+BitmapWrapper* Animation::GetFrameByTime(int32_t direction, int32_t time) const {
+    if (direction < 0 || direction >= directionCount_) return nullptr;
+    if (totalDuration_ <= 0 || frameDuration_ <= 0 || time < 0) return nullptr;
+    BitmapWrapper* image = FindFrameByTime(direction, time);
     if (image == nullptr) {
+        const int32_t frame = (time % totalDuration_) / frameDuration_;
         std::fprintf(stderr, "Animation::GetFrameByTime: Warning, Direction/Frame %i/%i was NULL\n", direction,
                      frame);
     }

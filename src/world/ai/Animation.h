@@ -63,6 +63,8 @@ public:
     // for a bad direction, a negative time, a zero total or duration, or an
     // empty cell (which warns).
     BitmapWrapper* GetFrameByTime(int32_t direction, int32_t time) const;
+    // The same without the warning for an empty cell.
+    BitmapWrapper* FindFrameByTime(int32_t direction, int32_t time) const noexcept;
 
     int32_t GetFrameCount() const noexcept { return frameCount_; }
     int32_t GetDirectionCount() const noexcept { return directionCount_; }

@@ -181,9 +181,10 @@ void NPCWorldEnemy::PrepareCombat() {
 
 // ---- drawing, routing ----
 
-void NPCWorldEnemy::DrawAppearance() {
+// A world enemy always shows its first facing.
+bool NPCWorldEnemy::BeginAppearance() {
     AnimDirection = 0;
-    DrawAppearanceUnchecked();
+    return true;
 }
 
 PropertyRef NPCWorldEnemy::PointerRoutingHook(const std::string& /*name*/) { return {}; }

@@ -45,7 +45,7 @@ public:
     // The tick: the encounter (see the header comment). Clicks: nothing.
     bool OnMouse(int32_t state) override;
     // Always facing 0, whatever the state variables say.
-    void DrawAppearance() override;
+    bool BeginAppearance() override;
     PropertyRef PointerRoutingHook(const std::string& name) override;
 
     // Each keeps only a value above 0.

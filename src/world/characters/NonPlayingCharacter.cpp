@@ -4,6 +4,7 @@
 #include "core/script/LuaManager.h"
 #include "core/script/ScriptVariableList.h"
 #include "resources/BitmapWrapper.h"
+#include "resources/DrawingState.h"
 #include "world/ai/AIDrawingList.h"
 #include "world/ai/AIPackages.h"
 #include "world/view/Camera.h"
@@ -252,16 +253,69 @@ void NonPlayingCharacter::DrawAppearanceUnchecked() {
     if (display_ && drawingList_) drawingList_->Draw(display_.get(), 0, 0, 0);
 }
 
+bool NonPlayingCharacter::BeginAppearance() { return stateAllocated_; }
+
 void NonPlayingCharacter::DrawAppearance() {
-    if (stateAllocated_) DrawAppearanceUnchecked();
+    if (BeginAppearance()) DrawAppearanceUnchecked();
+}
+
+namespace {
+
+bool DefaultBlender(const int (&blender)[3]) {
+    return blender[0] == ALLEGRO_ADD && blender[1] == ALLEGRO_ONE && blender[2] == ALLEGRO_INVERSE_ALPHA;
+}
+
+// Whether a layer drawn straight onto the target at the image's place puts
+// down exactly what drawing it into the blank image and the image onto the
+// target would: a plain (not indexed) frame wholly inside the image, under
+// the usual blender.
+bool DrawsStraight(const AIDrawingList::Layer& layer, const BitmapWrapper& image, const int (&blender)[3]) {
+    const BitmapWrapper& frame = *layer.frame;
+    if (frame.IsIndexed() || !DefaultBlender(blender)) return false;
+    const int64_t left = frame.GetOffsetX();
+    const int64_t top = frame.GetOffsetY();
+    return left >= 0 && top >= 0 && left + frame.GetWidth() <= image.GetWidth() &&
+           top + frame.GetHeight() <= image.GetHeight();
+}
+
+}  // namespace
+
+void NonPlayingCharacter::UpdateAppearance() {
+    straightLayer_ = nullptr;
+    AppearanceStamp now;
+    now.drawn = BeginAppearance();
+    const bool composed = GetDrawingShortcuts().appearanceCache && drawingList_ != nullptr &&
+                          (!now.drawn || drawingList_->Compose(now.layers));
+    if (!composed) {
+        appearanceValid_ = false;
+        display_->ClearToTransparent();
+        if (now.drawn) DrawAppearanceUnchecked();
+        return;
+    }
+    al_get_blender(&now.blender[0], &now.blender[1], &now.blender[2]);
+    // Not drawn, the layers still leave the colour set as a draw would.
+    if (now.layers.size() == 1 && DrawsStraight(now.layers.front(), *display_, now.blender)) {
+        AIDrawingList::ApplyPalettes(now.layers);
+        straightLayer_ = now.layers.front().frame;
+        appearanceValid_ = false;
+        return;
+    }
+    now.displaySerial = display_->GetSerial();
+    now.displayChanges = display_->GetChangeCount();
+    if (appearanceValid_ && now == appearance_) {
+        AIDrawingList::ApplyPalettes(now.layers);
+        return;
+    }
+    display_->ClearToTransparent();
+    if (now.drawn) DrawAppearanceUnchecked();
+    now.displayChanges = display_->GetChangeCount();
+    appearance_ = std::move(now);
+    appearanceValid_ = true;
 }
 
 void NonPlayingCharacter::Draw(BitmapWrapper* target, Camera* camera) {
     if (!enabled_ || camera == nullptr || displaySuppressed_) return;
-    if (refresh_ && display_) {
-        display_->ClearToTransparent();
-        DrawAppearance();
-    }
+    if (refresh_ && display_) UpdateAppearance();
     const CoordinateRecord& c = coordinates_;
     imageX_ = Trunc(c.centreX - imageOffsetX_);
     imageY_ = Trunc(c.centreY - imageOffsetY_);
@@ -293,7 +347,11 @@ void NonPlayingCharacter::Render(BitmapWrapper* target, Camera* camera) {
             image->Draw(shadow.x, shadow.y, 0);
         }
     }
-    if (display_) display_->Draw(screenX_, screenY_, 0);
+    if (straightLayer_ != nullptr) {
+        straightLayer_->Draw(screenX_, screenY_, 0);
+    } else if (display_) {
+        display_->Draw(screenX_, screenY_, 0);
+    }
 }
 
 int32_t NonPlayingCharacter::HeightAboveGround() const {
@@ -392,7 +450,7 @@ PropertyRef NonPlayingCharacter::PointerRouting(const std::string& name) {
 
 NPCStaticDialogue::NPCStaticDialogue() { type = kTypeCode; }
 
-void NPCStaticDialogue::DrawAppearance() { DrawAppearanceUnchecked(); }
+bool NPCStaticDialogue::BeginAppearance() { return true; }
 
 PropertyRef NPCStaticDialogue::PointerRoutingHook(const std::string& /*name*/) { return {}; }
 

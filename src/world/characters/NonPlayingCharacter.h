@@ -20,6 +20,7 @@
 #include "core/Queues.h"
 #include "core/RootObject.h"
 #include "world/Physics.h"
+#include "world/ai/AIDrawingList.h"
 
 #include <array>
 #include <cstdint>
@@ -71,7 +72,10 @@ public:
     // until the next draw puts it on the screen.
     virtual void UpdateBounds();
     // Draws the current animation into the display image.
-    virtual void DrawAppearance();
+    void DrawAppearance();
+    // What every appearance draw does first (a subclass may set its facing);
+    // whether the drawing list is drawn at all.
+    virtual bool BeginAppearance();
     // Names a subclass routes before the base's (base: none).
     virtual PropertyRef PointerRoutingHook(const std::string& name);
 
@@ -162,6 +166,10 @@ protected:
     // Draws the drawing list into the display image, whatever the state
     // variables hold.
     void DrawAppearanceUnchecked();
+    // Brings the appearance up to date for this draw: the display image is
+    // rebuilt only when what it shows has changed, and a single plain layer
+    // is not put into it at all but drawn straight onto the target.
+    void UpdateAppearance();
     int32_t HeightAboveGround() const;
 
     std::optional<std::string> internalName_;
@@ -184,6 +192,21 @@ protected:
     const ShadowImages* shadows_ = nullptr;
     bool enabled_ = true;
     bool refresh_ = true;
+
+    // What the display image was last built from; the image shows it while
+    // the stamp is valid.
+    struct AppearanceStamp {
+        std::vector<AIDrawingList::Layer> layers;
+        bool drawn = false;
+        uint64_t displaySerial = 0;
+        uint64_t displayChanges = 0;
+        int blender[3] = {0, 0, 0};
+        bool operator==(const AppearanceStamp&) const = default;
+    };
+    AppearanceStamp appearance_;
+    bool appearanceValid_ = false;
+    // The frame drawn instead of the display image this draw, if any.
+    const BitmapWrapper* straightLayer_ = nullptr;
     // Slots live on the heap one by one and are never freed before the
     // character: animation states keep their addresses.
     std::vector<std::unique_ptr<StateVariable>> stateSlots_;
@@ -208,7 +231,7 @@ public:
     // The tick refreshes the image and lets the AI run; a press inside and a
     // release inside open the conversation.
     bool OnMouse(int32_t state) override;
-    void DrawAppearance() override;
+    bool BeginAppearance() override;
     PropertyRef PointerRoutingHook(const std::string& name) override;
 
     void SetDialogueSuppression(bool suppressed) noexcept { dialogueSuppressed_ = suppressed; }

@@ -1,5 +1,6 @@
 #include "world/entities/EntityManager.h"
 
+#include "resources/DrawingState.h"
 #include "world/entities/EntityHooks.h"
 #include "world/entities/EntityTypes.h"
 
@@ -334,6 +335,9 @@ void EntityManager::DrawSorted(BitmapWrapper* target, Camera* camera) {
         // Stable: among equal depths the earlier registered draws first.
         std::stable_sort(order.begin(), order.end(),
                          [](const Drawable& a, const Drawable& b) { return a.depth < b.depth; });
+        // Consecutive entities mostly draw into the same target from the
+        // same atlas pages: held, they cost a few draw calls in all.
+        const HeldDrawing held;
         for (const Drawable& item : order) item.entity->DrawIfActive(target, camera);
     });
 }

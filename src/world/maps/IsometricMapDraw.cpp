@@ -3,6 +3,7 @@
 
 #include "core/EngineGlobals.h"
 #include "resources/BitmapWrapper.h"
+#include "resources/DrawingState.h"
 #include "world/view/Camera.h"
 #include "world/maps/IsometricMap.h"
 #include "world/maps/MapHooks.h"
@@ -66,6 +67,8 @@ void IsometricMap::DrawIsometric(BitmapWrapper* target, const Camera& camera, do
     // file that declares a huge empty grid costs nothing a frame.
     if (layersHeld_ == 0) return;
     const Window window = DrawingWindow(CentreCell(centreX), CentreCell(centreY));
+    // The faces share atlas pages: held, runs of them become one draw call.
+    const HeldDrawing held;
     // Lower layers first, and within a layer from the window's top-left
     // corner: the painter's order of the isometric view. Layers above the
     // highest tile are empty and not visited.

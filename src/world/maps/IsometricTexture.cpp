@@ -1,6 +1,8 @@
 #include "world/maps/IsometricTexture.h"
 
 #include "core/EngineGlobals.h"
+#include "resources/DrawingState.h"
+#include "resources/ImageAtlas.h"
 
 #include <allegro5/allegro.h>
 
@@ -18,14 +20,23 @@ std::unique_ptr<BitmapWrapper> BlankImage(int width, int height) {
     return nullptr;
 }
 
+// A blank face: on the atlas when there is one and it has room.
+std::unique_ptr<BitmapWrapper> BlankFace(ImageAtlas* atlas, int width, int height) {
+    if (atlas != nullptr && GetDrawingShortcuts().atlas) {
+        std::unique_ptr<BitmapWrapper> face = atlas->Allocate(width, height, &EngineGlobals::Instance()->openGLMode);
+        if (face != nullptr && face->GetBitmap() != nullptr) return face;
+    }
+    return BlankImage(width, height);
+}
+
 }  // namespace
 
-IsometricTexture::IsometricTexture() {
+IsometricTexture::IsometricTexture(ImageAtlas* atlas) {
     square_ = BlankImage(kSquareSize, kSquareSize);
     if (EngineGlobals::Instance()->openGLMode) return;
-    top_ = BlankImage(kTopWidth, kTopHeight);
-    left_ = BlankImage(kSideWidth, kSideHeight);
-    right_ = BlankImage(kSideWidth, kSideHeight);
+    top_ = BlankFace(atlas, kTopWidth, kTopHeight);
+    left_ = BlankFace(atlas, kSideWidth, kSideHeight);
+    right_ = BlankFace(atlas, kSideWidth, kSideHeight);
 }
 
 IsometricTexture::~IsometricTexture() = default;

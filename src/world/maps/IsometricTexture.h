@@ -6,6 +6,8 @@
 
 #include "resources/BitmapWrapper.h"
 
+class ImageAtlas;
+
 #include <memory>
 
 class IsometricTexture {
@@ -17,8 +19,9 @@ public:
     static constexpr int kSideHeight = 47;
 
     // Blank (transparent) images; in OpenGL mode only the square is made,
-    // because that view draws the square itself.
-    IsometricTexture();
+    // because that view draws the square itself. With an atlas the faces
+    // are put on its pages, so that a map's tiles draw from a few bitmaps.
+    explicit IsometricTexture(ImageAtlas* atlas = nullptr);
     ~IsometricTexture();
     IsometricTexture(const IsometricTexture&) = delete;
     IsometricTexture& operator=(const IsometricTexture&) = delete;

@@ -1,6 +1,7 @@
 #include "world/maps/LevelChunkFile.h"
 
 #include "core/EngineGlobals.h"
+#include "resources/DrawingState.h"
 #include "resources/ZLibDecompressor.h"
 #include "world/view/Camera.h"
 
@@ -249,6 +250,7 @@ void LevelChunkFile::DrawFront(const Camera& camera) const {
 
 void LevelChunkFile::DrawLayer(BitmapWrapper* target, const Camera& camera, int32_t layer) {
     if (target != nullptr) target->SetAsTarget();
+    const HeldDrawing held;
     if (layer == 0) {
         DrawGround(camera);
     } else if (layer == 1) {

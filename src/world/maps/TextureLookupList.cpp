@@ -89,6 +89,9 @@ void TextureLookupList::AddLookupEntry(std::string_view name, int32_t index) {
 void TextureLookupList::LoadLookupTextures() {
     table_.assign(static_cast<size_t>(lookupCount_ > 0 ? lookupCount_ : 0), nullptr);
     textures_.clear();
+    // The faces of all the map's textures on shared pages; the faces keep
+    // the pages alive.
+    ImageAtlas faces;
     for (ArchiveList* list = archiveLists_.First(); list != nullptr; list = archiveLists_.GetNext()) {
         if (list->Count() == 0) continue;
         ImageManagerAccess images;
@@ -98,7 +101,7 @@ void TextureLookupList::LoadLookupTextures() {
             for (const int32_t index : entry->lookupIndexes) {
                 if (index < 0 || index >= lookupCount_) continue;
                 if (texture == nullptr) {
-                    auto loaded = std::make_unique<IsometricTexture>();
+                    auto loaded = std::make_unique<IsometricTexture>(&faces);
                     const std::unique_ptr<BitmapWrapper> image = images->GetBitmapFromActiveFile(entry->recordOffset);
                     loaded->SetImage(image.get());
                     texture = loaded.get();

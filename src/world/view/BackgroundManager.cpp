@@ -4,6 +4,7 @@
 #include "core/script/ScriptArgs.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DataLibrary.h"
+#include "resources/DrawingState.h"
 #include "world/view/Camera.h"
 
 #include <cstdio>
@@ -123,13 +124,17 @@ void BackgroundManager::Update() {
 void BackgroundManager::Draw(BitmapWrapper* target, Camera* camera) {
     if (target == nullptr) return;
     target->SetAsTarget();
-    if (fillEnabled_) al_clear_to_color(fillColour_);
+    if (fillEnabled_) {
+        FlushHeldDrawing();
+        al_clear_to_color(fillColour_);
+    }
     drawOffsetX_ = fixedOffsetX_;
     drawOffsetY_ = fixedOffsetY_;
     if (!screenFixed_ && camera != nullptr) {
         drawOffsetX_ += camera->GetLeft();
         drawOffsetY_ += camera->GetTop();
     }
+    const HeldDrawing held;
     objects_.ToFirst();
     for (BackgroundObject* object = objects_.Current(); object != nullptr; object = objects_.GetNext()) {
         object->Draw(drawOffsetX_);

@@ -1,0 +1,71 @@
+#pragma once
+// Atlas pages: many small images as sub-bitmaps of a few large bitmaps, so
+// that drawing them one after another (held) is one draw call per page
+// instead of one per image.
+//
+// Every image keeps a transparent gutter of one pixel from its neighbours,
+// so nothing of a neighbour is ever sampled into it. An image too large for
+// a quarter of a page stays a bitmap of its own: it would waste most of a
+// page, and one draw call more for it costs nothing next to its pixels.
+
+#include "resources/BitmapWrapper.h"
+
+#include <memory>
+#include <optional>
+
+// Where the shelves of the pages put images: left to right on a shelf,
+// shelves top to bottom, a new page when the page is full. Knows nothing of
+// bitmaps, so it can be checked on its own.
+class ShelfPacker {
+public:
+    static constexpr int kGutter = 1;
+
+    struct Place {
+        int page = 0;
+        int x = 0;
+        int y = 0;
+    };
+
+    explicit ShelfPacker(int pageSide) noexcept : pageSide_(pageSide) {}
+
+    int GetPageSide() const noexcept { return pageSide_; }
+    // Whether an image of this size goes onto a page at all.
+    bool Fits(int width, int height) const noexcept;
+    // The place of the next image of this size; nothing when it does not go
+    // onto a page.
+    std::optional<Place> Add(int width, int height) noexcept;
+    int GetPageCount() const noexcept { return pages_; }
+
+private:
+    int pageSide_;
+    int pages_ = 0;
+    int cursorX_ = 0;
+    int cursorY_ = 0;
+    int shelfHeight_ = 0;
+};
+
+class ImageAtlas {
+public:
+    // The largest page side: large enough that an archive's small images
+    // share a page or two, small enough not to waste much of the last one.
+    static constexpr int kLargestPageSide = 1024;
+
+    // The page side the running system allows: kLargestPageSide, or less
+    // when the display's driver cannot make bitmaps that large.
+    static int PageSide();
+
+    ImageAtlas() : ImageAtlas(PageSide()) {}
+    explicit ImageAtlas(int pageSide) : packer_(pageSide) {}
+
+    // A blank (transparent) image of this size on a page; null when it does
+    // not go onto a page or the page cannot be made (the caller then makes
+    // an image of its own). The image keeps its page alive; the atlas may be
+    // dropped while its images live on.
+    std::unique_ptr<BitmapWrapper> Allocate(int width, int height, const bool* targetHeld);
+    int GetPageCount() const noexcept { return packer_.GetPageCount(); }
+
+private:
+    ShelfPacker packer_;
+    std::shared_ptr<ALLEGRO_BITMAP> page_;
+    int pageNumber_ = -1;
+};

@@ -1,0 +1,225 @@
+// Atlas pages: the shelf packing (gutters, pages, images that stay alone) and
+// the images on them, which must look and sample exactly as images of their
+// own would, and live on whatever order they go in.
+
+#include "resources/ExternalImageManager.h"
+#include "resources/DrawingState.h"
+#include "resources/ImageAtlas.h"
+#include "sifwriter/SifWriter.h"
+#include "support/TestSupport.h"
+
+#include <allegro5/allegro.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(ShelfPackerTest, PlacesKeepAGutterAndFillShelvesThenPages) {
+    ShelfPacker packer(64);
+    EXPECT_FALSE(packer.Fits(17, 4)) << "more than a quarter of a page stays alone";
+    EXPECT_FALSE(packer.Fits(0, 4));
+    EXPECT_FALSE(packer.Add(4, 17).has_value());
+    EXPECT_EQ(packer.GetPageCount(), 0);
+
+    // Left to right with one transparent column between; the fourth just
+    // fits with its gutter (52 + 11 + 1 = 64)...
+    auto first = packer.Add(16, 10);
+    auto second = packer.Add(16, 16);
+    auto third = packer.Add(16, 4);
+    auto fourth = packer.Add(11, 4);
+    ASSERT_TRUE(first && second && third && fourth);
+    EXPECT_EQ(first->x, 1);
+    EXPECT_EQ(first->y, 1);
+    EXPECT_EQ(second->x, 18);
+    EXPECT_EQ(third->x, 35);
+    EXPECT_EQ(fourth->x, 52);
+    EXPECT_EQ(fourth->page, 0);
+    // ...the fifth starts the next shelf, below the tallest of the first.
+    auto fifth = packer.Add(16, 16);
+    ASSERT_TRUE(fifth);
+    EXPECT_EQ(fifth->x, 1);
+    EXPECT_EQ(fifth->y, 18);
+    // Shelves until the page is full, then a new page from its corner.
+    std::optional<ShelfPacker::Place> last;
+    for (int i = 0; i < 20; ++i) last = packer.Add(16, 16);
+    ASSERT_TRUE(last);
+    EXPECT_GE(packer.GetPageCount(), 2);
+}
+
+TEST(ShelfPackerTest, ImagesNeverTouchOrLeaveTheirPage) {
+    ShelfPacker packer(256);
+    std::mt19937 random(5);
+    struct Box {
+        int page, x, y, w, h;
+    };
+    std::vector<Box> boxes;
+    for (int i = 0; i < 400; ++i) {
+        const int w = 1 + static_cast<int>(random() % 64);
+        const int h = 1 + static_cast<int>(random() % 64);
+        const auto place = packer.Add(w, h);
+        ASSERT_TRUE(place);
+        boxes.push_back({place->page, place->x, place->y, w, h});
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i];
+        EXPECT_GE(a.x, 1);
+        EXPECT_GE(a.y, 1);
+        EXPECT_LE(a.x + a.w, 256);
+        EXPECT_LE(a.y + a.h, 256);
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box& b = boxes[j];
+            if (a.page != b.page) continue;
+            // At least one pixel apart on one axis.
+            const bool apart = a.x + a.w + 1 <= b.x || b.x + b.w + 1 <= a.x || a.y + a.h + 1 <= b.y ||
+                               b.y + b.h + 1 <= a.y;
+            ASSERT_TRUE(apart) << i << " and " << j;
+        }
+    }
+}
+
+class ImageAtlasTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_TRUE(testsupport::EnsureAllegro());
+        // On a display when there is one: video pages are the case that counts.
+        if (testsupport::HasXDisplay()) {
+            al_set_new_bitmap_flags(0);
+            display = al_create_display(64, 64);
+        }
+        if (display == nullptr) al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+        ResetBlender();
+    }
+    void TearDown() override {
+        GetDrawingShortcuts() = DrawingShortcuts{};
+        if (display != nullptr) {
+            ForgetDrawTarget();
+            al_destroy_display(display);
+        }
+        al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+        EngineTest::TearDown();
+    }
+
+    // Every pixel of the image, as 8-bit colours.
+    static std::vector<unsigned char> Pixels(ALLEGRO_BITMAP* bitmap) {
+        std::vector<unsigned char> pixels;
+        for (int y = 0; y < al_get_bitmap_height(bitmap); ++y) {
+            for (int x = 0; x < al_get_bitmap_width(bitmap); ++x) {
+                unsigned char r, g, b, a;
+                al_unmap_rgba(al_get_pixel(bitmap, x, y), &r, &g, &b, &a);
+                pixels.insert(pixels.end(), {r, g, b, a});
+            }
+        }
+        return pixels;
+    }
+
+    ALLEGRO_DISPLAY* display = nullptr;
+};
+
+TEST_F(ImageAtlasTest, ImagesShareAPageWithTheFlagsOfAnImageOfTheirOwnAndOutliveTheAtlas) {
+    const int flags = al_get_new_bitmap_flags();
+    std::vector<std::unique_ptr<BitmapWrapper>> images;
+    {
+        ImageAtlas atlas(64);
+        // Nine of 16 by 16 to a page of 64 (three shelves of three).
+        for (int i = 0; i < 12; ++i) images.push_back(atlas.Allocate(16, 16, nullptr));
+        EXPECT_EQ(atlas.Allocate(17, 4, nullptr), nullptr) << "too large for a page of 64";
+        EXPECT_EQ(atlas.GetPageCount(), 2);
+    }
+    ALLEGRO_BITMAP* page = al_get_parent_bitmap(images[0]->GetBitmap());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(al_get_bitmap_flags(page), al_get_bitmap_flags(BitmapWrapper::Create(1, 1, nullptr)->GetBitmap()));
+    EXPECT_EQ(al_get_bitmap_flags(page) & ALLEGRO_MEMORY_BITMAP, flags & ALLEGRO_MEMORY_BITMAP);
+    for (const auto& image : images) {
+        EXPECT_TRUE(image->IsOnPage());
+        EXPECT_EQ(image->GetWidth(), 16);
+        EXPECT_EQ(image->GetHeight(), 16);
+    }
+    // Filled whole, each leaves its neighbours and the gutters alone.
+    for (const auto& image : images) image->Fill(200, 10, 10, 255);
+    const std::vector<unsigned char> pagePixels = Pixels(page);
+    int opaque = 0;
+    for (size_t i = 3; i < pagePixels.size(); i += 4) opaque += pagePixels[i] != 0;
+    EXPECT_EQ(opaque, 9 * 16 * 16) << "nine on the first page, nothing else";
+    // Any order of going: the middle, the first, the rest (the sanitizer
+    // build sees a page that goes too early).
+    images.erase(images.begin() + 2);
+    images.erase(images.begin());
+    EXPECT_EQ(Pixels(images[0]->GetBitmap()), Pixels(images[1]->GetBitmap()));
+    images[0]->Recreate(3, 3);
+    EXPECT_FALSE(images[0]->IsOnPage());
+    images.clear();
+}
+
+TEST_F(ImageAtlasTest, AnArchiveImageOnAPageDrawsAsTheImageOfItsOwn) {
+    testsupport::TempDir dir;
+    sif::ArchiveWriter writer;
+    for (int i = 0; i < 3; ++i) {
+        sif::Image image(9, 7);
+        for (uint32_t x = 0; x < 9; ++x)
+            for (uint32_t y = 0; y < 7; ++y)
+                image.Set(x, y, sif::Colour{static_cast<uint8_t>(x * 25 + i), static_cast<uint8_t>(y * 30),
+                                            static_cast<uint8_t>(100 + i), static_cast<uint8_t>(x == 0 ? 0 : 255)});
+        writer.AddImage("I" + std::to_string(i), image, false);
+    }
+    const std::string path = (dir.path() / "A.sif").string();
+    ASSERT_TRUE(sif::WriteFile(path, writer.Build(sif::Form::Plain)));
+
+    // The same draws, from images on a page and from images of their own;
+    // regions that reach past the image take nothing from a neighbour.
+    using Draw = void (*)(const BitmapWrapper& image, const BitmapWrapper* target);
+    const std::vector<std::pair<const char*, Draw>> draws = {
+        {"plain", [](const BitmapWrapper& image, const BitmapWrapper* target) { image.Draw(target, 1, 1, 0); }},
+        {"flipped",
+         [](const BitmapWrapper& image, const BitmapWrapper* target) {
+             image.Draw(target, 12, 1, ALLEGRO_FLIP_HORIZONTAL | ALLEGRO_FLIP_VERTICAL);
+         }},
+        {"scaled",
+         [](const BitmapWrapper& image, const BitmapWrapper* target) {
+             image.DrawScaled(target, 0, 0, 9, 7, 1, 10, 18, 14, 0);
+         }},
+        {"region",
+         [](const BitmapWrapper& image, const BitmapWrapper* target) { image.DrawRegion(target, 4, 2, 5, 5, 22, 1, 0); }},
+        {"region before the edge, flipped",
+         [](const BitmapWrapper& image, const BitmapWrapper* target) {
+             image.DrawRegion(target, -3, -2, 7, 6, 22, 20, ALLEGRO_FLIP_HORIZONTAL);
+             image.DrawRegion(target, 6, 5, 7, 6, 10, 28, ALLEGRO_FLIP_VERTICAL | ALLEGRO_FLIP_HORIZONTAL);
+         }},
+        {"region past the edge",
+         [](const BitmapWrapper& image, const BitmapWrapper* target) { image.DrawRegion(target, 4, 2, 9, 9, 22, 10, 0); }},
+        {"rotated",
+         [](const BitmapWrapper& image, const BitmapWrapper* target) {
+             image.DrawRotated(target, 4, 3, 30, 30, 1.5707964f, 0);
+         }},
+    };
+    for (const auto& [name, draw] : draws) {
+    std::vector<std::vector<unsigned char>> pictures;
+    for (const bool atlas : {true, false}) {
+        GetDrawingShortcuts().atlas = atlas;
+        ExternalImageManager images;
+        images.OpenFileUncompressed(path);
+        std::vector<std::unique_ptr<BitmapWrapper>> loaded;
+        for (int i = 0; i < 3; ++i) loaded.push_back(images.GetBitmapFromActiveFile("I" + std::to_string(i)));
+        images.CloseFile();
+        for (const auto& image : loaded) {
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->IsOnPage(), atlas);
+        }
+        auto target = BitmapWrapper::Create(40, 40, nullptr);
+        target->ClearToBlack();
+        {
+            const HeldDrawing held;
+            draw(*loaded[1], target.get());
+        }
+        pictures.push_back(Pixels(target->GetBitmap()));
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << name;
+    }
+}
+
+}  // namespace
