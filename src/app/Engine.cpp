@@ -229,7 +229,34 @@ void ApplyOpenGLProjection(const EngineGlobals& g) {
     al_use_projection_transform(&projection);
 }
 
-void CleanUp() {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOrdinaryExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kOrdinaryExit = true;
+#else
+constexpr bool kOrdinaryExit = false;
+#endif
+#else
+constexpr bool kOrdinaryExit = false;
+#endif
+
+}  // namespace
+
+int FinishProcess(int code) {
+    // What Allegro still does at exit frees memory and joins its threads; its
+    // X event thread looks at its stop flag only every 100 ms, so a closed
+    // window would linger that long. The display, the sound and every file
+    // are already closed, and the operating system takes back the rest at
+    // once.
+    std::fflush(nullptr);
+    if (kOrdinaryExit) return code;
+    std::_Exit(code);
+}
+
+void CleanUp(bool processEnds) {
     EngineGlobals& g = *EngineGlobals::Instance();
     std::fprintf(stderr, "Cleaning memory - ");
     // The map manager goes first, then the network manager (which
@@ -242,6 +269,14 @@ void CleanUp() {
     g.ReleaseOwned();
     g.eventQueue.reset();
     g.timer.reset();
-    g.display.reset();
+    if (processEnds && !kOrdinaryExit) {
+        // Tearing down the window and its graphics context takes tens of
+        // milliseconds; the X server drops the window with the connection
+        // the moment the process ends. (The display is never full-screen, so
+        // there is no video mode to give back.)
+        static_cast<void>(g.display.release());
+    } else {
+        g.display.reset();
+    }
     std::fprintf(stderr, "Done\n");
 }

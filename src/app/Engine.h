@@ -23,8 +23,15 @@ void RunMainLoop(EngineGlobals& g, LoopRecord& loop);
 // isometric view uses.
 void ApplyOpenGLProjection(const EngineGlobals& g);
 
-// Destroys the managers and the Allegro objects that exist.
-void CleanUp();
+// Destroys the managers and the Allegro objects that exist. When the process
+// ends right after (FinishProcess), the window is left for the process's end
+// to take away.
+void CleanUp(bool processEnds = false);
+// Ends the process with the code once the game has released and written
+// everything (after CleanUp), without the libraries' own shut-down at exit.
+// Returns the code instead in sanitizer builds, whose leak report needs the
+// ordinary exit.
+int FinishProcess(int code);
 
 // The working file the chunked maps inflate into.
 inline constexpr const char* kActiveChunksFile = LevelChunkFile::kWorkingFileName;

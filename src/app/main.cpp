@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
 
     std::fprintf(stderr, "Begin destruction sequence\n");
     if (g.soundManager != nullptr) g.soundManager->StopAll();
-    CleanUp();
+    CleanUp(true);
     std::remove(kActiveChunksFile);
-    return 0;
+    return FinishProcess(0);
 }

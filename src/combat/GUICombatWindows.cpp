@@ -191,11 +191,13 @@ void GUICombatCharDisplay::DrawBaseImage() {
     surface_->ClearToTransparent();
     if (const BitmapWrapper* base = GetBaseImage()) base->Draw(0, 0, 0);
     ClearRedraw();
+    MarkSurfaceChanged();
 }
 
 void GUICombatCharDisplay::DrawText(const ALLEGRO_FONT& font, int32_t x, int32_t y, std::string_view text) {
     if (surface_ == nullptr) return;
     surface_->SetAsTarget();
+    MarkSurfaceChanged();
     const std::string line(text);
     al_draw_text(&font, al_map_rgb(0, 0, 0), static_cast<float>(x), static_cast<float>(y), 0, line.c_str());
 }
@@ -203,5 +205,6 @@ void GUICombatCharDisplay::DrawText(const ALLEGRO_FONT& font, int32_t x, int32_t
 void GUICombatCharDisplay::DrawImage(const BitmapWrapper& image, int32_t x, int32_t y) {
     if (surface_ == nullptr) return;
     surface_->SetAsTarget();
+    MarkSurfaceChanged();
     image.Draw(x, y, 0);
 }

@@ -51,6 +51,9 @@ public:
     bool OnInput(int event, int x, int y) override;
     // Transparent, with the buttons on it.
     void Render() override;
+    // A fixed fill under the buttons: nothing of its own to change.
+    bool DescribeShown(ShownState& /*state*/) const override { return true; }
+    void SkipRender() override { SkipChildren(); }
 
     // One command button with the combat button pictures and the label
     // centred on x 54 at y 8 in white, appended to the window's children;
@@ -97,6 +100,9 @@ public:
     bool OnInput(int event, int x, int y) override;
     // Opaque black, with the buttons on it.
     void Render() override;
+    // A fixed fill under the buttons: nothing of its own to change.
+    bool DescribeShown(ShownState& /*state*/) const override { return true; }
+    void SkipRender() override { SkipChildren(); }
 
     // One button per target of the mode, for orders of command `filterA`
     // (argument `filterB`); the window takes the height of the list. The

@@ -160,6 +160,15 @@ public:
         return true;
     }
 
+    // Whether any value, front to back, passes the test; the cursor stays.
+    template <typename Test>
+    bool AnyValue(Test test) const {
+        for (const Node& node : nodes_) {
+            if (test(static_cast<const T*>(node.value))) return true;
+        }
+        return false;
+    }
+
     T* Current() const { return OnNode() ? cursor_->value : nullptr; }
     // Null when the cursor is on no node.
     const char* CurrentName() const { return OnNode() ? cursor_->name.c_str() : nullptr; }

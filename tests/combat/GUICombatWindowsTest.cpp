@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,52 @@ TEST_F(CombatWindowsTest, TheTargetWindowIsOpaqueBlackBehindItsButtons) {
     EXPECT_EQ(edge.r + edge.g + edge.b, 0);
     const guitest::Rgba face = PixelAt(*target, 500 + 72, 429 + 8 + 15);
     EXPECT_GT(face.r + face.g + face.b, 0) << "a button";
+}
+
+// Drawn only where something changed, the window shows what rendering it
+// and all its buttons afresh shows, as the mouse moves over the buttons and
+// the targets are listed again.
+TEST_F(CombatWindowsTest, TheTargetWindowShowsTheSamePixelsWhenOnlyChangesAreRendered) {
+    Targets().BuildTargets(GUICombatTargetWindow::kEnemies, 1, -1);
+    Targets().Show();
+    auto tracked = BitmapWrapper::Create(800, 600, nullptr);
+    auto fresh = BitmapWrapper::Create(800, 600, nullptr);
+    const std::function<void(GUIBaseObject&)> markAll = [&markAll](GUIBaseObject& object) {
+        object.SetRedraw();
+        for (GUIBaseObject* child : SnapshotChildren(object.GetChildList())) markAll(*child);
+    };
+    auto frame = [&](const char* what, int x, int y) {
+        Targets().HandleInput(GUIEvent::Tick, x, y);
+        tracked->ClearToTransparent();
+        const uint64_t before = GUIBaseObject::GetRenderCount();
+        Targets().Draw(tracked.get());
+        const uint64_t renders = GUIBaseObject::GetRenderCount() - before;
+        markAll(Targets());
+        GUIBaseObject::SetForceFullRender(true);
+        fresh->ClearToTransparent();
+        Targets().Draw(fresh.get());
+        GUIBaseObject::SetForceFullRender(false);
+        int differing = 0;
+        for (int py = 400; py < 600; ++py)
+            for (int px = 480; px < 800; ++px) {
+                const guitest::Rgba p = PixelAt(*tracked, px, py);
+                const guitest::Rgba q = PixelAt(*fresh, px, py);
+                differing += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+            }
+        EXPECT_EQ(differing, 0) << what;
+        return renders;
+    };
+    frame("first", 0, 0);
+    EXPECT_EQ(frame("still", 0, 0), 0u) << "nothing to render anew";
+    const int buttonX = 500 + 72;
+    const int buttonY = 429 + 8 + 15;
+    EXPECT_GT(frame("hovered", buttonX, buttonY), 0u);
+    frame("still hovered", buttonX, buttonY);
+    Targets().HandleInput(GUIEvent::MouseDown, buttonX, buttonY);
+    frame("pressed", buttonX, buttonY);
+    frame("mouse gone", 0, 0);
+    Targets().BuildTargets(GUICombatTargetWindow::kEnemies, 1, -1);
+    frame("listed again", 0, 0);
 }
 
 // ---- the command window ----

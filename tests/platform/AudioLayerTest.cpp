@@ -427,4 +427,27 @@ TEST(AudioLayerFallback, DefaultDeviceWithoutSoundHardwarePlaysSilently) {
     EXPECT_NE(child.out.find("[  PASSED  ] 1 test"), std::string::npos) << child.out;
 }
 
+// Each device stream has a decoder thread of its own, and the device its
+// mixing thread; letting go of the layer must end them all at once rather
+// than after the music has played out or a sleep has run its course.
+TEST(AudioLayerShutdown, ALayerWithPlayingStreamsGoesPromptly) {
+    ASSERT_TRUE(testsupport::EnsureAllegro());
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    auto layer = std::make_unique<AllegroAudioLayer>();
+    testsupport::OutputCapture capture;
+    ASSERT_TRUE(layer->Init(kDefaultAudioDevice, 44100));
+    ASSERT_TRUE(layer->HasDevice()) << "OpenAL's null device did not open";
+    for (const char* name : {"tone.ogg", "tone.wav", "stereo.wav", "tone.ogg", "tone.wav", "stereo.wav"}) {
+        const AudioHandle stream = layer->CreateStream(Files().Path(name), AudioStreamFlags{true, false});
+        ASSERT_NE(stream, kNoAudioHandle) << name;
+        ASSERT_TRUE(layer->Play(stream));
+    }
+    al_rest(0.2);
+    const double start = al_get_time();
+    layer.reset();
+    // The threads end within milliseconds; the bound leaves room for
+    // sanitizer builds on a busy machine.
+    EXPECT_LT(al_get_time() - start, 1.0);
+}
+
 }  // namespace

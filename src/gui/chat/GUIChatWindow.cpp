@@ -34,7 +34,7 @@ bool GUIChatWindow::OnInput(int /*event*/, int /*x*/, int /*y*/) { return false;
 
 void GUIChatWindow::LoadFont() { font_.reset(al_load_ttf_font(kFontFile, fontSize_, 0)); }
 
-GUIInputTextBox* GUIChatWindow::InputBox() {
+GUIInputTextBox* GUIChatWindow::InputBox() const {
     GUIBaseObject* box = children_.Find(kInputBoxName);
     if (box == nullptr || box->GetType() != GUIType::InputTextBox) return nullptr;
     return static_cast<GUIInputTextBox*>(box);
@@ -121,7 +121,7 @@ void GUIChatWindow::UpdateLineCount() {
     visibleLines_ = static_cast<int32_t>(std::ceil(room / static_cast<double>(fontSize_)));
 }
 
-int32_t GUIChatWindow::FirstLineY() {
+int32_t GUIChatWindow::FirstLineY() const {
     GUIInputTextBox* box = InputBox();
     return box != nullptr ? height_ - box->GetPaddedHeight() - 5 : height_ - kNoBoxMargin;
 }
@@ -147,6 +147,26 @@ void GUIChatWindow::Render() {
         y -= fontSize_;
         ++drawn;
     }
+}
+
+bool GUIChatWindow::DescribeShown(ShownState& state) const {
+    // Until a render has chosen the channel (and while there is nothing to
+    // draw with) the window renders whenever it is marked.
+    if (!inputReady_ || !currentChannel_ || font_ == nullptr) return false;
+    state.Add(font_.get());
+    state.Add(shadow_);
+    state.Add(text_);
+    state.Add(fontSize_);
+    state.Add(FirstLineY());
+    const uint32_t mask = GetCurrentMask().value_or(0);
+    int32_t drawn = 0;
+    for (const Line& line : lines_) {
+        if (drawn >= visibleLines_) break;
+        if ((line.categories & mask) != 0) continue;
+        state.AddText(line.text);
+        ++drawn;
+    }
+    return true;
 }
 
 void GUIChatWindow::SendTypedLine(std::string_view text) {

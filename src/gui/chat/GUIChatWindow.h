@@ -41,8 +41,11 @@ public:
 
     // Takes no event itself: the input box gets its events as a child.
     bool OnInput(int event, int x, int y) override;
-    // Every frame: the translucent pane, the box, and the lines that fit.
+    // The translucent pane, the box, and the lines that fit; while none of
+    // them changed the last render is shown again.
     void Render() override;
+    bool DescribeShown(ShownState& state) const override;
+    void SkipRender() override { SkipChildren(); }
 
     // Loads the chat font, makes the input box along the bottom edge (as
     // many characters as dashes fit across), and lets the window draw. A
@@ -82,10 +85,10 @@ public:
     std::optional<uint32_t> GetCurrentMask() const noexcept;
     int32_t GetChannelCount() const noexcept { return static_cast<int32_t>(channels_.size()); }
     // The y at which the newest line is drawn.
-    int32_t FirstLineY();
+    int32_t FirstLineY() const;
 
 private:
-    GUIInputTextBox* InputBox();
+    GUIInputTextBox* InputBox() const;
     void LoadFont();
 
     bool inputReady_ = false;

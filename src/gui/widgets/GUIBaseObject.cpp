@@ -26,7 +26,24 @@ std::vector<GUIBaseObject*> SnapshotChildren(GUIBaseObject::ChildList& list) {
 
 namespace {
 
+bool forceFullRender = false;
+uint64_t renderCount = 0;
+uint64_t lastSurfaceVersion = 0;
+
 }  // namespace
+
+void ShownState::AddImage(const BitmapWrapper* image) {
+    Add(image);
+    if (image != nullptr && image->IsIndexed()) describable_ = false;
+}
+
+void GUIBaseObject::SetForceFullRender(bool on) noexcept { forceFullRender = on; }
+
+bool GUIBaseObject::IsFullRenderForced() noexcept { return forceFullRender; }
+
+uint64_t GUIBaseObject::GetRenderCount() noexcept { return renderCount; }
+
+uint64_t GUIBaseObject::NextSurfaceVersion() noexcept { return ++lastSurfaceVersion; }
 
 GUIBaseObject::GUIBaseObject() { type = GUIType::Base; }
 
@@ -81,6 +98,8 @@ void GUIBaseObject::SetBorderImages(BitmapWrapper* corner, BitmapWrapper* horizo
 
 void GUIBaseObject::NewSurface() {
     surface_ = BitmapWrapper::Create(width_, height_, nullptr);
+    surfaceVersion_ = NextSurfaceVersion();
+    shownKnown_ = false;
     visible_ = true;
     renderEnabled_ = true;
     redraw_ = true;
@@ -212,14 +231,68 @@ bool GUIBaseObject::HandleInput(int event, int x, int y) {
     return OnInput(event, x, y);
 }
 
+bool GUIBaseObject::DescribeWhole(ShownState& state) const {
+    if (!DescribeShown(state)) return false;
+    // The border is laid out along the object's size, which an image widget
+    // may change without a new surface.
+    state.Add(width_);
+    state.Add(height_);
+    state.Add(bordered_);
+    state.AddImage(corner_);
+    state.AddImage(horizontalEdge_);
+    state.AddImage(verticalEdge_);
+    // Children are read through the list's own order; its cursor is not used.
+    children_.AnyValue([&state](const GUIBaseObject* child) {
+        state.Add(child);
+        state.Add(child->visible_);
+        state.Add(child->surfaceVersion_);
+        state.Add(child->drawX_);
+        state.Add(child->drawY_);
+        return false;
+    });
+    return state.IsDescribable();
+}
+
+bool GUIBaseObject::AnyChildWouldChange() const {
+    return children_.AnyValue([](const GUIBaseObject* child) { return child->WouldRenderAnew(); });
+}
+
+bool GUIBaseObject::WouldRenderAnew() const {
+    if (!visible_ || surface_ == nullptr || !redraw_ || !renderEnabled_) return false;
+    if (forceFullRender || !shownKnown_) return true;
+    ShownState state;
+    if (!DescribeWhole(state) || state.Bytes() != lastShown_) return true;
+    return AnyChildWouldChange();
+}
+
+void GUIBaseObject::SkipDraw() {
+    if (visible_ && surface_ != nullptr && redraw_ && renderEnabled_) SkipRender();
+}
+
+void GUIBaseObject::SkipChildren() {
+    const std::vector<GUIBaseObject*> children = SnapshotChildren(children_);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->SkipDraw();
+}
+
 void GUIBaseObject::Draw(const BitmapWrapper* target) {
     const bool trace = GuiTrace() && !path_.empty();
     if (trace) std::fprintf(stderr, "Draw %s - ", path_.c_str());
     if (visible_ && surface_ != nullptr) {
         if (redraw_ && renderEnabled_) {
-            surface_->ClearToTransparent();
-            Render();
-            DrawBorder();
+            if (WouldRenderAnew()) {
+                if (!RenderCoversSurface()) surface_->ClearToTransparent();
+                Render();
+                DrawBorder();
+                ++renderCount;
+                surfaceVersion_ = NextSurfaceVersion();
+                // What was just drawn, read after Render: rendering may itself
+                // change what is shown (a child's fresh surface, a resize).
+                ShownState state;
+                shownKnown_ = DescribeWhole(state);
+                lastShown_ = shownKnown_ ? state.Bytes() : std::string();
+            } else {
+                SkipRender();
+            }
         }
         Blit(target);
         if (trace) std::fprintf(stderr, "Done\n");

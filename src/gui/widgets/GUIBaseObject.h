@@ -5,6 +5,12 @@
 // border that is both decoration and drag handle, and the recursive input and
 // drawing walks.
 //
+// A marked object whose class can describe what it shows (ShownState) is
+// rendered only when that description, or something drawn under it, differs
+// from the one of its last render; otherwise its surface still holds exactly
+// those pixels and is blitted as it is. Windows are marked on every frame, so
+// this is what keeps a still window from being composed anew each time.
+//
 // Ownership: an object owns its surface and its children; the child list
 // itself borrows its values, so that a child can be unregistered without being
 // destroyed. The GUI manager owns the top-level objects.
@@ -16,12 +22,44 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 class BitmapWrapper;
 class GUIManager;
+
+// What an object shows, as bytes: everything its Render reads (pictures,
+// texts, colours, positions), written by the object's class. Two equal
+// descriptions render equal pixels.
+class ShownState {
+public:
+    template <typename T>
+    void Add(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void AddText(std::string_view text) {
+        Add(text.size());
+        bytes_.append(text);
+    }
+    void AddText(const std::string& text) { AddText(std::string_view(text)); }
+    // A picture the object draws. A palette-indexed one is drawn in whatever
+    // colour set is current at the time, which no description can follow.
+    void AddImage(const BitmapWrapper* image);
+    bool IsDescribable() const noexcept { return describable_; }
+    void AddText(const std::optional<std::string>& text) {
+        Add(text.has_value());
+        if (text) AddText(std::string_view(*text));
+    }
+    const std::string& Bytes() const noexcept { return bytes_; }
+
+private:
+    std::string bytes_;
+    bool describable_ = true;
+};
 
 // The GUI event codes, the first argument of every input call.
 namespace GUIEvent {
@@ -96,6 +134,22 @@ public:
     // Ends a drag in progress (button released, or the drag given up); the
     // base clears its border-drag state.
     virtual void EndDrag();
+    // Writes what Render would draw; false (the base) when the class cannot
+    // tell, and is then rendered whenever it is marked.
+    virtual bool DescribeShown(ShownState& /*state*/) const { return false; }
+    // What a render that would draw the same pixels again leaves behind
+    // besides them (the flags it sets and clears); called instead of Render.
+    virtual void SkipRender() {}
+    // True for a class whose Render sets every pixel of the surface itself,
+    // so that Draw need not clear it first.
+    virtual bool RenderCoversSurface() const { return false; }
+
+    // Every marked object renders, whether or not what it shows changed (the
+    // reference the skipping is checked against).
+    static void SetForceFullRender(bool on) noexcept;
+    static bool IsFullRenderForced() noexcept;
+    // Renders done by Draw since the start (a measure for tests and figures).
+    static uint64_t GetRenderCount() noexcept;
 
     const std::string& GetName() const noexcept { return name_; }
     const std::string& GetPath() const noexcept { return path_; }
@@ -110,6 +164,9 @@ public:
     bool IsDragging() const noexcept { return dragging_; }
     bool IsMouseInside() const noexcept { return mouseInside_; }
     bool NeedsRedraw() const noexcept { return redraw_; }
+    // Whether drawing now would render the surface anew: marked, enabled,
+    // shown, and showing something other than at its last render.
+    bool WouldRenderAnew() const;
     int32_t GetBorderWidth() const noexcept { return borderWidth_; }
     ChildList& GetChildList() noexcept { return children_; }
     GUIBaseObject* GetParent() const noexcept { return parent_; }
@@ -123,6 +180,9 @@ public:
     void SetParent(GUIBaseObject* parent);
     void SetLock(int32_t value) noexcept { locked_ = value != 0; }
     void SetRedraw() noexcept { redraw_ = true; }
+    // A surface written outside Draw: the next draw renders it anew and its
+    // ancestors compose it again.
+    void MarkSurfaceChanged() noexcept { shownKnown_ = false; surfaceVersion_ = NextSurfaceVersion(); }
     void ClearRedraw() noexcept { redraw_ = false; }
     void SetBorderImages(BitmapWrapper* corner, BitmapWrapper* horizontal, BitmapWrapper* vertical);
     // Places and sizes the object and gives it a new surface; it becomes
@@ -178,9 +238,26 @@ protected:
     GUIBaseObject* parent_ = nullptr;
     bool mouseInside_ = false;
 
+    // The children's part of SkipRender: each child that a draw would render
+    // is skipped in turn, last to first, as DrawChildren would draw them.
+    void SkipChildren();
+
 private:
     void NewSurface();
     void PressBorder(int x, int y);
+    // The class's description, the border and each child's place, visibility
+    // and surface version; false when the class cannot describe itself.
+    bool DescribeWhole(ShownState& state) const;
+    bool AnyChildWouldChange() const;
+    void SkipDraw();
+    static uint64_t NextSurfaceVersion() noexcept;
+
+    // Changes whenever the surface's pixels may have changed (a new surface,
+    // a render); unique over all objects, so a parent can tell its children's
+    // surfaces apart from the ones it composed last.
+    uint64_t surfaceVersion_ = 0;
+    bool shownKnown_ = false;
+    std::string lastShown_;
 };
 
 // The values of a list, front first, copied so that a walk over them does

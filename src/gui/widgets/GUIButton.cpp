@@ -194,7 +194,7 @@ bool GUIButton::OnInput(int event, int x, int y) {
 }
 
 void GUIButton::Render() {
-    BitmapWrapper* image = pressedInside_ ? pressedImage_ : hover_ ? hoverImage_ : normal_;
+    BitmapWrapper* image = ShownImage();
     if (image != nullptr) image->Draw(0, 0, drawFlags_);
     if (labelText_ && labelFont_ != nullptr) {
         surface_->SetAsTarget();
@@ -202,6 +202,28 @@ void GUIButton::Render() {
                      labelText_->c_str());
     }
     DrawChildren(surface_.get());
+    redraw_ = false;
+}
+
+bool GUIButton::DescribeShown(ShownState& state) const {
+    // The state pictures are catalogue images or the button's own painted
+    // ones; nothing draws into them once they are made.
+    state.AddImage(ShownImage());
+    state.Add(drawFlags_);
+    const bool label = labelText_ && labelFont_ != nullptr;
+    state.Add(label);
+    if (label) {
+        state.AddText(*labelText_);
+        state.Add(labelFont_);
+        state.Add(labelColour_);
+        state.Add(labelX_);
+        state.Add(labelY_);
+    }
+    return true;
+}
+
+void GUIButton::SkipRender() {
+    SkipChildren();
     redraw_ = false;
 }
 
@@ -242,6 +264,11 @@ bool GUICheckBox::OnInput(int event, int x, int y) {
     return true;
 }
 
+bool GUICheckBox::DescribeShown(ShownState& state) const {
+    state.AddImage(checked_ ? checkedImage_ : uncheckedImage_);
+    return true;
+}
+
 void GUICheckBox::Render() {
     BitmapWrapper* image = checked_ ? checkedImage_ : uncheckedImage_;
     if (image != nullptr) image->Draw(0, 0, 0);
@@ -265,6 +292,16 @@ void GUIColorBox::Render() {
     auto byte = [](int32_t value) { return static_cast<unsigned char>(value & 0xFF); };
     surface_->Fill(byte(red_), byte(green_), byte(blue_), byte(alpha_));
     DrawChildren(surface_.get());
+}
+
+bool GUIColorBox::DescribeShown(ShownState& state) const {
+    // Scripts write the components straight through their properties, so
+    // they are read here rather than tracked where they are set.
+    state.Add(red_ & 0xFF);
+    state.Add(green_ & 0xFF);
+    state.Add(blue_ & 0xFF);
+    state.Add(alpha_ & 0xFF);
+    return true;
 }
 
 PropertyRef GUIColorBox::GetPropertyAddress(const std::string& name) {

@@ -35,6 +35,8 @@ public:
 
     bool OnInput(int event, int x, int y) override;
     void Render() override;
+    bool DescribeShown(ShownState& state) const override;
+    void SkipRender() override;
 
     // Images / GUI / Buttons / name, for each state.
     void SetImages(std::string_view normal, std::string_view hover, std::string_view pressed);
@@ -102,6 +104,7 @@ protected:
 
 private:
     void DropOwnedImages();
+    BitmapWrapper* ShownImage() const noexcept { return pressedInside_ ? pressedImage_ : hover_ ? hoverImage_ : normal_; }
 };
 
 class GUICheckBox : public GUIBaseObject {
@@ -111,6 +114,8 @@ public:
 
     bool OnInput(int event, int x, int y) override;
     void Render() override;
+    bool DescribeShown(ShownState& state) const override;
+    void SkipRender() override { SkipChildren(); }
 
     // Null names mean no script for that change.
     void SetFiringData(const char* checkScript, int checkNumber, const char* uncheckScript, int uncheckNumber);
@@ -133,6 +138,8 @@ public:
 
     bool OnInput(int event, int x, int y) override;
     void Render() override;
+    bool DescribeShown(ShownState& state) const override;
+    void SkipRender() override { SkipChildren(); }
     // "Red", "Green", "Blue" and "Alpha", integers.
     PropertyRef GetPropertyAddress(const std::string& name) override;
 

@@ -129,6 +129,25 @@ void GUIDropMenu::DrawEntry(const DropMenuEntry& entry, int32_t x, int32_t y) co
     }
 }
 
+bool GUIDropMenu::DescribeShown(ShownState& state) const {
+    state.Add(font_);
+    state.Add(colour_);
+    state.Add(width_);
+    for (const Field& field : fields_) {
+        state.AddText(field.name);
+        state.Add(field.entries.size());
+        for (const auto& [name, entry] : field.entries) {
+            state.AddText(entry.text);
+            state.Add(entry.font);
+            state.Add(entry.colour);
+            // A linked entry shows the counter's value, which a script may
+            // change through the menu's level at any time.
+            state.Add(entry.level != nullptr ? *entry.level : -1);
+        }
+    }
+    return true;
+}
+
 void GUIDropMenu::Render() {
     Fill(0, 0, width_, kStripHeight, al_map_rgba(214, 221, 239, 255));
     int32_t x = 0;

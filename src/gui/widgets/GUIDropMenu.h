@@ -38,6 +38,8 @@ public:
     // Takes nothing, but asks to be drawn anew.
     bool OnInput(int event, int x, int y) override;
     void Render() override;
+    bool DescribeShown(ShownState& state) const override;
+    void SkipRender() override { redraw_ = false; }
 
     void AddField(std::string_view name);
     // Appends the entry to the field (a missing field prints its line); the

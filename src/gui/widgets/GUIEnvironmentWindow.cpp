@@ -45,21 +45,30 @@ Camera* GUIEnvironmentWindow::ChooseCamera() {
 
 void GUIEnvironmentWindow::Render() {
     Camera* camera = ChooseCamera();
-    if (camera == nullptr) return;
+    if (camera == nullptr) {
+        surface_->ClearToTransparent();
+        return;
+    }
     camera->Update();
     BitmapWrapper* view = camera->GetImage();
     if (view == nullptr) {
         std::fprintf(stderr, "Camera does not have an active view...\n");
+        surface_->ClearToTransparent();
         return;
     }
     lastView_ = view;
-    view->ClearToBlack();
-    layers_->DrawMap(view, camera, 0);
-    layers_->DrawShooter(view, camera);
-    layers_->DrawEntities(view, camera);
-    DrawChildren(view);
-    layers_->DrawMap(view, camera, 1);
-    if (surface_ != nullptr) {
+    // A view as large as the window would only be copied into it pixel for
+    // pixel: the world is drawn straight into the window then.
+    const bool straight = view->GetWidth() == width_ && view->GetHeight() == height_;
+    BitmapWrapper* canvas = straight ? surface_.get() : view;
+    canvas->ClearToBlack();
+    layers_->DrawMap(canvas, camera, 0);
+    layers_->DrawShooter(canvas, camera);
+    layers_->DrawEntities(canvas, camera);
+    DrawChildren(canvas);
+    layers_->DrawMap(canvas, camera, 1);
+    if (!straight) {
+        // The scaled view covers the whole window with opaque pixels.
         surface_->SetAsTarget();
         view->DrawScaled(0, 0, view->GetWidth(), view->GetHeight(), 0, 0, width_, height_, 0);
     }

@@ -3,7 +3,8 @@
 // active camera re-centre on the player, draws the world into the camera's
 // view image (map ground, the shooter mini-game, the entities by depth, this
 // window's own children, then the map's upper layer) and scales that image
-// into the window. It takes no input: clicks that no window takes go to the
+// into the window; a view of the window's own size is drawn straight into
+// the window instead. It takes no input: clicks that no window takes go to the
 // world.
 
 #include "gui/widgets/GUIBaseObject.h"
@@ -30,6 +31,9 @@ public:
     GUIEnvironmentWindow();
 
     void Render() override;
+    // Every render fills the whole window itself (with the world, or with
+    // nothing when there is no camera to draw through).
+    bool RenderCoversSurface() const override { return true; }
 
     // Replaces the drawing steps (null restores the engine's own).
     void SetWorldLayers(std::unique_ptr<WorldLayers> layers);

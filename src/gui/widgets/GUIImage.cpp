@@ -37,6 +37,18 @@ void GUIImage::Render() {
     DrawChildren(surface_.get());
 }
 
+bool GUIImage::DescribeShown(ShownState& state) const {
+    state.AddImage(image_);
+    state.Add(imageX_);
+    state.Add(imageY_);
+    return true;
+}
+
+void GUIImage::SkipRender() {
+    redraw_ = false;
+    SkipChildren();
+}
+
 // ---- GUISmartImage ----
 
 GUISmartImage::GUISmartImage() { type = GUIType::SmartImage; }

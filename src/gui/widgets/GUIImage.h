@@ -14,6 +14,8 @@ public:
     ~GUIImage() override;
 
     void Render() override;
+    bool DescribeShown(ShownState& state) const override;
+    void SkipRender() override;
 
     // The image of that name anywhere in the resource catalogue; found, the
     // widget takes its size. A name the catalogue does not hold leaves no

@@ -114,6 +114,26 @@ bool GUIList::OnInput(int event, int x, int y) {
     return false;
 }
 
+bool GUIList::DescribeShown(ShownState& state) const {
+    state.Add(font_);
+    state.Add(colour_);
+    state.Add(rowHeight_);
+    state.Add(firstVisible_);
+    state.Add(currentRow_);
+    state.Add(width_);
+    state.Add(height_);
+    for (int32_t i = firstVisible_; i < GetRowCount(); ++i) {
+        if (rowHeight_ * (i - firstVisible_) + kMargin >= height_) break;
+        state.AddText(rows_[static_cast<std::size_t>(i)].name);
+    }
+    return true;
+}
+
+void GUIList::SkipRender() {
+    redraw_ = false;
+    SkipChildren();
+}
+
 void GUIList::Render() {
     for (int32_t i = firstVisible_; i < GetRowCount(); ++i) {
         const int32_t top = rowHeight_ * (i - firstVisible_) + kMargin;

@@ -25,6 +25,8 @@ public:
 
     bool OnInput(int event, int x, int y) override;
     void Render() override;
+    bool DescribeShown(ShownState& state) const override;
+    void SkipRender() override;
 
     // n empty rows; the list's height becomes that of the rows it shows and
     // its bar is set up to scroll the rest. False (nothing changed) for a

@@ -141,6 +141,19 @@ void GUIScrollBar::EndDrag() {
     grabbed_ = false;
 }
 
+bool GUIScrollBar::DescribeShown(ShownState& state) const {
+    state.Add(vertical_);
+    state.AddImage(blank_);
+    state.AddImage(box_);
+    state.Add(current_);
+    state.Add(width_);
+    state.Add(height_);
+    return true;
+}
+
+// The bar stays marked after a render.
+void GUIScrollBar::SkipRender() { SkipChildren(); }
+
 void GUIScrollBar::Render() {
     if (vertical_) {
         if (blank_ != nullptr) {

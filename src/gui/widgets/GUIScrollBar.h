@@ -15,6 +15,8 @@ public:
 
     bool OnInput(int event, int x, int y) override;
     void Render() override;
+    bool DescribeShown(ShownState& state) const override;
+    void SkipRender() override;
     // "isVertical" (boolean), "mLowestValue", "mHighestValue" and
     // "mBoxCurrentValue" (integers).
     PropertyRef GetPropertyAddress(const std::string& name) override;

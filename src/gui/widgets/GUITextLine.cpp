@@ -89,6 +89,23 @@ void GUITextLine::Render() {
     DrawChildren(surface_.get());
 }
 
+bool GUITextLine::DescribeShown(ShownState& state) const {
+    const bool shown = font_ != nullptr && text_;
+    state.Add(shown);
+    if (shown) {
+        state.AddText(*text_);
+        state.Add(font_);
+        state.Add(colour_);
+    }
+    return true;
+}
+
+// Both lines and the input box clear the mark before their children draw.
+void GUITextLine::SkipRender() {
+    redraw_ = false;
+    SkipChildren();
+}
+
 // ---- GUISmartTextLine ----
 
 GUISmartTextLine::GUISmartTextLine() { type = GUIType::SmartTextLine; }
@@ -287,6 +304,22 @@ void GUIInputTextBox::Render() {
     }
     redraw_ = false;
     DrawChildren(surface_.get());
+}
+
+bool GUIInputTextBox::DescribeShown(ShownState& state) const {
+    ALLEGRO_FONT* font = ActiveFont();
+    state.Add(font);
+    state.Add(colour_);
+    state.Add(width_);
+    state.Add(height_);
+    if (font != nullptr) {
+        // Scripts may write the text through the "String" property.
+        state.AddText(*text_);
+        const bool caret = blink_ <= 9;
+        state.Add(caret);
+        if (caret) state.Add(charWidth_);
+    }
+    return true;
 }
 
 PropertyRef GUIInputTextBox::GetPropertyAddress(const std::string& name) {

@@ -18,6 +18,8 @@ public:
     GUITextLine();
 
     void Render() override;
+    bool DescribeShown(ShownState& state) const override;
+    void SkipRender() override;
 
     // Only a line with a font takes a text. With auto size on, a change of
     // length resizes the line to 10 pixels a character, as tall as the font's
@@ -71,6 +73,7 @@ public:
 
     bool OnInput(int event, int x, int y) override;
     void Render() override;
+    bool DescribeShown(ShownState& state) const override;
     // "String" (the text), "Length", "Cursor" and "MaxChars".
     PropertyRef GetPropertyAddress(const std::string& name) override;
 

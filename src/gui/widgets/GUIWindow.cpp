@@ -31,6 +31,18 @@ void GUIWindow::Render() {
     DrawChildren(surface_.get());
 }
 
+bool GUIWindow::DescribeShown(ShownState& state) const {
+    state.Add(transparent_);
+    if (!transparent_) state.Add(background_);
+    return true;
+}
+
+void GUIWindow::SkipRender() {
+    redraw_ = true;
+    MarkParentDirty();
+    SkipChildren();
+}
+
 // ---- the picture windows ----
 
 void GUIPictureWindow::SetPictureDimensions(int32_t x, int32_t y, int32_t x2, int32_t y2) noexcept {
@@ -72,6 +84,16 @@ void GUIPictureWindow::Render() {
     redraw_ = true;
     MarkParentDirty();
     DrawChildren(surface_.get());
+}
+
+bool GUIPictureWindow::DescribeShown(ShownState& state) const {
+    // The picture is a catalogue image, which nothing draws into.
+    state.AddImage(picture_);
+    state.Add(pictureX_);
+    state.Add(pictureY_);
+    state.Add(width_);
+    state.Add(height_);
+    return true;
 }
 
 void GUIPictureWindow::EndDrag() {

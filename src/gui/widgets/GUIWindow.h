@@ -1,7 +1,8 @@
 #pragma once
 // The plain container: transparent, or filled with one colour, with its
-// children drawn on top. It renders anew every frame, and so do its
-// ancestors, so that whatever its children show is always current.
+// children drawn on top. It is marked anew every frame, and so are its
+// ancestors, so that whatever its children show is always current; the
+// composing itself is skipped while neither its fill nor any child changed.
 //
 // The two picture windows show a region of a larger picture and pan it while
 // the mouse drags inside them; the resize window also grows from its right
@@ -18,6 +19,8 @@ public:
     GUIWindow();
 
     void Render() override;
+    bool DescribeShown(ShownState& state) const override;
+    void SkipRender() override;
 
     // Each component taken modulo 256, opaque; the window stops being
     // transparent.
@@ -44,6 +47,7 @@ public:
     // where the picture does not reach the surface stays transparent), then
     // the children.
     void Render() override;
+    bool DescribeShown(ShownState& state) const override;
     // A release that never reached the window still ends its pan.
     void EndDrag() override;
 

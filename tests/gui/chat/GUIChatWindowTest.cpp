@@ -65,6 +65,60 @@ TEST_F(GUIChatWindowTest, TheInputBoxRunsAlongTheBottomAsManyDashesWide) {
     EXPECT_EQ(window->FirstLineY(), 161);
 }
 
+// The window shows the same pixels whether it renders only on a change or
+// on every frame, as lines arrive, channels change and the font grows.
+TEST_F(GUIChatWindowTest, RenderingOnlyOnAChangeShowsWhatRenderingEveryFrameShows) {
+    guitest::GameFolder folder;
+    GUIChatWindow* tracked = Build();
+    gm->ResetActiveList();
+    auto* forced = static_cast<GUIChatWindow*>(gm->AddObject("OtherChat", std::make_unique<GUIChatWindow>()));
+    forced->SetDimensions(0, 0, 600, 202);
+    forced->BuildInputBox();
+    auto a = BitmapWrapper::Create(600, 202, nullptr);
+    auto b = BitmapWrapper::Create(600, 202, nullptr);
+    auto frame = [&](const char* what) {
+        for (GUIChatWindow* w : {tracked, forced}) w->HandleInput(GUIEvent::Tick, 900, 900);
+        a->ClearToBlack();
+        const uint64_t before = GUIBaseObject::GetRenderCount();
+        tracked->Draw(a.get());
+        const uint64_t renders = GUIBaseObject::GetRenderCount() - before;
+        GUIBaseObject::SetForceFullRender(true);
+        b->ClearToBlack();
+        forced->Draw(b.get());
+        GUIBaseObject::SetForceFullRender(false);
+        int differing = 0;
+        for (int y = 0; y < 202; ++y)
+            for (int x = 0; x < 600; ++x) {
+                const guitest::Rgba p = PixelAt(*a, x, y);
+                const guitest::Rgba q = PixelAt(*b, x, y);
+                differing += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+            }
+        EXPECT_EQ(differing, 0) << what;
+        return renders;
+    };
+    auto both = [&](const std::function<void(GUIChatWindow*)>& change) {
+        change(tracked);
+        change(forced);
+    };
+    frame("first");
+    EXPECT_EQ(frame("still"), 0u) << "a still chat is not rendered again";
+    both([](GUIChatWindow* w) { w->AddLine("Hello there", 1); });
+    frame("a line");
+    both([](GUIChatWindow* w) { w->ToggleChannelBits(1); });
+    frame("its category hidden");
+    both([](GUIChatWindow* w) { w->ToggleChannelBits(1); });
+    frame("shown again");
+    both([](GUIChatWindow* w) { w->SetFontSize(20); });
+    frame("a larger font");
+    both([](GUIChatWindow* w) { w->ClearLines(); });
+    frame("lines cleared");
+    both([](GUIChatWindow* w) {
+        *w->FindChild(GUIChatWindow::kInputBoxName)->GetPropertyAddress("String").As<std::string>(PropertyType::Text) =
+            "typed";
+    });
+    frame("typed into the box");
+}
+
 TEST_F(GUIChatWindowTest, InputLengthCountsADashOfNoWidthAsOnePixel) {
     const struct {
         int32_t width;

@@ -127,6 +127,39 @@ TEST_F(GUIEnvironmentWindowTest, TheChildrenLieBetweenTheEntitiesAndTheUpperLaye
     EXPECT_EQ(journal.size(), 5u) << "the window draws anew every frame";
 }
 
+TEST_F(GUIEnvironmentWindowTest, AViewOfTheWindowsSizeIsDrawnStraightIntoTheWindow) {
+    g().Destroy(g().cameraManager);
+    g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 200, 100));
+    auto child = std::make_unique<RecordingChild>(&journal);
+    RecordingChild* raw = child.release();
+    window->RegisterObject("Label", raw);
+    raw->SetDimensions(40, 10, 40, 20);
+
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        journal.clear();
+        DrawFrame();
+        EXPECT_EQ(journal, (Journal{"map0", "shooter", "entities", "child", "map1"}));
+        EXPECT_EQ(recorder->lastTarget, window->GetSurface());
+        EXPECT_EQ(window->GetLastView(), g().cameraManager->GetCamera("Default")->GetImage());
+        // Every pixel as the layers painted it at one to one: black, the
+        // ground, the entities over it, the child, the upper layer on top.
+        for (int y : {5, 20, 50, 99}) {
+            for (int x = 0; x < 200; ++x) {
+                guitest::Rgba want{0, 0, 0, 255};
+                if (x < 100) want = {200, 0, 0, 255};
+                if (x >= 25 && x < 75) want = {0, 200, 0, 255};
+                if (x >= 40 && x < 80 && y >= 10 && y < 30) want = {255, 255, 255, 255};
+                if (x >= 50 && x < 100) want = {0, 0, 200, 255};
+                const guitest::Rgba got = PixelAt(*screen, x, y);
+                ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a)
+                    << x << "," << y << ": " << int(got.r) << " " << int(got.g) << " " << int(got.b) << " "
+                    << int(got.a);
+            }
+        }
+    }
+}
+
 TEST_F(GUIEnvironmentWindowTest, WithoutAnActiveCameraItFallsBackToTheDefault) {
     Camera* other = g().cameraManager->AddCamera("Zoom", 10, 10, 50, 25);
     g().cameraManager->SetActiveCamera(nullptr);

@@ -1,0 +1,114 @@
+// What the GUI costs a frame with the demo's welcome window open: one GUI
+// tick and one draw of every top-level object onto the back buffer, then the
+// flip. Measured three ways in the same run: a still window (nothing to
+// render anew: the cached surfaces are blitted), the same window with every
+// marked object rendered anyway (how every frame was drawn before the
+// skipping), and a window whose input box has the focus (its caret blinks, so
+// now and then the box and the window render anew). The ratio of the first
+// to the second is what the skipping saves.
+//
+// Run under a display (xvfb-run) to measure video bitmaps; without one the
+// figures are for memory bitmaps.
+
+#include "app/ScriptFamilies.h"
+#include "core/EngineGlobals.h"
+#include "core/KeyboardManager.h"
+#include "core/PropertyManager.h"
+#include "core/script/LuaManager.h"
+#include "gui/GUIDoor.h"
+#include "gui/GUIManager.h"
+#include "gui/widgets/GUITextLine.h"
+#include "resources/BitmapWrapper.h"
+#include "resources/DataLibrary.h"
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_primitives.h>
+#include <allegro5/allegro_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The engine record with the GUI, the script host and the welcome window
+// built by its own script. Built once for the whole run.
+struct WelcomeScene {
+    WelcomeScene() {
+        EngineGlobals& g = *EngineGlobals::Instance();
+        al_install_system(ALLEGRO_VERSION_INT, nullptr);
+        al_init_font_addon();
+        al_init_ttf_addon();
+        al_init_primitives_addon();
+        display = al_create_display(800, 600);
+        if (display == nullptr) {
+            std::fprintf(stderr, "No display: measuring memory bitmaps\n");
+            al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+        }
+        g.dataLibrary = g.Own(std::make_unique<DataLibrary>());
+        DataLibrary& library = *g.dataLibrary;
+        library.AddSection("Fonts");
+        library.AddCatalogue("Fonts", "General");
+        library.AddHeading("Fonts", "General", "System");
+        AllegroFontPtr font(al_load_ttf_font(kFontFile, 16, 0));
+        if (font == nullptr) std::fprintf(stderr, "No font at %s: the texts are not drawn\n", kFontFile);
+        library.Register("Fonts", "General", "System", "SystemFont", std::move(font));
+        library.AddSection("Images");
+        library.AddCatalogue("Images", "GUI");
+        for (const char* heading : {"Buttons", "Windows", "Misc"}) library.AddHeading("Images", "GUI", heading);
+        g.propertyManager = g.Own(std::make_unique<PropertyManager>());
+        g.keyboardManager = g.Own(std::make_unique<KeyboardManager>());
+        GUIDoor::CreateGUIManager(g);
+        g.luaManager = g.Own(std::make_unique<LuaManager>(RegisterHostFamilies));
+        g.luaManager->SetBasePath(VANTREL_SOURCE_DIR "/data/");
+        g.luaManager->ExecuteScript("Data/Scripts/GUI/Welcome.lua", -1);
+        gui = g.guiManager;
+        // The mouse rests away from the window.
+        gui->SetMousePosition(100.0f, 500.0f);
+        target = display != nullptr ? BitmapWrapper::Wrap(al_get_backbuffer(display), nullptr)
+                                    : BitmapWrapper::Create(800, 600, nullptr);
+    }
+
+    void Frame() {
+        gui->HandleInput(GUIEvent::Tick);
+        target->ClearToBlack();
+        gui->Draw(target.get());
+        if (display != nullptr) al_flip_display();
+    }
+
+    ALLEGRO_DISPLAY* display = nullptr;
+    GUIManager* gui = nullptr;
+    std::unique_ptr<BitmapWrapper> target;
+};
+
+WelcomeScene& Scene() {
+    static WelcomeScene scene;
+    return scene;
+}
+
+void RunFrames(benchmark::State& state, bool forced, bool typing) {
+    WelcomeScene& scene = Scene();
+    auto* input = static_cast<GUIInputTextBox*>(scene.gui->FindObject("WelcomeSay"));
+    if (typing && input != nullptr && !input->IsFocused()) input->ToggleFocus();
+    GUIBaseObject::SetForceFullRender(forced);
+    scene.Frame();
+    const uint64_t rendersBefore = GUIBaseObject::GetRenderCount();
+    for (auto _ : state) scene.Frame();
+    state.counters["renders_per_frame"] = benchmark::Counter(
+        static_cast<double>(GUIBaseObject::GetRenderCount() - rendersBefore) / static_cast<double>(state.iterations()));
+    GUIBaseObject::SetForceFullRender(false);
+    if (input != nullptr && input->IsFocused()) input->ToggleFocus();
+}
+
+void BM_WelcomeWindowFrame_Still(benchmark::State& state) { RunFrames(state, false, false); }
+void BM_WelcomeWindowFrame_EverythingRendered(benchmark::State& state) { RunFrames(state, true, false); }
+void BM_WelcomeWindowFrame_CaretBlinking(benchmark::State& state) { RunFrames(state, false, true); }
+
+BENCHMARK(BM_WelcomeWindowFrame_Still)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WelcomeWindowFrame_EverythingRendered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WelcomeWindowFrame_CaretBlinking)->Unit(benchmark::kMillisecond);
+
+}  // namespace
