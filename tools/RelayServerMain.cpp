@@ -2,10 +2,12 @@
 // clients, relays each chat line to the others and prints what happens.
 // Lines typed on its standard input go to every client.
 //
-//   vantrel_relay [port] [max clients] [seconds]
+//   vantrel_relay [port] [max clients] [seconds] [address]
 //
-// Port 32004 and 8 clients by default; without a number of seconds it runs
-// until interrupted.
+// Port 32004 and 8 clients by default; without a number of seconds (or with
+// 0) it runs until interrupted. It listens on every address of the machine,
+// so that games on other machines can join, unless an address is given
+// (for example 127.0.0.1: this machine only).
 
 #include "core/Clock.h"
 #include "support/RelayServer.h"
@@ -43,20 +45,23 @@ int main(int argc, char** argv) {
     const long port = Argument(argc, argv, 1, 32004);
     const long maxClients = Argument(argc, argv, 2, 8);
     const long seconds = Argument(argc, argv, 3, 0);
+    const std::string address = argc > 4 ? argv[4] : "";
     if (port > 65535 || maxClients < 1) {
-        std::fprintf(stderr, "usage: %s [port] [max clients] [seconds]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [port] [max clients] [seconds] [address]\n", argv[0]);
         return 2;
     }
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
 
-    RelayServer server(static_cast<std::uint16_t>(port), static_cast<std::size_t>(maxClients),
-                       [](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); });
+    RelayServer server(
+        static_cast<std::uint16_t>(port), static_cast<std::size_t>(maxClients),
+        [](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); }, address);
     if (!server.Started()) {
         std::fprintf(stderr, "Could not open the server on port %ld\n", port);
         return 1;
     }
-    std::printf("Relay server on 127.0.0.1:%u, at most %ld clients\n", server.Port(), maxClients);
+    std::printf("Relay server on %s:%u, at most %ld clients\n", address.empty() ? "every address" : address.c_str(),
+                server.Port(), maxClients);
     std::fflush(stdout);
 
     bool inputOpen = true;

@@ -76,6 +76,11 @@ public:
     void DisablePlayerInput() { playerInputEnabled_ = false; }
     bool IsPlayerInputEnabled() const { return playerInputEnabled_; }
 
+    // Set while a text box holds the keyboard: the keys typed there are
+    // text, and the player's actions (walking, jumping, ...) read none of them.
+    void SetTextFocus(bool held) { textFocus_ = held; }
+    bool HasTextFocus() const { return textFocus_; }
+
     bool IsShiftDown() const { return shiftDown_; }
     bool IsCapsLockOn() const { return capsLock_; }
     bool IsControlDown() const { return controlDown_; }
@@ -96,6 +101,7 @@ private:
     void UpdateRecord(KeyRecord& record, bool down, bool isKeyTable);
 
     bool playerInputEnabled_ = true;
+    bool textFocus_ = false;
     int32_t repeatDelay_ = kRepeatDelay;
     KeyTable keyTable_;
     KeyTable actionTable_;

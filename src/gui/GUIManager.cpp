@@ -60,6 +60,11 @@ GUIManager::~GUIManager() {
     if (g.guiManager == this) g.guiManager = nullptr;
 }
 
+void GUIManager::SetFocusedInput(GUIInputTextBox* box) noexcept {
+    focusedInput_ = box;
+    if (KeyboardManager* keyboard = EngineGlobals::Instance()->keyboardManager) keyboard->SetTextFocus(box != nullptr);
+}
+
 void GUIManager::ResetActiveList() noexcept {
     activeOwner_ = nullptr;
     activeList_ = &topLevel_;
@@ -241,7 +246,7 @@ void GUIManager::ForgetObject(GUIBaseObject* object) noexcept {
     if (dragged_ == object) dragged_ = nullptr;
     if (activeScrollBar_ == object) activeScrollBar_ = nullptr;
     if (clickedButton_ != nullptr && static_cast<GUIBaseObject*>(clickedButton_) == object) clickedButton_ = nullptr;
-    if (focusedInput_ != nullptr && static_cast<GUIBaseObject*>(focusedInput_) == object) focusedInput_ = nullptr;
+    if (focusedInput_ != nullptr && static_cast<GUIBaseObject*>(focusedInput_) == object) SetFocusedInput(nullptr);
     if (ChatManager* chat = EngineGlobals::Instance()->chatManager) chat->ForgetObject(object);
     RemoveEveryEntry(menuStack_, object);
     RemoveEveryEntry(standardUI_, object);

@@ -41,7 +41,9 @@ public:
     GUIBaseObject* GetDraggedObject() const noexcept { return dragged_; }
     void SetDraggedObject(GUIBaseObject* object) noexcept { dragged_ = object; }
     GUIInputTextBox* GetFocusedInput() const noexcept { return focusedInput_; }
-    void SetFocusedInput(GUIInputTextBox* box) noexcept { focusedInput_ = box; }
+    // The box that takes the typed keys (none: nullptr); while one does, the
+    // keyboard manager keeps those keys from the player.
+    void SetFocusedInput(GUIInputTextBox* box) noexcept;
     void SetClearScreen(bool clear) noexcept { clearScreen_ = clear; }
     GUIButton* GetClickedButton() const noexcept { return clickedButton_; }
     void SetClickedButton(GUIButton* button) noexcept { clickedButton_ = button; }

@@ -61,7 +61,7 @@ TEST(ChatBetweenClients, ALineTypedInOneChatWindowShowsInTheOther) {
     const fs::path writerFolder = CopyGameFolder(root, "writer");
 
     // The clients connect to the game server's port on this machine.
-    testsupport::BackgroundProcess relay({VANTREL_RELAY, "32004", "8", "60"}, root.path());
+    testsupport::BackgroundProcess relay({VANTREL_RELAY, "32004", "8", "60", "127.0.0.1"}, root.path());
     ASSERT_TRUE(WaitFor(5.0, [&] { return relay.Out().find("Relay server on") != std::string::npos; }))
         << relay.Err();
 

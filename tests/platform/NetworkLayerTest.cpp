@@ -5,7 +5,11 @@
 #include "platform/EnetHandles.h"
 #include "support/RelayServer.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 
 #include <atomic>
 #include <chrono>
@@ -207,6 +211,55 @@ TEST(NetworkLayerTest, CloseDeliversEverythingQueuedBeforeTheDisconnect) {
     EXPECT_EQ(server.Departures(), 1u);
     EXPECT_FALSE(client.IsConnected());
     EXPECT_FALSE(client.Send(EncodeChatPacket("after close")));
+}
+
+// An address of this machine other than the loopback one ("" when it has
+// none): what a game on another machine would connect to.
+std::string OutwardAddress() {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return "";
+    std::string found;
+    for (ifaddrs* entry = list; entry != nullptr && found.empty(); entry = entry->ifa_next) {
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
+        if ((entry->ifa_flags & IFF_LOOPBACK) != 0) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* in = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+        if (::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text) != nullptr) found = text;
+    }
+    ::freeifaddrs(list);
+    return found;
+}
+
+bool Reaches(const std::string& listenOn, const std::string& connectTo) {
+    RelayServer server(0, 1, nullptr, listenOn);
+    if (!server.Started()) return false;
+    NetworkClient client;
+    ConnectionSettings settings;
+    settings.host = connectTo;
+    settings.port = server.Port();
+    if (!client.Connect(settings)) return false;
+    for (int i = 0; i < 200 && !client.IsConnected(); ++i) {
+        client.Poll();
+        server.Service(5);
+    }
+    return client.IsConnected();
+}
+
+// With no address the server listens on every address of the machine, so
+// that a game elsewhere reaches it; told one, it listens there only.
+TEST(NetworkLayerTest, TheServerListensOnTheAddressItIsGiven) {
+    EXPECT_TRUE(Reaches("", "127.0.0.1"));
+    EXPECT_TRUE(Reaches("127.0.0.3", "127.0.0.3"));
+    EXPECT_FALSE(Reaches("127.0.0.1", "127.0.0.4"));
+    const std::string outward = OutwardAddress();
+    if (outward.empty()) GTEST_SKIP() << "this machine has no address but the loopback one";
+    EXPECT_TRUE(Reaches("", outward)) << outward;
+    EXPECT_FALSE(Reaches("127.0.0.1", outward)) << outward;
+}
+
+TEST(NetworkLayerTest, AServerToldSomethingThatIsNoAddressDoesNotStart) {
+    RelayServer server(0, 1, nullptr, "not an address");
+    EXPECT_FALSE(server.Started());
 }
 
 }  // namespace

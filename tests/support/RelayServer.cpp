@@ -12,15 +12,19 @@ constexpr int kMaxEventsPerService = 10000;
 }  // namespace
 
 RelayServer::RelayServer(std::uint16_t port, std::size_t maxClients,
-                         std::function<void(const std::string&)> log)
+                         std::function<void(const std::string&)> log, const std::string& address)
     : maxClients_(maxClients), log_(std::move(log)) {
     if (!EnsureEnet()) return;
-    ENetAddress address{};
-    enet_address_set_host_ip(&address, "127.0.0.1");
-    address.port = port;
+    ENetAddress listenOn{};
+    listenOn.host = ENET_HOST_ANY;
+    if (!address.empty() && enet_address_set_host_ip(&listenOn, address.c_str()) != 0) {
+        Log("Not an address to listen on: " + address);
+        return;
+    }
+    listenOn.port = port;
     // One slot more than the limit, so that a client over the limit can be
     // told the server is full instead of being ignored.
-    host_.reset(enet_host_create(&address, maxClients + 1, 1, 0, 0));
+    host_.reset(enet_host_create(&listenOn, maxClients + 1, 1, 0, 0));
     if (!host_) return;
     ENetAddress bound{};
     port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : port;

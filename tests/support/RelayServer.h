@@ -18,9 +18,11 @@
 class RelayServer {
 public:
     // Port 0 takes any free port (see Port). The log, when given, gets one
-    // line per thing that happens.
+    // line per thing that happens. The server listens on the given address
+    // only ("127.0.0.1" unless told otherwise; empty: every address of the
+    // machine, so that games on other machines reach it too).
     RelayServer(std::uint16_t port, std::size_t maxClients,
-                std::function<void(const std::string&)> log = nullptr);
+                std::function<void(const std::string&)> log = nullptr, const std::string& address = "127.0.0.1");
     ~RelayServer();
     RelayServer(const RelayServer&) = delete;
     RelayServer& operator=(const RelayServer&) = delete;

@@ -162,11 +162,23 @@ private:
         return true;
     }
 
+    // A blocked square shows blue on the map's front picture, so only the
+    // rim of a blocked area (kRim units wide) is blocked: the movement
+    // solver steps a pixel at a time, so nothing crosses the rim, and the
+    // area inside keeps its own colours.
+    static constexpr int32_t kRim = 2;
+
+    bool DeepWater(int32_t x, int32_t y) const { return AllWater(x, y, 8); }
+    bool OnDeepWaterRim(int32_t x, int32_t y) const {
+        return !DeepWater(x - kRim, y) || !DeepWater(x + kRim, y) || !DeepWater(x, y - kRim) ||
+               !DeepWater(x, y + kRim);
+    }
+
     Square Water(int32_t x, int32_t y) const {
         const double ripple = std::sin((x * 0.35 + y * 0.12) + Smooth(x, y, 20.0, seed_ + 7) * 6.0) * 8.0;
-        if (AllWater(x, y, 8)) {
+        if (DeepWater(x, y)) {
             Square deep = Rgb(34 + ripple * 0.5, 80 + ripple, 164 + ripple);
-            deep.clip = 1;
+            deep.clip = OnDeepWaterRim(x, y) ? 1 : 0;
             return deep;
         }
         if (!AllWater(x, y, 3)) return Rgb(150 + ripple, 140 + ripple, 104 + ripple);  // wet sand at the bank
@@ -191,12 +203,14 @@ private:
         return Rgb(150 + tint, 104 + tint * 0.8, 62 + tint * 0.6);
     }
 
-    // The top of a wall, blocked; the stone face below a wall is drawn on the
-    // ground south of it.
+    // The top of a wall, blocked along its rim; the stone face below a wall
+    // is drawn on the ground south of it.
     Square Wall(int32_t x, int32_t y) const {
         const double v = (Unit(x / 8 + (y / 6) % 2 * 4, y / 6, seed_ + 13) - 0.5) * 22.0;
         Square top = (x % 8 == 0 || y % 6 == 0) ? Rgb(90, 86, 80) : Rgb(136 + v, 130 + v, 122 + v);
-        top.clip = 1;
+        const bool rim = KindAt(x - kRim, y) != Kind::Wall || KindAt(x + kRim, y) != Kind::Wall ||
+                         KindAt(x, y - kRim) != Kind::Wall || KindAt(x, y + kRim) != Kind::Wall;
+        top.clip = rim ? 1 : 0;
         return top;
     }
 

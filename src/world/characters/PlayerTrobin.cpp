@@ -187,6 +187,8 @@ const KeyRecord* PlayerTrobin::FindAction(std::string_view name) const {
 }
 
 PlayerTrobin::Actions PlayerTrobin::ReadActions() const {
+    // Keys typed into a text box are text, not steps or jumps.
+    if (keyboard_ != nullptr && keyboard_->HasTextFocus()) return {};
     const auto held = [this](std::string_view name) {
         const KeyRecord* record = FindAction(name);
         return record != nullptr && record->held;

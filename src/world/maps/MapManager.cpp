@@ -120,7 +120,7 @@ void MapManager::SetUpDefaultCamera(bool isometric) const {
     const EngineGlobals& g = *EngineGlobals::Instance();
     Camera* camera = DefaultCamera();
     if (camera == nullptr) return;
-    camera->SetIsometric(isometric);
+    g.cameraManager->SetProjection(isometric);
     camera->SetBoundaries(0, 0, g.screenWidth, g.screenHeight);
     camera->Resize(g.screenWidth, g.screenHeight);
 }

@@ -151,7 +151,13 @@ CameraManager::CameraManager(std::string_view name, int32_t x, int32_t y, int32_
 CameraManager::~CameraManager() = default;
 
 Camera* CameraManager::AddCamera(std::string_view name, int32_t x, int32_t y, int32_t width, int32_t height) {
-    return AddCamera(name, std::make_unique<Camera>(x, y, width, height));
+    auto camera = std::make_unique<Camera>(x, y, width, height);
+    if (const Camera* first = GetCameraByIndex(0); first != nullptr && first->IsIsometric()) camera->SetIsometric(true);
+    return AddCamera(name, std::move(camera));
+}
+
+void CameraManager::SetProjection(bool isometric) {
+    for (int32_t i = 0; i < GetCount(); ++i) GetCameraByIndex(i)->SetIsometric(isometric);
 }
 
 Camera* CameraManager::AddCamera(std::string_view name, std::unique_ptr<Camera> camera) {

@@ -102,9 +102,14 @@ public:
     CameraManager& operator=(const CameraManager&) = delete;
 
     // A new camera under the name; names may repeat, lookups find the first.
+    // Every camera shows the one map, so a new one takes the projection of
+    // the first camera (the one the maps set up).
     Camera* AddCamera(std::string_view name, int32_t x, int32_t y, int32_t width, int32_t height);
     // Files a ready camera under the name; a null camera is ignored.
     Camera* AddCamera(std::string_view name, std::unique_ptr<Camera> camera);
+    // The projection of the map now shown, for every camera: a camera
+    // switched to later draws the figures where the map's tiles are.
+    void SetProjection(bool isometric);
     // Deletes the first camera of that name; false when there is none. When
     // it was the active camera there is no active camera afterwards.
     bool RemoveCamera(std::string_view name);

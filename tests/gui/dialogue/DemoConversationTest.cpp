@@ -79,6 +79,28 @@ TEST_F(DemoConversationTest, BranchesLeadOnAndOswinRemembersThePromise) {
     EXPECT_TRUE(g().player->HasInputLock("Dialogue"));
 }
 
+// The welcome window's "Talk" button in DebugRoom: Oswin becomes the one who
+// answers, so his responses lead on as after a click on him.
+TEST_F(DemoConversationTest, TheTalkButtonMakesOswinTheOneWhoAnswers) {
+    g().entityManager->SetDialogueNPC(nullptr);
+    lm->SetBasePath(VANTREL_SOURCE_DIR "/data/");
+    testsupport::OutputCapture capture;
+    lua_pushstring(L, "DebugRoom");
+    lua_setglobal(L, "WelcomeMap");
+    ASSERT_TRUE(lm->ExecuteScript("Data/Scripts/GUI/WelcomeTalk.lua", -1));
+    lm->SetBasePath("");  // the character's script path is a whole one
+    EXPECT_TRUE(dm->IsVisible());
+    const std::vector<std::string> first = Page();
+    ASSERT_FALSE(first.empty()) << capture.Stderr();
+    EXPECT_EQ(first.front(), "Hello there! I am Oswin.");
+    EXPECT_TRUE(Choose(1));
+    EXPECT_EQ(Page().front(), "This is the debug room. Builders test things here.");
+    // (This fixture files no portraits: only their absence is reported.)
+    const std::string log = capture.Stderr();
+    EXPECT_EQ(log.find("Dialogue NPC wasn't set"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Lua Error"), std::string::npos) << log;
+}
+
 // ---- the real program ----
 
 // The colour of one screen pixel as "r,g,b", read from a capture of the

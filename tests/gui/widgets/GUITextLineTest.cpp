@@ -162,6 +162,21 @@ TEST_F(InputBoxTest, AClickGivesTheFocus) {
     EXPECT_TRUE(box->IsFocused());
 }
 
+// While a box takes the typed keys the player must not walk on them: the
+// keyboard manager knows a box holds the focus for as long as one does.
+TEST_F(InputBoxTest, TheKeyboardKnowsWhileABoxHoldsTheFocus) {
+    KeyboardManager& keyboard = *g().keyboardManager;
+    EXPECT_TRUE(keyboard.HasTextFocus()) << "the click gave the focus";
+    EXPECT_TRUE(Press({kTab}));
+    EXPECT_FALSE(keyboard.HasTextFocus()) << "tab dropped it";
+    box->ToggleFocus();
+    EXPECT_TRUE(keyboard.HasTextFocus());
+    window->UnRegisterObject("Box");
+    delete box;
+    box = nullptr;
+    EXPECT_FALSE(keyboard.HasTextFocus()) << "the focused box went away";
+}
+
 TEST_F(InputBoxTest, ShiftAndCapsLockChooseTheCharacter) {
     Press({kA});
     Press({kLShift, kA});

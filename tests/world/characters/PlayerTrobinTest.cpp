@@ -352,6 +352,20 @@ TEST_F(PlayerTest, LocksFreezeInputButNotFalling) {
     EXPECT_GT(player->XPos(), 0.0f);
 }
 
+// Keys typed into a text box (W, A, S, D, space, Z are bindings too) leave
+// the player where it stands.
+TEST_F(PlayerTest, KeysTypedIntoATextBoxDoNotMoveThePlayer) {
+    StandOnFloor();
+    keyboard->SetTextFocus(true);
+    Ticks(30, {kRight, kSpace, kBuck});
+    EXPECT_EQ(player->XPos(), 0.0f);
+    EXPECT_EQ(player->ZPos(), 0.0f) << "no jump";
+    EXPECT_FALSE(player->IsBucking());
+    keyboard->SetTextFocus(false);
+    Ticks(5, {kRight});
+    EXPECT_GT(player->XPos(), 0.0f);
+}
+
 TEST_F(PlayerTest, SideViewJumpAndDoubleJump) {
     map = SideViewGround();
     player->SetGameMode(PlayerTrobin::kModeSideView);

@@ -24,6 +24,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -78,13 +79,29 @@ TEST_F(DemoChunkedMapTest, TheFieldsStreamBlockAndDraw) {
     maps->HandleTransition(-1, -1, -1);
     EXPECT_EQ(fields->CountChunks(), 25);
     EXPECT_EQ(fields->GetChunkInSlot(5, 0), nullptr);
-    // The path is free, the river's middle and the ruins' walls are not, the
-    // bridge crosses; beyond the edge nothing passes.
+    // The path is free, the bridge crosses; beyond the edge nothing passes.
     EXPECT_FALSE(maps->IsBlocked(48, 800, 0));
-    EXPECT_TRUE(maps->IsBlocked(31 * 32 + 16, 10 * 32 + 16, 0));
     EXPECT_FALSE(maps->IsBlocked(26 * 32 + 16, 22 * 32 + 16, 0));
-    EXPECT_TRUE(maps->IsBlocked(6 * 32 + 16, 33 * 32 + 16, 0));
     EXPECT_TRUE(maps->IsBlocked(-1, 800, 0));
+    // The deep river and the ruins' walls are blocked along their rims only
+    // (a blocked square shows blue on the front picture): a line across
+    // meets a blocked square on each side, while the middle keeps its own
+    // colours and is free.
+    const auto blockedAcross = [&](int32_t fromX, int32_t toX, int32_t y) {
+        std::vector<int32_t> blocked;
+        for (int32_t x = fromX; x <= toX; ++x) {
+            if (maps->IsBlocked(x, y, 0)) blocked.push_back(x);
+        }
+        return blocked;
+    };
+    const std::vector<int32_t> river = blockedAcross(28 * 32, 34 * 32, 10 * 32 + 16);
+    ASSERT_FALSE(river.empty());
+    EXPECT_LE(river.size(), 8u) << "the river is blocked along its rims only";
+    EXPECT_GT(river.back() - river.front(), 20) << "both banks' rims";
+    EXPECT_FALSE(maps->IsBlocked(31 * 32 + 16, 10 * 32 + 16, 0)) << "the river's middle";
+    const std::vector<int32_t> wall = blockedAcross(6 * 32 - 8, 7 * 32 + 8, 33 * 32 + 16);
+    EXPECT_EQ(wall.size(), 4u) << "a wall cell's two rims";
+    EXPECT_FALSE(maps->IsBlocked(6 * 32 + 16, 33 * 32 + 16, 0)) << "the wall's middle";
 
     // The view around the start: grass and path under the player, crowns of
     // trees over it.
@@ -102,6 +119,34 @@ TEST_F(DemoChunkedMapTest, TheFieldsStreamBlockAndDraw) {
                                                   fields->GetChunkAt(x, 480 + y)->GetLayerByte(x & 255, (480 + y) & 255) != 0;
     }
     EXPECT_GT(front, 500) << "tree crowns in front";
+}
+
+// The player's figure, made as at start-up, stands centred on the player in
+// the flat fields (its shadow's middle), not where the isometric view would
+// put its picture.
+TEST_F(DemoChunkedMapTest, ThePlayersFigureStandsOnThePlayerInTheFlatFields) {
+    g().player->SetHookedNPCScript("Data/Scripts/NPCs/Marzipel/Constructor.lua");
+    {
+        OutputCapture ignored;  // the figure's drawing packages are not filed here
+        g().player->CreateHookedNPC();
+    }
+    maps->SetMapLoadTarget("Fields");
+    maps->LoadMapFile();
+    ASSERT_TRUE(Run("EM_NPC_SetActiveNPC('PlayerHookedNPC') NPC_SetPositionData(400, 300, 0)"));
+    auto* figure = AsCharacter(g().entityManager->GetNPC("PlayerHookedNPC"));
+    ASSERT_NE(figure, nullptr);
+    Camera camera(0, 0, 800, 600);
+    ASSERT_FALSE(camera.IsIsometric());
+    const std::unique_ptr<BitmapWrapper> picture = BitmapWrapper::Create(800, 600, nullptr);
+    figure->Draw(picture.get(), &camera);
+    EXPECT_NEAR(figure->GetScreenX() + 16, 400, 1) << "the figure's middle";
+    EXPECT_NEAR(figure->GetScreenY() + 48, 304, 2) << "the figure's feet";
+
+    // Back in an isometric room the figure is placed for that view again.
+    ASSERT_TRUE(Run("MarzipelView(true)"));
+    camera.SetIsometric(true);
+    figure->Draw(picture.get(), &camera);
+    EXPECT_EQ(figure->GetScreenX(), 400 + 8 - (300 - 56) + 225);
 }
 
 TEST_F(DemoChunkedMapTest, TheCottageStairsLeadIntoTheCellarAndBack) {

@@ -245,4 +245,19 @@ TEST_F(CameraTest, RemovingTheActiveCameraLeavesNoActiveCamera) {
     EXPECT_FALSE(cameras.RemoveCamera("Map"));
 }
 
+// The cameras all show the one map: a camera made or switched to later draws
+// with the projection the map set up, or its figures stand off the tiles.
+TEST_F(CameraTest, EveryCameraTakesTheProjectionOfTheMap) {
+    CameraManager cameras("Default", 0, 0, 800, 600);
+    Camera* plain = cameras.AddCamera("Plain", 0, 0, 100, 100);
+    EXPECT_FALSE(plain->IsIsometric());
+    cameras.SetProjection(true);
+    EXPECT_TRUE(cameras.GetCamera("Default")->IsIsometric());
+    EXPECT_TRUE(plain->IsIsometric());
+    EXPECT_TRUE(cameras.AddCamera("Zoom", 170, 100, 400, 300)->IsIsometric());
+    cameras.SetProjection(false);
+    EXPECT_FALSE(cameras.GetCamera("Zoom")->IsIsometric());
+    EXPECT_FALSE(cameras.AddCamera("Later", 0, 0, 10, 10)->IsIsometric());
+}
+
 }  // namespace

@@ -3,4 +3,6 @@
 
 WelcomeMap = "MAPRANDOM"
 MapM_SetBackgroundDisplayState(0)
+-- A cave is isometric: the player's figure is placed for it.
+if MarzipelView then MarzipelView(true) end
 MapM_TransitionMap("MAPRANDOM")

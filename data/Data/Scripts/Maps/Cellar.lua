@@ -7,6 +7,9 @@ MapM_TransitionMap("MAPNONE")
 MapM_SetBackgroundDisplayState(0)
 WelcomeMap = "Cellar"
 
+-- The flat view: the player's figure stands centred on the player.
+if MarzipelView then MarzipelView(false) end
+
 -- 1024 by 768 units, walled all round, with two pillars in the middle.
 DefinedMap_SetDimensions(1024, 768)
 DefinedMap_ClipArea(1, 0, 0, 1024, 64)

@@ -6,6 +6,9 @@ MapM_SetDefaultPosition(192, 160)
 -- The room's ambient track (filed by the start-up catalogue script).
 MapM_SetAmbientMusic("StratumOne")
 
+-- The isometric view: the player's figure is placed for it.
+if MarzipelView then MarzipelView(true) end
+
 -- Counts the visits of this session; the debugging scripts read it.
 local visits = Env_GetScriptVariableI("DebugRoomVisits")
 if visits == -100 then

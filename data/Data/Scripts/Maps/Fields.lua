@@ -9,6 +9,9 @@ MapM_SetDefaultPosition(48, 800)
 MapM_SetBackgroundDisplayState(0)
 MapM_SetAmbientMusic("StratumOne")
 
+-- The flat view: the player's figure stands centred on the player.
+if MarzipelView then MarzipelView(false) end
+
 -- The welcome window's map button goes on from here.
 WelcomeMap = "Fields"
 

@@ -6,6 +6,9 @@ MapM_SetDefaultPosition(96, 224)
 -- The meadow lies in the open: no scenery behind it.
 MapM_SetBackgroundDisplayState(0)
 
+-- The isometric view: the player's figure is placed for it.
+if MarzipelView then MarzipelView(true) end
+
 -- The meadow's floor tops out at height -32 (z grows downward): the player
 -- is put just above it, on the same spot, and drops onto it. (The script
 -- function takes the player's position, whose centre lies 48 and 75 further.)

@@ -6,8 +6,20 @@
 
 NPC_SetInternalName("Marzipel")
 
--- The figure is 32 by 48. The offsets put its feet on the centre in the
--- isometric view, which projects the picture's corner rather than the feet.
+-- The figure is 32 by 48. Where its picture goes against the character's
+-- centre depends on the map's view: the isometric view projects the
+-- picture's corner rather than the feet, the flat view places the picture
+-- as it is (centred on the centre, the feet a little below it, like the
+-- cellar's torches). Each map script calls this with its own view (when
+-- the figure has been made), so the figure stands on its shadow in both.
+function MarzipelView(isometric)
+  EM_NPC_SetActiveNPC("PlayerHookedNPC")
+  if isometric then
+    NPC_SetDisplayData(-8, 56, 32, 48)
+  else
+    NPC_SetDisplayData(16, 44, 32, 48)
+  end
+end
 NPC_SetDisplayData(-8, 56, 32, 48)
 
 -- The player's state names, in the player's order; the player sets one of
