@@ -4,7 +4,8 @@
 // frame and the flip, as the main loop does them.
 //
 //   BM_WorldFrameSprites/N   N entities, each moving and cycling through 8
-//                            archive images (32 by 32), in depth (y) order
+//                            archive images (32 by 32), in depth (y) order;
+//                            0 entities is the frame's fixed cost
 //   BM_WorldFrameCharacters/N  N of the engine's own characters, made as the
 //                            first map makes its people: a figure with a
 //                            standing and a walking state, walking about
@@ -361,5 +362,5 @@ void EndRun() {
 
 // Real time: the flip and the renderer's threads are the work.
 BENCHMARK(BM_BareFloor)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_WorldFrameSprites)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_WorldFrameSprites)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_WorldFrameCharacters)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

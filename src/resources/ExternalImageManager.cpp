@@ -145,8 +145,7 @@ void ExternalImageManager::CloseFile() {
     file_.reset();
     entries_.clear();
     entries_.shrink_to_fit();
-    // The images made keep their pages; the next archive starts its own.
-    atlas_.reset();
+    atlas_ = nullptr;
     fileOpen_ = false;
     StopTiming(Phase::Clean);
 }
@@ -232,6 +231,7 @@ void ExternalImageManager::OpenFile(std::string_view path) {
         StopTiming(Phase::Write);
     }
     StopTiming(Phase::Process);
+    openPath_ = archivePath;
     fileOpen_ = true;
 }
 
@@ -254,6 +254,7 @@ void ExternalImageManager::OpenFileUncompressed(std::string_view path) {
     StopTiming(Phase::Read);
     if (!ReadIndex(kPlainHeaderSize, "OpenFileUncompressed", path)) return;
     StopTiming(Phase::Process);
+    openPath_ = archivePath;
     fileOpen_ = true;
 }
 
@@ -333,12 +334,21 @@ const char* ReadImageHeader(MemoryFile& file, ImageHeader& header) {
 
 }  // namespace
 
+ImageAtlas& ExternalImageManager::AtlasOfOpenArchive() {
+    if (atlas_ != nullptr) return *atlas_;
+    for (auto& [path, atlas] : atlases_) {
+        if (path == openPath_) return *(atlas_ = atlas.get());
+    }
+    if (atlases_.size() >= kMaxAtlases) atlases_.erase(atlases_.begin());
+    atlases_.emplace_back(openPath_, std::make_unique<ImageAtlas>());
+    return *(atlas_ = atlases_.back().second.get());
+}
+
 std::unique_ptr<BitmapWrapper> ExternalImageManager::MakeImage(int width, int height) {
     const bool* targetHeld = &EngineGlobals::Instance()->openGLMode;
     if (GetDrawingShortcuts().atlas) {
-        if (atlas_ == nullptr) atlas_ = std::make_unique<ImageAtlas>();
         // A page is transparent where nothing was put yet.
-        if (auto image = atlas_->Allocate(width, height, targetHeld)) return image;
+        if (auto image = AtlasOfOpenArchive().Allocate(width, height, targetHeld)) return image;
     }
     std::unique_ptr<BitmapWrapper> image = BitmapWrapper::Create(width, height, targetHeld);
     image->ClearToTransparent();

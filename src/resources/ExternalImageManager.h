@@ -97,8 +97,16 @@ private:
     double searchTime_ = 0.0;
     double cleanTime_ = 0.0;
     std::vector<ImageArchiveEntry> entries_;
-    // The pages of the open archive's images; made on the first image.
-    std::unique_ptr<ImageAtlas> atlas_;
+    // The pages of each archive's images, by archive path, kept across
+    // opens: the images a script takes from one archive in two visits (a
+    // figure's frames and its shadows) still share pages and draw together.
+    // At most kMaxAtlases; the oldest other one goes first (its images keep
+    // their pages).
+    static constexpr size_t kMaxAtlases = 16;
+    std::vector<std::pair<std::string, std::unique_ptr<ImageAtlas>>> atlases_;
+    std::string openPath_;
+    ImageAtlas* atlas_ = nullptr;
+    ImageAtlas& AtlasOfOpenArchive();
 };
 
 // Where the inflated copy of an archive file of this name is kept: the path

@@ -223,3 +223,33 @@ TEST_F(ImageAtlasTest, AnArchiveImageOnAPageDrawsAsTheImageOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImageAtlasTest, TwoVisitsToOneArchiveShareItsPagesAndAnotherArchiveHasItsOwn) {
+    testsupport::TempDir dir;
+    std::vector<std::string> paths;
+    for (const char* name : {"One.sif", "Two.sif"}) {
+        sif::ArchiveWriter writer;
+        writer.AddImage("A", sif::Image(5, 5, {1, 2, 3, 255}), false);
+        writer.AddImage("B", sif::Image(6, 4, {4, 5, 6, 255}), false);
+        paths.push_back((dir.path() / name).string());
+        ASSERT_TRUE(sif::WriteFile(paths.back(), writer.Build(sif::Form::Plain)));
+    }
+    ExternalImageManager images;
+    auto take = [&images](const std::string& path, const char* name) {
+        images.OpenFileUncompressed(path);
+        auto image = images.GetBitmapFromActiveFile(name);
+        images.CloseFile();
+        return image;
+    };
+    const auto first = take(paths[0], "A");
+    const auto again = take(paths[0], "B");
+    const auto other = take(paths[1], "A");
+    ALLEGRO_BITMAP* page = al_get_parent_bitmap(first->GetBitmap());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(al_get_parent_bitmap(again->GetBitmap()), page);
+    EXPECT_NE(al_get_parent_bitmap(other->GetBitmap()), page);
+}
+
+}  // namespace
