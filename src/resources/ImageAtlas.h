@@ -10,6 +10,7 @@
 
 #include "resources/BitmapWrapper.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -26,7 +27,9 @@ public:
         int y = 0;
     };
 
-    explicit ShelfPacker(int pageSide) noexcept : pageSide_(pageSide) {}
+    explicit ShelfPacker(int pageSide) noexcept : ShelfPacker(pageSide, pageSide / 4) {}
+    // Pages of this side for images of at most largestSide on either side.
+    ShelfPacker(int pageSide, int largestSide) noexcept : pageSide_(pageSide), largestSide_(largestSide) {}
 
     int GetPageSide() const noexcept { return pageSide_; }
     // Whether an image of this size goes onto a page at all.
@@ -38,6 +41,7 @@ public:
 
 private:
     int pageSide_;
+    int largestSide_;
     int pages_ = 0;
     int cursorX_ = 0;
     int cursorY_ = 0;
@@ -56,6 +60,17 @@ public:
 
     ImageAtlas() : ImageAtlas(PageSide()) {}
     explicit ImageAtlas(int pageSide) : packer_(pageSide) {}
+    // Pages of pageSide for the images a page of PageSide() would take: a
+    // small page for a set of images known to be small, since every page
+    // costs its whole area to make and clear.
+    static ImageAtlas ForImages(int pageSide) { return ImageAtlas(pageSide, PageSide() / 4); }
+
+    // The smallest page side, a power of two from kSmallestPageSide up to
+    // PageSide(), whose area holds images of these summed areas (gutters
+    // included) with room for the shelves' waste, and whose quarter-free
+    // width takes the largest of them.
+    static int PageSideFor(uint64_t area, int largestSide);
+    static constexpr int kSmallestPageSide = 128;
 
     // A blank (transparent) image of this size on a page; null when it does
     // not go onto a page or the page cannot be made (the caller then makes
@@ -65,6 +80,8 @@ public:
     int GetPageCount() const noexcept { return packer_.GetPageCount(); }
 
 private:
+    ImageAtlas(int pageSide, int largestSide) : packer_(pageSide, largestSide) {}
+
     ShelfPacker packer_;
     std::shared_ptr<ALLEGRO_BITMAP> page_;
     int pageNumber_ = -1;
