@@ -45,8 +45,8 @@ int ImageAtlas::PageSideFor(uint64_t area, int largestSide) {
     // Shelves of mixed heights leave about a third of a page unused.
     const uint64_t needed = area + area / 2;
     int side = std::min(kSmallestPageSide, largestPage);
-    while (side < largestPage &&
-           (static_cast<uint64_t>(side) * static_cast<uint64_t>(side) < needed || side < largestSide + 2 * ShelfPacker::kGutter)) {
+    const int widest = largestSide + 2 * ShelfPacker::kGutter;
+    while (side < largestPage && (static_cast<uint64_t>(side) * static_cast<uint64_t>(side) < needed || side < widest)) {
         side *= 2;
     }
     return std::min(side, largestPage);

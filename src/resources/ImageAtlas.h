@@ -5,8 +5,10 @@
 //
 // Every image keeps a transparent gutter of one pixel from its neighbours,
 // so nothing of a neighbour is ever sampled into it. An image too large for
-// a quarter of a page stays a bitmap of its own: it would waste most of a
-// page, and one draw call more for it costs nothing next to its pixels.
+// a quarter of a page of the largest side stays a bitmap of its own: it
+// would waste most of a page, and one draw call more for it costs nothing
+// next to its pixels. A set of images known to be few and small (an
+// archive's) gets pages only as large as it needs.
 
 #include "resources/BitmapWrapper.h"
 
@@ -67,8 +69,8 @@ public:
 
     // The smallest page side, a power of two from kSmallestPageSide up to
     // PageSide(), whose area holds images of these summed areas (gutters
-    // included) with room for the shelves' waste, and whose quarter-free
-    // width takes the largest of them.
+    // included) with room for the shelves' waste, and that is wide and tall
+    // enough for the largest of them with its gutters.
     static int PageSideFor(uint64_t area, int largestSide);
     static constexpr int kSmallestPageSide = 128;
 
