@@ -207,10 +207,33 @@ void DispatchEvent(EngineGlobals& g, LoopRecord& loop) {
     if (g.transitionRequested) StartRequestedTransition(g);
 }
 
+bool TakeStartingTick(EngineGlobals& g) {
+    if (!g.timer || al_get_timer_count(g.timer.get()) != 0) return false;
+    if (g.eventQueue && !al_is_event_queue_empty(g.eventQueue.get())) return false;
+    ALLEGRO_EVENT tick{};
+    tick.timer.type = ALLEGRO_EVENT_TIMER;
+    tick.timer.source = g.timer.get();
+    tick.timer.timestamp = al_get_time();
+    tick.timer.count = 0;
+    tick.timer.error = 0.0;
+    g.currentEvent = tick;
+    return true;
+}
+
 void RunMainLoop(EngineGlobals& g, LoopRecord& loop) {
+    // The first tick comes as soon as the events of the start-up are
+    // handled rather than one timer period later, so the first frame is
+    // shown at once; the timer's own ticks follow at its pace.
+    bool startingTickDue = true;
     while (!g.quit) {
         loop.passStart = MonotonicMilliseconds();
-        al_wait_for_event(g.eventQueue.get(), &g.currentEvent);
+        if (startingTickDue && TakeStartingTick(g)) {
+            startingTickDue = false;
+        } else {
+            al_wait_for_event(g.eventQueue.get(), &g.currentEvent);
+            // A tick of the timer itself makes the starting tick needless.
+            if (g.currentEvent.type == ALLEGRO_EVENT_TIMER) startingTickDue = false;
+        }
         DispatchEvent(g, loop);
     }
 }

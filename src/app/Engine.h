@@ -16,6 +16,11 @@ void RegisterEventSources(ALLEGRO_EVENT_QUEUE* queue);
 // event, the mode's frame handler, and a requested transition.
 void DispatchEvent(EngineGlobals& g, LoopRecord& loop);
 
+// When the timer has not ticked yet and no event waits, puts a tick of the
+// timer (count 0, stamped now) into g.currentEvent and returns true; the
+// main loop's first pass takes it instead of waiting a whole timer period.
+bool TakeStartingTick(EngineGlobals& g);
+
 // Turns the main loop until the quit flag is set.
 void RunMainLoop(EngineGlobals& g, LoopRecord& loop);
 

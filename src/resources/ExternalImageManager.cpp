@@ -334,13 +334,36 @@ const char* ReadImageHeader(MemoryFile& file, ImageHeader& header) {
 
 }  // namespace
 
+int ExternalImageManager::PageSideOfOpenArchive() {
+    // What all of the archive's images that go onto pages would take; a
+    // record that does not read as an image counts for nothing.
+    const int largestOnPage = ImageAtlas::PageSide() / 4;
+    const uint32_t position = file_->GetPosition();
+    uint64_t area = 0;
+    int largest = 0;
+    for (const ImageArchiveEntry& entry : entries_) {
+        ImageHeader header;
+        if (!file_->Seek(entry.offset) || ReadImageHeader(*file_, header) != nullptr) continue;
+        const auto width = static_cast<int64_t>(header.width);
+        const auto height = static_cast<int64_t>(header.height);
+        if (width > largestOnPage || height > largestOnPage) continue;
+        const int gutter = ShelfPacker::kGutter;
+        area += static_cast<uint64_t>((width + gutter) * (height + gutter));
+        largest = std::max(largest, static_cast<int>(std::max(width, height)));
+    }
+    file_->Seek(position);
+    return ImageAtlas::PageSideFor(area, largest);
+}
+
 ImageAtlas& ExternalImageManager::AtlasOfOpenArchive() {
     if (atlas_ != nullptr) return *atlas_;
     for (auto& [path, atlas] : atlases_) {
         if (path == openPath_) return *(atlas_ = atlas.get());
     }
     if (atlases_.size() >= kMaxAtlases) atlases_.erase(atlases_.begin());
-    atlases_.emplace_back(openPath_, std::make_unique<ImageAtlas>());
+    // An archive of a few small images gets a page its size, not a large
+    // one that is mostly empty but costs its whole area to make and clear.
+    atlases_.emplace_back(openPath_, std::make_unique<ImageAtlas>(ImageAtlas::ForImages(PageSideOfOpenArchive())));
     return *(atlas_ = atlases_.back().second.get());
 }
 

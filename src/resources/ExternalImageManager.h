@@ -107,6 +107,9 @@ private:
     std::string openPath_;
     ImageAtlas* atlas_ = nullptr;
     ImageAtlas& AtlasOfOpenArchive();
+    // The page side for the open archive's atlas, from the sizes of its
+    // images that go onto pages.
+    int PageSideOfOpenArchive();
 };
 
 // Where the inflated copy of an archive file of this name is kept: the path

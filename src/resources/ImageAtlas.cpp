@@ -5,7 +5,7 @@
 #include <algorithm>
 
 bool ShelfPacker::Fits(int width, int height) const noexcept {
-    const int largest = pageSide_ / 4;
+    const int largest = std::min(largestSide_, pageSide_ - 2 * kGutter);
     return width > 0 && height > 0 && width <= largest && height <= largest;
 }
 
@@ -38,6 +38,18 @@ int ImageAtlas::PageSide() {
         if (driverLimit > 0) side = std::min(side, driverLimit);
     }
     return side;
+}
+
+int ImageAtlas::PageSideFor(uint64_t area, int largestSide) {
+    const int largestPage = PageSide();
+    // Shelves of mixed heights leave about a third of a page unused.
+    const uint64_t needed = area + area / 2;
+    int side = std::min(kSmallestPageSide, largestPage);
+    const int widest = largestSide + 2 * ShelfPacker::kGutter;
+    while (side < largestPage && (static_cast<uint64_t>(side) * static_cast<uint64_t>(side) < needed || side < widest)) {
+        side *= 2;
+    }
+    return std::min(side, largestPage);
 }
 
 namespace {

@@ -5,11 +5,14 @@
 //
 // Every image keeps a transparent gutter of one pixel from its neighbours,
 // so nothing of a neighbour is ever sampled into it. An image too large for
-// a quarter of a page stays a bitmap of its own: it would waste most of a
-// page, and one draw call more for it costs nothing next to its pixels.
+// a quarter of a page of the largest side stays a bitmap of its own: it
+// would waste most of a page, and one draw call more for it costs nothing
+// next to its pixels. A set of images known to be few and small (an
+// archive's) gets pages only as large as it needs.
 
 #include "resources/BitmapWrapper.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -26,7 +29,9 @@ public:
         int y = 0;
     };
 
-    explicit ShelfPacker(int pageSide) noexcept : pageSide_(pageSide) {}
+    explicit ShelfPacker(int pageSide) noexcept : ShelfPacker(pageSide, pageSide / 4) {}
+    // Pages of this side for images of at most largestSide on either side.
+    ShelfPacker(int pageSide, int largestSide) noexcept : pageSide_(pageSide), largestSide_(largestSide) {}
 
     int GetPageSide() const noexcept { return pageSide_; }
     // Whether an image of this size goes onto a page at all.
@@ -38,6 +43,7 @@ public:
 
 private:
     int pageSide_;
+    int largestSide_;
     int pages_ = 0;
     int cursorX_ = 0;
     int cursorY_ = 0;
@@ -56,6 +62,17 @@ public:
 
     ImageAtlas() : ImageAtlas(PageSide()) {}
     explicit ImageAtlas(int pageSide) : packer_(pageSide) {}
+    // Pages of pageSide for the images a page of PageSide() would take: a
+    // small page for a set of images known to be small, since every page
+    // costs its whole area to make and clear.
+    static ImageAtlas ForImages(int pageSide) { return ImageAtlas(pageSide, PageSide() / 4); }
+
+    // The smallest page side, a power of two from kSmallestPageSide up to
+    // PageSide(), whose area holds images of these summed areas (gutters
+    // included) with room for the shelves' waste, and that is wide and tall
+    // enough for the largest of them with its gutters.
+    static int PageSideFor(uint64_t area, int largestSide);
+    static constexpr int kSmallestPageSide = 128;
 
     // A blank (transparent) image of this size on a page; null when it does
     // not go onto a page or the page cannot be made (the caller then makes
@@ -65,6 +82,8 @@ public:
     int GetPageCount() const noexcept { return packer_.GetPageCount(); }
 
 private:
+    ImageAtlas(int pageSide, int largestSide) : packer_(pageSide, largestSide) {}
+
     ShelfPacker packer_;
     std::shared_ptr<ALLEGRO_BITMAP> page_;
     int pageNumber_ = -1;

@@ -191,4 +191,82 @@ TEST_F(ModeHandlersTest, DispatchRunsTheInstalledModeAndClearsATransitionRequest
     EXPECT_FALSE(g().transitionRequested);
 }
 
+// The main loop's first pass takes a tick at once: the first frame is drawn
+// as soon as start-up is done, not one timer period later.
+class StartingTickTest : public ModeHandlersTest {
+protected:
+    void SetUp() override {
+        ModeHandlersTest::SetUp();
+        // A long period: any tick seen within the test is the starting one.
+        g().timer.reset(al_create_timer(30.0));
+        g().eventQueue.reset(al_create_event_queue());
+        ASSERT_TRUE(g().timer && g().eventQueue);
+        al_register_event_source(g().eventQueue.get(), al_get_timer_event_source(g().timer.get()));
+        al_init_user_event_source(&source);
+        al_register_event_source(g().eventQueue.get(), &source);
+        s_seen.clear();
+    }
+    void TearDown() override {
+        g().eventQueue.reset();
+        al_destroy_user_event_source(&source);
+        ModeHandlersTest::TearDown();
+    }
+    void Emit() {
+        ALLEGRO_EVENT event{};
+        event.user.type = ALLEGRO_GET_EVENT_TYPE('T', 'E', 'S', 'T');
+        al_emit_user_event(&source, &event, nullptr);
+    }
+    // The title pair, watched: every event seen, and whether a frame was due
+    // with nothing waiting; the loop stops once a tick was handled.
+    static void Watch(ALLEGRO_EVENT event, LoopRecord* loop) {
+        s_seen.push_back(event);
+        TitleEventHandler(event, loop);
+        if (event.type == ALLEGRO_EVENT_TIMER) EngineGlobals::Instance()->quit = true;
+    }
+    static void WatchFrame(ALLEGRO_EVENT_QUEUE* queue, LoopRecord* loop) {
+        if (loop->redraw && al_is_event_queue_empty(queue)) s_drawsDue++;
+        loop->redraw = false;
+    }
+    ALLEGRO_EVENT_SOURCE source{};
+    static inline std::vector<ALLEGRO_EVENT> s_seen;
+    static inline int s_drawsDue = 0;
+};
+
+TEST_F(StartingTickTest, IsATickOfTheGameTimerNumberedZero) {
+    ASSERT_TRUE(TakeStartingTick(g()));
+    const ALLEGRO_EVENT& tick = g().currentEvent;
+    EXPECT_EQ(tick.type, static_cast<unsigned>(ALLEGRO_EVENT_TIMER));
+    EXPECT_EQ(tick.timer.source, g().timer.get());
+    EXPECT_EQ(tick.timer.count, 0);
+    EXPECT_NEAR(tick.timer.timestamp, al_get_time(), 1.0);
+}
+
+TEST_F(StartingTickTest, NoneWhileEventsWaitOrOnceTheTimerTicked) {
+    Emit();
+    EXPECT_FALSE(TakeStartingTick(g()));  // what came during start-up goes first
+    al_flush_event_queue(g().eventQueue.get());
+    al_set_timer_count(g().timer.get(), 1);
+    EXPECT_FALSE(TakeStartingTick(g()));  // the timer's own tick came already
+    g().timer.reset();
+    EXPECT_FALSE(TakeStartingTick(g()));
+}
+
+TEST_F(StartingTickTest, TheLoopHandlesWaitingEventsThenTicksAndDrawsWithoutWaitingForTheTimer) {
+    g().eventHandler = Watch;
+    g().frameHandler = WatchFrame;
+    s_drawsDue = 0;
+    Emit();
+    Emit();
+    al_start_timer(g().timer.get());
+    const double start = al_get_time();
+    RunMainLoop(g(), loop);
+    EXPECT_LT(al_get_time() - start, 10.0);  // far from the timer's 30 s
+    ASSERT_EQ(s_seen.size(), 3u);
+    EXPECT_NE(s_seen[0].type, static_cast<unsigned>(ALLEGRO_EVENT_TIMER));
+    EXPECT_NE(s_seen[1].type, static_cast<unsigned>(ALLEGRO_EVENT_TIMER));
+    EXPECT_EQ(s_seen[2].type, static_cast<unsigned>(ALLEGRO_EVENT_TIMER));
+    EXPECT_EQ(g_trace.size(), TitleTickSteps().size());  // one tick, one update
+    EXPECT_EQ(s_drawsDue, 1);
+}
+
 }  // namespace

@@ -252,4 +252,64 @@ TEST_F(ImageAtlasTest, TwoVisitsToOneArchiveShareItsPagesAndAnotherArchiveHasIts
     EXPECT_NE(al_get_parent_bitmap(other->GetBitmap()), page);
 }
 
+TEST(ImageAtlasPageSideTest, TheSmallestPageThatHoldsTheImagesWithRoomToSpare) {
+    const int largest = ImageAtlas::PageSide();
+    struct Case {
+        uint64_t area;
+        int largestSide;
+        int side;
+    };
+    const Case cases[] = {
+        {0, 0, ImageAtlas::kSmallestPageSide},
+        {4 * 17 * 17, 16, 128},        // a few small images
+        {10000, 16, 128},              // 1.5 x 10000 still within 128 x 128
+        {10000, 127, 256},             // one image too wide for 128 with its gutters
+        {12000, 16, 256},              // the shelves' waste no longer fits 128
+        {300 * 300, 200, 512},
+        {uint64_t{1} << 40, 256, largest},  // never more than the largest page
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ImageAtlas::PageSideFor(c.area, c.largestSide), std::min(c.side, largest)) << c.area;
+    }
+}
+
+TEST_F(ImageAtlasTest, AnArchiveOfSmallImagesGetsASmallPageThatStillTakesImagesUpToAQuarterOfALargeOne) {
+    testsupport::TempDir dir;
+    const int quarter = ImageAtlas::PageSide() / 4;
+    sif::ArchiveWriter small;
+    small.AddImage("A", sif::Image(5, 5, {1, 2, 3, 255}), false);
+    small.AddImage("B", sif::Image(6, 4, {4, 5, 6, 255}), false);
+    sif::ArchiveWriter wide;
+    wide.AddImage("A", sif::Image(5, 5, {1, 2, 3, 255}), false);
+    wide.AddImage("Wide", sif::Image(quarter, 3, {7, 8, 9, 255}), false);
+    wide.AddImage("Alone", sif::Image(quarter + 1, 3, {7, 8, 9, 255}), false);
+    const std::string smallPath = (dir.path() / "Small.sif").string();
+    const std::string widePath = (dir.path() / "Wide.sif").string();
+    ASSERT_TRUE(sif::WriteFile(smallPath, small.Build(sif::Form::Plain)));
+    ASSERT_TRUE(sif::WriteFile(widePath, wide.Build(sif::Form::Plain)));
+
+    ExternalImageManager images;
+    images.OpenFileUncompressed(smallPath);
+    const auto a = images.GetBitmapFromActiveFile("A");
+    const auto b = images.GetBitmapFromActiveFile("B");
+    ASSERT_TRUE(a && b);
+    ALLEGRO_BITMAP* page = al_get_parent_bitmap(a->GetBitmap());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(al_get_parent_bitmap(b->GetBitmap()), page);
+    EXPECT_EQ(al_get_bitmap_width(page), ImageAtlas::kSmallestPageSide);
+    EXPECT_EQ(al_get_bitmap_height(page), ImageAtlas::kSmallestPageSide);
+
+    images.OpenFileUncompressed(widePath);
+    const auto onPage = images.GetBitmapFromActiveFile("Wide");
+    const auto alone = images.GetBitmapFromActiveFile("Alone");
+    ASSERT_TRUE(onPage && alone);
+    EXPECT_TRUE(onPage->IsOnPage()) << "the same images go onto pages as with large pages";
+    EXPECT_FALSE(alone->IsOnPage());
+    ALLEGRO_BITMAP* widePage = al_get_parent_bitmap(onPage->GetBitmap());
+    ASSERT_NE(widePage, nullptr);
+    EXPECT_GE(al_get_bitmap_width(widePage), quarter + 2);
+    EXPECT_LT(al_get_bitmap_width(widePage), ImageAtlas::PageSide());
+    images.CloseFile();
+}
+
 }  // namespace
