@@ -31,6 +31,7 @@
 #include "resources/ExternalImageManager.h"
 #include "resources/ResourcesDoor.h"
 #include "sifwriter/SifWriter.h"
+#include "support/CrowdScript.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
 #include "world/view/Camera.h"
@@ -128,31 +129,7 @@ constexpr const char* kWalkScript = R"(NPC_PushAI("Go", -1, "Basic Pathing", "Wa
 )";
 
 // Makes count characters as the first map makes its people.
-std::string CrowdScript(int64_t count) {
-    std::string script = R"(
-local figures = {"Oswin", "Warden"}
-for i = 1, )" + std::to_string(count) + R"( do
-  local name = "Crowd" .. i
-  EM_NPC_CreateNPC(name, "DialogueNPC")
-  NPC_SetDisplayData(-8, 56, 32, 48)
-  NPC_AllocateStateVariables(4)
-  NPC_SetStateVariable(0, "Stationary", 1)
-  NPC_SetStateVariable(1, "Walking", 0)
-  NPC_SetStateVariable(2, "Trotting", 0)
-  NPC_SetStateVariable(3, "Running", 0)
-  NPC_SetBoundaryOffsetsData(-5, 5, -5, 5, -28, 0)
-  NPC_SetPositionData(64 + (i * 37) % 256, 64 + (i * 53) % 224, -32)
-  AIM_SetActiveAIObject("DrawingList", "NPC", "", "AIDrawingList")
-  AIDL_AddAI("Body", figures[i % 2 + 1] .. "Figure")
-  AIDL_SetBaseStateToActive()
-  AIS_AddState("Walking", 1, "NPC", "", "St|Walking", 0)
-  AIS_AddState("Still", 0, "NPC", "", "St|Walking", 1)
-  NPCSD_SetDialogueSuppression(1)
-  NPC_SetDefaultScript("Data/Scripts/BenchWalk.lua")
-end
-)";
-    return script;
-}
+std::string CrowdScript(int64_t count) { return testsupport::CrowdScript(count, "Data/Scripts/BenchWalk.lua"); }
 
 // The whole game, started once for the run from a copy of the game folder
 // (the game writes its inflated archive copies and working files there).

@@ -16,6 +16,7 @@
 #include "resources/DisplayManager.h"
 #include "resources/DrawingState.h"
 #include "resources/ExternalImageManager.h"
+#include "support/CrowdScript.h"
 #include "resources/ResourcesDoor.h"
 #include "sifwriter/SifWriter.h"
 #include "support/TestSupport.h"
@@ -86,28 +87,7 @@ private:
 // The crowd: the first map's two figures, standing and walking, each
 // character sent from one point of the floor to the next by a seeded walk.
 std::string CrowdScript() {
-    return R"(
-math.randomseed(7)
-local figures = {"Oswin", "Warden"}
-for i = 1, )" + std::to_string(kCharacters) + R"( do
-  EM_NPC_CreateNPC("Crowd" .. i, "DialogueNPC")
-  NPC_SetDisplayData(-8, 56, 32, 48)
-  NPC_AllocateStateVariables(4)
-  NPC_SetStateVariable(0, "Stationary", 1)
-  NPC_SetStateVariable(1, "Walking", 0)
-  NPC_SetStateVariable(2, "Trotting", 0)
-  NPC_SetStateVariable(3, "Running", 0)
-  NPC_SetBoundaryOffsetsData(-5, 5, -5, 5, -28, 0)
-  NPC_SetPositionData(64 + (i * 37) % 256, 64 + (i * 53) % 224, -32)
-  AIM_SetActiveAIObject("DrawingList", "NPC", "", "AIDrawingList")
-  AIDL_AddAI("Body", figures[i % 2 + 1] .. "Figure")
-  AIDL_SetBaseStateToActive()
-  AIS_AddState("Walking", 1, "NPC", "", "St|Walking", 0)
-  AIS_AddState("Still", 0, "NPC", "", "St|Walking", 1)
-  NPCSD_SetDialogueSuppression(1)
-  NPC_SetDefaultScript("Data/Scripts/SceneWalk.lua")
-end
-)";
+    return "math.randomseed(7)\n" + testsupport::CrowdScript(kCharacters, "Data/Scripts/SceneWalk.lua");
 }
 
 // Runs in the child: starts the game in the folder with the shortcuts on or

@@ -123,6 +123,15 @@ TEST(NetworkLayerTest, TheGamesOwnAttemptsGiveUpAfterAboutSixSecondsWithoutBlock
     EXPECT_LE(datagrams, 24);
 }
 
+// Six attempts 100 ms apart at a relay on this machine.
+ConnectionSettings QuickAttempts(const RelayServer& server) {
+    ConnectionSettings settings;
+    settings.port = server.Port();
+    settings.attempts = 6;
+    settings.attemptIntervalMs = 100;
+    return settings;
+}
+
 TEST(NetworkLayerTest, AClientPollingSlowerThanTheAttemptIntervalStillConnects) {
     // A game whose start-up or ticks take longer than the attempt interval
     // polls only after the interval has passed: the server's answer waits in
@@ -130,11 +139,7 @@ TEST(NetworkLayerTest, AClientPollingSlowerThanTheAttemptIntervalStillConnects) 
     RelayServer server(0, 2);
     ASSERT_TRUE(server.Started());
     NetworkClient client;
-    ConnectionSettings settings;
-    settings.port = server.Port();
-    settings.attempts = 6;
-    settings.attemptIntervalMs = 100;
-    ASSERT_TRUE(client.Connect(settings));
+    ASSERT_TRUE(client.Connect(QuickAttempts(server)));
     std::optional<NetMessage> message;
     for (int i = 0; i < 6 && !message; ++i) {
         server.Service(20);
@@ -157,11 +162,7 @@ TEST(NetworkLayerTest, ALateAnswerToAnAbandonedAttemptDoesNotEndTheAttempts) {
     RelayServer server(0, 8);
     ASSERT_TRUE(server.Started());
     NetworkClient client;
-    ConnectionSettings settings;
-    settings.port = server.Port();
-    settings.attempts = 6;
-    settings.attemptIntervalMs = 100;
-    ASSERT_TRUE(client.Connect(settings));
+    ASSERT_TRUE(client.Connect(QuickAttempts(server)));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_FALSE(client.Poll().has_value());  // nothing answered yet: the second attempt goes out
     std::optional<NetMessage> message;
