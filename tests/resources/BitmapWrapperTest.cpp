@@ -1,5 +1,6 @@
 #include "resources/BitmapWrapper.h"
 #include "support/TestSupport.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,7 @@
 
 namespace {
 
-struct Rgba {
-    int r, g, b, a;
-    bool operator==(const Rgba&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgba& c) {
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
+using testsupport::Rgba;
 
 const Rgba kBlack{0, 0, 0, 255};
 const Rgba kBlue{0, 0, 255, 255};
@@ -28,11 +22,7 @@ ALLEGRO_COLOR ToColour(Rgba c) {
                        static_cast<unsigned char>(c.b), static_cast<unsigned char>(c.a));
 }
 
-Rgba PixelAt(ALLEGRO_BITMAP* bitmap, int x, int y) {
-    unsigned char r, g, b, a;
-    al_unmap_rgba(al_get_pixel(bitmap, x, y), &r, &g, &b, &a);
-    return Rgba{r, g, b, a};
-}
+using testsupport::PixelAt;
 
 class BitmapWrapperTest : public testsupport::EngineTest {
 protected:

@@ -6,6 +6,7 @@
 #include "resources/BitmapWrapper.h"
 #include "resources/DrawingState.h"
 #include "support/TestSupport.h"
+#include "support/Pixels.h"
 
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
@@ -17,20 +18,9 @@
 
 namespace {
 
-struct Rgba {
-    int r, g, b, a;
-    bool operator==(const Rgba&) const = default;
-};
+using testsupport::Rgba;
 
-std::ostream& operator<<(std::ostream& out, const Rgba& c) {
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
-
-Rgba At(const BitmapWrapper& image, int x, int y) {
-    unsigned char r, g, b, a;
-    al_unmap_rgba(al_get_pixel(image.GetBitmap(), x, y), &r, &g, &b, &a);
-    return Rgba{r, g, b, a};
-}
+Rgba At(const BitmapWrapper& image, int x, int y) { return testsupport::PixelOf(image, x, y); }
 
 class DrawingStateTest : public testsupport::EngineTest {
 protected:

@@ -3,6 +3,7 @@
 #include "resources/ZLibDecompressor.h"
 #include "sifwriter/SifWriter.h"
 #include "support/TestSupport.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -19,20 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Rgba {
-    int r, g, b, a;
-    bool operator==(const Rgba&) const = default;
-};
+using testsupport::Rgba;
 
-std::ostream& operator<<(std::ostream& out, const Rgba& c) {
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
-
-Rgba PixelOf(const BitmapWrapper& image, int x, int y) {
-    unsigned char r, g, b, a;
-    al_unmap_rgba(al_get_pixel(image.GetBitmap(), x, y), &r, &g, &b, &a);
-    return Rgba{r, g, b, a};
-}
+using testsupport::PixelOf;
 
 // An image whose every pixel differs, so a shifted row or column shows.
 sif::Image Pattern(uint32_t w, uint32_t h) {
