@@ -24,6 +24,7 @@ struct DrawingShortcuts {
     bool heldDrawing = true;     // HeldDrawing guards hold drawing
     bool atlas = true;           // archive images and texture faces share atlas pages
     bool appearanceCache = true; // character appearances rebuilt only on change
+    bool worldOntoTarget = true; // a full-screen world view draws onto the screen
 };
 DrawingShortcuts& GetDrawingShortcuts() noexcept;
 

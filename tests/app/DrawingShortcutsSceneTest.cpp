@@ -4,7 +4,8 @@
 // once with none, each in a child process of its own (the engine record is
 // one per process): both walk the same crowd of characters and moving
 // sprites about the first map for a while, capture the frame with every
-// window on it, and the two pictures must be equal pixel for pixel.
+// window on it and draw it onto the screen, and the two pictures of each
+// must be equal pixel for pixel.
 
 #include "app/Engine.h"
 #include "app/ModeHandlers.h"
@@ -12,6 +13,7 @@
 #include "core/EngineGlobals.h"
 #include "core/GameRandom.h"
 #include "core/script/LuaManager.h"
+#include "gui/GUIManager.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DisplayManager.h"
 #include "resources/DrawingState.h"
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -90,12 +93,33 @@ std::string CrowdScript() {
     return "math.randomseed(7)\n" + testsupport::CrowdScript(kCharacters, "Data/Scripts/SceneWalk.lua");
 }
 
+// Appends the bitmap's pixels (RGBA rows) to the file; an opaque picture
+// has its alpha written as 255. False when the bitmap cannot be read.
+bool WritePixels(std::ofstream& file, ALLEGRO_BITMAP* bitmap, bool opaque) {
+    FlushHeldDrawing();
+    ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+    if (region == nullptr) return false;
+    const int width = al_get_bitmap_width(bitmap);
+    std::vector<char> row(static_cast<size_t>(width) * 4);
+    for (int y = 0; y < al_get_bitmap_height(bitmap); ++y) {
+        const char* data = static_cast<const char*>(region->data) + static_cast<ptrdiff_t>(region->pitch) * y;
+        std::copy(data, data + row.size(), row.begin());
+        if (opaque) {
+            for (size_t i = 3; i < row.size(); i += 4) row[i] = static_cast<char>(255);
+        }
+        file.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+    al_unlock_bitmap(bitmap);
+    return true;
+}
+
 // Runs in the child: starts the game in the folder with the shortcuts on or
 // off, plays the scene and writes the captured frame's pixels (RGBA rows) to
 // the file. Exits 0 when the frame was written.
 [[noreturn]] void PlayScene(const fs::path& folder, bool shortcuts, const fs::path& out) {
     DrawingShortcuts& chosen = GetDrawingShortcuts();
-    chosen.targetCache = chosen.heldDrawing = chosen.atlas = chosen.appearanceCache = shortcuts;
+    chosen.targetCache = chosen.heldDrawing = chosen.atlas = chosen.appearanceCache = chosen.worldOntoTarget =
+        shortcuts;
     fs::current_path(folder);
     EngineGlobals& g = *EngineGlobals::Instance();
     const char* arguments[] = {"vantrel", "-skiptitle", "-nomusic", "-nonetwork"};
@@ -127,15 +151,14 @@ std::string CrowdScript() {
     g.displayManager->CaptureScreen();
     const BitmapWrapper* picture = g.displayManager->GetCaptureImage();
     if (picture == nullptr || picture->GetBitmap() == nullptr) _exit(5);
-    ALLEGRO_LOCKED_REGION* region =
-        al_lock_bitmap(picture->GetBitmap(), ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
-    if (region == nullptr) _exit(6);
     std::ofstream file(out, std::ios::binary);
-    for (int row = 0; row < picture->GetHeight(); ++row) {
-        file.write(static_cast<const char*>(region->data) + static_cast<ptrdiff_t>(region->pitch) * row,
-                   static_cast<std::streamsize>(picture->GetWidth()) * 4);
-    }
-    al_unlock_bitmap(picture->GetBitmap());
+    if (!WritePixels(file, picture->GetBitmap(), false)) _exit(6);
+    // The same frame drawn onto the screen itself, as the running game shows
+    // it (the screen's own alpha is not part of what is seen).
+    ALLEGRO_BITMAP* screen = al_get_backbuffer(g.display.get());
+    const std::unique_ptr<BitmapWrapper> screenWrapper = BitmapWrapper::Wrap(screen, nullptr);
+    g.guiManager->Draw(screenWrapper.get());
+    if (!WritePixels(file, screen, true)) _exit(6);
     file.close();
     // Out at once: the picture is all this process was for.
     _exit(file ? 0 : 7);
@@ -177,7 +200,8 @@ TEST(DrawingShortcutsScene, TheFrameIsTheSameWithAndWithoutTheShortcuts) {
     ASSERT_EQ(RunScene(folder, true, with), 0);
     const std::vector<unsigned char> a = ReadAll(with);
     const std::vector<unsigned char> b = ReadAll(without);
-    ASSERT_EQ(a.size(), static_cast<size_t>(DisplayManager::kFixedWidth) * DisplayManager::kFixedHeight * 4);
+    // The captured frame and the screen, both 800 by 600 in this game.
+    ASSERT_EQ(a.size(), static_cast<size_t>(DisplayManager::kFixedWidth) * DisplayManager::kFixedHeight * 4 * 2);
     ASSERT_EQ(a.size(), b.size());
     size_t differing = 0;
     for (size_t i = 0; i < a.size(); i += 4) {

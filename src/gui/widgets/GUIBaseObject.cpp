@@ -278,6 +278,11 @@ void GUIBaseObject::Draw(const BitmapWrapper* target) {
     const bool trace = GuiTrace() && !path_.empty();
     if (trace) std::fprintf(stderr, "Draw %s - ", path_.c_str());
     if (visible_ && surface_ != nullptr) {
+        if (redraw_ && renderEnabled_ && target != nullptr && DrawStraightOnto(*target)) {
+            ++renderCount;
+            if (trace) std::fprintf(stderr, "Done\n");
+            return;
+        }
         if (redraw_ && renderEnabled_) {
             if (WouldRenderAnew()) {
                 if (!RenderCoversSurface()) surface_->ClearToTransparent();

@@ -143,6 +143,10 @@ public:
     // True for a class whose Render sets every pixel of the surface itself,
     // so that Draw need not clear it first.
     virtual bool RenderCoversSurface() const { return false; }
+    // Draws what a render and the blit of the surface would put on the
+    // target straight onto it, skipping the surface, and says whether it did;
+    // the base never does. Only for an object whose surface nobody else reads.
+    virtual bool DrawStraightOnto(const BitmapWrapper& /*target*/) { return false; }
 
     // Every marked object renders, whether or not what it shows changed (the
     // reference the skipping is checked against).

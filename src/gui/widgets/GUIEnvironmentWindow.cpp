@@ -2,6 +2,7 @@
 
 #include "core/EngineGlobals.h"
 #include "resources/BitmapWrapper.h"
+#include "resources/DrawingState.h"
 #include "world/view/Camera.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
@@ -59,18 +60,50 @@ void GUIEnvironmentWindow::Render() {
     lastView_ = view;
     // A view as large as the window would only be copied into it pixel for
     // pixel: the world is drawn straight into the window then.
-    const bool straight = view->GetWidth() == width_ && view->GetHeight() == height_;
+    const bool straight = ViewFitsWindow(*view);
     BitmapWrapper* canvas = straight ? surface_.get() : view;
-    canvas->ClearToBlack();
-    layers_->DrawMap(canvas, camera, 0);
-    layers_->DrawShooter(canvas, camera);
-    layers_->DrawEntities(canvas, camera);
-    DrawChildren(canvas);
-    layers_->DrawMap(canvas, camera, 1);
+    DrawWorld(canvas, camera);
     if (!straight) {
         // The scaled view covers the whole window with opaque pixels.
         surface_->SetAsTarget();
         view->DrawScaled(0, 0, view->GetWidth(), view->GetHeight(), 0, 0, width_, height_, 0);
     }
     redraw_ = true;
+}
+
+bool GUIEnvironmentWindow::ViewFitsWindow(const BitmapWrapper& view) const noexcept {
+    return view.GetWidth() == width_ && view.GetHeight() == height_;
+}
+
+void GUIEnvironmentWindow::DrawWorld(BitmapWrapper* canvas, Camera* camera) {
+    canvas->ClearToBlack();
+    layers_->DrawMap(canvas, camera, 0);
+    layers_->DrawShooter(canvas, camera);
+    layers_->DrawEntities(canvas, camera);
+    DrawChildren(canvas);
+    layers_->DrawMap(canvas, camera, 1);
+}
+
+// The world is opaque (it starts from black and every layer blends over it),
+// so the blit of a window that covers the whole target is a plain copy of the
+// surface: drawing the world onto the target itself shows the same pixels
+// without a full-screen clear and copy a frame. Only a top-level window at
+// the target's corner, of its size, without a border and with a view of its
+// own size qualifies; anything else renders through the surface.
+bool GUIEnvironmentWindow::DrawStraightOnto(const BitmapWrapper& target) {
+    if (!GetDrawingShortcuts().worldOntoTarget || parent_ != nullptr || bordered_) return false;
+    if (drawX_ != 0 || drawY_ != 0 || width_ != target.GetWidth() || height_ != target.GetHeight()) return false;
+    CameraManager* cameras = EngineGlobals::Instance()->cameraManager;
+    Camera* camera = cameras != nullptr ? cameras->GetActiveCamera() : nullptr;
+    if (camera == nullptr) return false;
+    camera->Update();
+    BitmapWrapper* view = camera->GetImage();
+    if (view == nullptr || !ViewFitsWindow(*view)) return false;
+    lastView_ = view;
+    // Drawing into a wrapper changes the bitmap, not the wrapper: the GUI
+    // hands out its target as const only so that no window keeps or
+    // replaces it.
+    DrawWorld(const_cast<BitmapWrapper*>(&target), camera);
+    redraw_ = true;
+    return true;
 }

@@ -4,8 +4,9 @@
 // view image (map ground, the shooter mini-game, the entities by depth, this
 // window's own children, then the map's upper layer) and scales that image
 // into the window; a view of the window's own size is drawn straight into
-// the window instead. It takes no input: clicks that no window takes go to the
-// world.
+// the window instead, and a top-level window as large as the screen draws
+// it straight onto the screen. It takes no input: clicks that no window takes
+// go to the world.
 
 #include "gui/widgets/GUIBaseObject.h"
 
@@ -34,6 +35,8 @@ public:
     // Every render fills the whole window itself (with the world, or with
     // nothing when there is no camera to draw through).
     bool RenderCoversSurface() const override { return true; }
+    // A top-level window covering the whole target draws the world onto it.
+    bool DrawStraightOnto(const BitmapWrapper& target) override;
 
     // Replaces the drawing steps (null restores the engine's own).
     void SetWorldLayers(std::unique_ptr<WorldLayers> layers);
@@ -43,6 +46,9 @@ public:
 private:
     // The active camera, falling back to "Default"; null when there is none.
     static Camera* ChooseCamera();
+    bool ViewFitsWindow(const BitmapWrapper& view) const noexcept;
+    // The world's layers and the window's children, from black.
+    void DrawWorld(BitmapWrapper* canvas, Camera* camera);
 
     std::unique_ptr<WorldLayers> layers_;
     BitmapWrapper* lastView_ = nullptr;

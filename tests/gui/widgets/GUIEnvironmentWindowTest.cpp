@@ -1,10 +1,12 @@
 // The world window: the order of the world's layers around its own children
 // (recorded by fakes), the scaling of the camera's view into the window, and
-// the camera it falls back to.
+// the camera it falls back to, and the world drawn straight onto a screen
+// the window covers.
 
 #include "gui/widgets/GUIEnvironmentWindow.h"
 
 #include "gui/GUITestSupport.h"
+#include "resources/DrawingState.h"
 #include "world/view/Camera.h"
 
 #include <gtest/gtest.h>
@@ -88,9 +90,14 @@ protected:
         window->SetWorldLayers(std::move(layers));
     }
 
-    // One frame of the GUI onto a screen-sized image.
-    void DrawFrame() {
-        screen = BitmapWrapper::Create(200, 100, nullptr);
+    void TearDown() override {
+        GetDrawingShortcuts().worldOntoTarget = true;
+        GUITest::TearDown();
+    }
+
+    // One frame of the GUI onto a screen-sized image (or a wider one).
+    void DrawFrame(int screenWidth = 200) {
+        screen = BitmapWrapper::Create(screenWidth, 100, nullptr);
         gm->Draw(screen.get());
     }
 
@@ -127,6 +134,9 @@ TEST_F(GUIEnvironmentWindowTest, TheChildrenLieBetweenTheEntitiesAndTheUpperLaye
     EXPECT_EQ(journal.size(), 5u) << "the window draws anew every frame";
 }
 
+// A view of the window's size is drawn straight into the window, and a
+// window that is the whole screen draws straight onto the screen when that
+// shortcut is on; the pixels are the same whichever way it went.
 TEST_F(GUIEnvironmentWindowTest, AViewOfTheWindowsSizeIsDrawnStraightIntoTheWindow) {
     g().Destroy(g().cameraManager);
     g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 200, 100));
@@ -135,26 +145,34 @@ TEST_F(GUIEnvironmentWindowTest, AViewOfTheWindowsSizeIsDrawnStraightIntoTheWind
     window->RegisterObject("Label", raw);
     raw->SetDimensions(40, 10, 40, 20);
 
-    for (int frame = 0; frame < 2; ++frame) {
-        SCOPED_TRACE(frame);
-        journal.clear();
-        DrawFrame();
-        EXPECT_EQ(journal, (Journal{"map0", "shooter", "entities", "child", "map1"}));
-        EXPECT_EQ(recorder->lastTarget, window->GetSurface());
-        EXPECT_EQ(window->GetLastView(), g().cameraManager->GetCamera("Default")->GetImage());
-        // Every pixel as the layers painted it at one to one: black, the
-        // ground, the entities over it, the child, the upper layer on top.
-        for (int y : {5, 20, 50, 99}) {
-            for (int x = 0; x < 200; ++x) {
-                guitest::Rgba want{0, 0, 0, 255};
-                if (x < 100) want = {200, 0, 0, 255};
-                if (x >= 25 && x < 75) want = {0, 200, 0, 255};
-                if (x >= 40 && x < 80 && y >= 10 && y < 30) want = {255, 255, 255, 255};
-                if (x >= 50 && x < 100) want = {0, 0, 200, 255};
-                const guitest::Rgba got = PixelAt(*screen, x, y);
-                ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a)
-                    << x << "," << y << ": " << int(got.r) << " " << int(got.g) << " " << int(got.b) << " "
-                    << int(got.a);
+    struct Case {
+        bool ontoScreen;
+        int screenWidth;
+        bool drawsOnScreen;
+    };
+    for (const Case& c : {Case{false, 200, false}, Case{true, 200, true}, Case{true, 260, false}}) {
+        GetDrawingShortcuts().worldOntoTarget = c.ontoScreen;
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(::testing::Message() << c.ontoScreen << " " << c.screenWidth << " frame " << frame);
+            journal.clear();
+            DrawFrame(c.screenWidth);
+            EXPECT_EQ(journal, (Journal{"map0", "shooter", "entities", "child", "map1"}));
+            EXPECT_EQ(recorder->lastTarget, c.drawsOnScreen ? screen.get() : window->GetSurface());
+            EXPECT_EQ(window->GetLastView(), g().cameraManager->GetCamera("Default")->GetImage());
+            // Every pixel as the layers painted it at one to one: black, the
+            // ground, the entities over it, the child, the upper layer on top.
+            for (int y : {5, 20, 50, 99}) {
+                for (int x = 0; x < 200; ++x) {
+                    guitest::Rgba want{0, 0, 0, 255};
+                    if (x < 100) want = {200, 0, 0, 255};
+                    if (x >= 25 && x < 75) want = {0, 200, 0, 255};
+                    if (x >= 40 && x < 80 && y >= 10 && y < 30) want = {255, 255, 255, 255};
+                    if (x >= 50 && x < 100) want = {0, 0, 200, 255};
+                    const guitest::Rgba got = PixelAt(*screen, x, y);
+                    ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a)
+                        << x << "," << y << ": " << int(got.r) << " " << int(got.g) << " " << int(got.b) << " "
+                        << int(got.a);
+                }
             }
         }
     }
