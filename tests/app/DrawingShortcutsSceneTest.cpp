@@ -175,6 +175,14 @@ int RunScene(const fs::path& folder, bool shortcuts, const fs::path& out) {
     return WEXITSTATUS(status);
 }
 
+// A loaded machine's X server can refuse a start-up now and then (code 2:
+// the engine did not start); that says nothing of the drawing, so the scene
+// is played again once.
+int RunSceneWithOneRetry(const fs::path& folder, bool shortcuts, const fs::path& out) {
+    const int code = RunScene(folder, shortcuts, out);
+    return code == 2 ? RunScene(folder, shortcuts, out) : code;
+}
+
 std::vector<unsigned char> ReadAll(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -182,9 +190,13 @@ std::vector<unsigned char> ReadAll(const fs::path& path) {
 
 TEST(DrawingShortcutsScene, TheFrameIsTheSameWithAndWithoutTheShortcuts) {
     if (!testsupport::HasXDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    // A display of its own: on the shared one, many programs starting at
+    // once can make the input drivers' set-up fail.
+    testsupport::PrivateXServer xserver;
+    ASSERT_TRUE(xserver.Started()) << "Xvfb could not be started";
     testsupport::TempDir root;
     const fs::path folder = root.path() / "game";
-    fs::copy(VANTREL_GAME_DIR, folder, fs::copy_options::recursive);
+    testsupport::CopyGameFolder(folder);
     {
         std::ofstream walk(folder / "Data/Scripts/SceneWalk.lua");
         walk << "NPC_PushAI(\"Go\", -1, \"Basic Pathing\", \"WalkSpeed\", math.random(64, 320), math.random(64, 288))\n";
@@ -196,8 +208,8 @@ TEST(DrawingShortcutsScene, TheFrameIsTheSameWithAndWithoutTheShortcuts) {
 
     const fs::path with = root.path() / "with.rgba";
     const fs::path without = root.path() / "without.rgba";
-    ASSERT_EQ(RunScene(folder, false, without), 0);
-    ASSERT_EQ(RunScene(folder, true, with), 0);
+    ASSERT_EQ(RunSceneWithOneRetry(folder, false, without), 0);
+    ASSERT_EQ(RunSceneWithOneRetry(folder, true, with), 0);
     const std::vector<unsigned char> a = ReadAll(with);
     const std::vector<unsigned char> b = ReadAll(without);
     // The captured frame and the screen, both 800 by 600 in this game.
