@@ -42,13 +42,6 @@ protected:
         const ScreenCapture::Rgb band = Pixel(kBandX, kBandY);
         return band.b > 40 && band.b > band.r + 20;
     }
-    void Click(int x, int y) {
-        Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
-              " mousedown 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        Shell("xdotool mouseup 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    }
     void PressKey() {
         Shell("xdotool mousemove --window " + window + " 400 300 keydown space");
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -63,7 +56,7 @@ TEST_F(BattleProgramTest, ABattleFromTheWelcomeWindowIsWonWithTheMouseAndLeftWit
     window = "$(xdotool search --sync --pid " + std::to_string(game.Pid()) + " | tail -1)";
     ASSERT_TRUE(WaitFor(10.0, [&] { return WorldShown(); })) << "the welcome window";
 
-    Click(kBattleX, kBattleY);
+    PressAndRelease(kBattleX, kBattleY);
     ASSERT_TRUE(WaitFor(10.0, [&] { return TakingOrders(); })) << "the battle screen";
 
     // Round after round every member attacks the first enemy standing; a
@@ -72,8 +65,8 @@ TEST_F(BattleProgramTest, ABattleFromTheWelcomeWindowIsWonWithTheMouseAndLeftWit
     bool back = false;
     for (int step = 0; step < 400 && !back; ++step) {
         if (TakingOrders()) {
-            Click(kAttackX, kAttackY);
-            Click(kTargetX, kTargetY);
+            PressAndRelease(kAttackX, kAttackY);
+            PressAndRelease(kTargetX, kTargetY);
             continue;
         }
         PressKey();

@@ -129,13 +129,6 @@ protected:
     void Move(int x, int y) {
         Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
     }
-    void Click(int x, int y) {
-        Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
-              " mousedown 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        Shell("xdotool mouseup 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    }
     // Keys held together for a while (at least across a game tick).
     void Hold(const std::string& keys, int milliseconds = 100) {
         std::string down, up;
@@ -198,7 +191,7 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     ASSERT_TRUE(PixelBecomes(680, 90, kMoon, true, kLong)) << "the title screen";
     Shot("title");
     ASSERT_TRUE(WaitFor(kLong, [&] {
-        Click(100, 520);
+        PressAndRelease(100, 520);
         return WaitFor(2.0, [&] { return InDebugRoom(); });
     })) << "the first map";
     ASSERT_TRUE(WaitFor(kShort, [&] { return LogHas(game, "Client is now online"); })) << game.Err();
@@ -209,7 +202,7 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     // river's branch from there, and goodbye. Each page plays out before
     // its responses can be clicked.
     ASSERT_TRUE(WaitFor(kShort, [&] {
-        Click(393, 180);
+        PressAndRelease(393, 180);
         return WaitFor(2.0, [&] { return OswinTalks(); });
     })) << "Oswin's conversation";
     // The response lines sit 18 pixels apart below the text's top at 398.
@@ -218,16 +211,16 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     std::string page = pageText();
     Shot("oswin-hello");
-    Click(300, line(3));  // "What is this room?"
+    PressAndRelease(300, line(3));  // "What is this room?"
     EXPECT_TRUE(WaitFor(kShort, [&] { return pageText() != page; })) << "the room's branch";
     std::this_thread::sleep_for(std::chrono::seconds(3));
     page = pageText();
     Shot("oswin-room");
-    Click(300, line(3));  // "And the river?"
+    PressAndRelease(300, line(3));  // "And the river?"
     EXPECT_TRUE(WaitFor(kShort, [&] { return pageText() != page; })) << "the river's branch";
     std::this_thread::sleep_for(std::chrono::seconds(4));
     Shot("oswin-river");
-    Click(300, line(4));  // "Goodbye."
+    PressAndRelease(300, line(4));  // "Goodbye."
     ASSERT_TRUE(WaitFor(kShort, [&] { return !OswinTalks(); })) << "the conversation stayed open";
 
     // Walking, running and jumping: the camera follows the player, so the
@@ -259,10 +252,10 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     Hold("Escape");
     ASSERT_TRUE(PixelBecomes(300, 150, kRim)) << "the pause menu";
     EXPECT_TRUE(LogHas(game, "size of menu stack: 1\n"));
-    Click(345, 192);
+    PressAndRelease(345, 192);
     ASSERT_TRUE(PixelBecomes(200, 80, kRim)) << "the options menu";
     // The strip's first field shows its choices on light grey below it.
-    Click(240, 130);
+    PressAndRelease(240, 130);
     EXPECT_TRUE(WaitFor(kShort, [&] {
         const ScreenCapture::Rgb choice = Pixel(280, 160);
         return choice.r > 170 && Near(choice, {choice.r, choice.r, choice.r}, 12);
@@ -271,14 +264,14 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     // The list's scroll bar: its lower arrow moves the rows up.
     const std::string list = Region(214, 180, 350, 160);
     EXPECT_TRUE(WaitFor(kShort, [&] {
-        Click(579, 339);
+        PressAndRelease(579, 339);
         return Region(214, 180, 350, 160) != list;
     })) << "the key list";
     Shot("options-scrolled");
-    Click(248, 368);
+    PressAndRelease(248, 368);
     EXPECT_TRUE(PixelBecomes(200, 80, kRim, false)) << "the options menu stayed";
     EXPECT_TRUE(PixelBecomes(300, 150, kRim)) << "the pause menu came back";
-    Click(345, 423);
+    PressAndRelease(345, 423);
     EXPECT_TRUE(PixelBecomes(300, 150, kRim, false)) << "the pause menu stayed";
 
     // The inventory, dragged by its border.
@@ -341,8 +334,8 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     bool back = false;
     for (int step = 0; step < 600 && !back; ++step) {
         if (takingOrders()) {
-            Click(707, 446);
-            Click(571, 450);
+            PressAndRelease(707, 446);
+            PressAndRelease(571, 450);
             continue;
         }
         Move(400, 300);
@@ -355,7 +348,7 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     // The fields, streamed in chunk by chunk as the player walks east along
     // the path and back; its western end leads back to DebugRoom.
     view = MapView();
-    Click(556, 308);
+    PressAndRelease(556, 308);
     ASSERT_TRUE(WaitFor(kShort, [&] { return MapView() != view; })) << "the fields";
     std::this_thread::sleep_for(std::chrono::seconds(1));
     Shot("fields");
@@ -368,7 +361,7 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     Shot("back-in-debug-room");
 
     // A cave carved from a random seed.
-    Click(702, 308);
+    PressAndRelease(702, 308);
     ASSERT_TRUE(WaitFor(kShort, [&] { return LogHas(game, "Generate level with seed"); })) << game.Err();
     ASSERT_TRUE(WaitFor(kShort, [&] { return !InDebugRoom(); }));
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -376,7 +369,7 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
 
     // The shooter: the welcome window gives way to the shooter's bar; the
     // ship flies and fires; "Leave shooter" goes back to DebugRoom.
-    Click(560, 268);
+    PressAndRelease(560, 268);
     ASSERT_TRUE(PixelBecomes(786, 330, kWelcome, false)) << "the shooter";
     Move(600, 150);
     Shell("xdotool mousedown 1");
@@ -384,7 +377,7 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     Shell("xdotool mouseup 1");
     Shot("shooter");
     ASSERT_TRUE(WaitFor(kShort, [&] {
-        Click(75, 35);
+        PressAndRelease(75, 35);
         return WaitFor(2.0, [&] { return MapShown(); });
     })) << "leaving the shooter";
     EXPECT_TRUE(WaitFor(kShort, [&] { return InDebugRoom(); }));

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace testsupport {
 
@@ -21,6 +23,15 @@ protected:
         }
         ASSERT_TRUE(xserver.Started()) << "Xvfb could not be started";
         CopyGameFolder(root.path() / "game");
+    }
+
+    // A press and a release a moment apart, each seen by a game tick of its own.
+    void PressAndRelease(int x, int y) const {
+        Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+              " mousedown 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        Shell("xdotool mouseup 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
     }
 
     // Each component within the tolerance.
