@@ -6,6 +6,9 @@
 //   BM_WorldFrameSprites/N   N entities, each moving and cycling through 8
 //                            archive images (32 by 32), in depth (y) order;
 //                            0 entities is the frame's fixed cost
+//   BM_WorldFrameSpritesGroundRedrawn/N  the same with the ground drawn anew
+//                            every frame (a moving camera); otherwise the
+//                            resting camera's ground is one kept picture
 //   BM_WorldFrameCharacters/N  N of the engine's own characters, made as the
 //                            first map makes its people: a figure with a
 //                            standing and a walking state, walking about
@@ -28,6 +31,7 @@
 #include "core/EngineGlobals.h"
 #include "core/script/LuaManager.h"
 #include "resources/BitmapWrapper.h"
+#include "resources/DrawingState.h"
 #include "resources/ExternalImageManager.h"
 #include "resources/ResourcesDoor.h"
 #include "sifwriter/SifWriter.h"
@@ -257,6 +261,18 @@ void BM_WorldFrameSprites(benchmark::State& state) {
     game.ClearCrowd();
 }
 
+// The same with the ground (scenery and map) drawn anew every frame, as
+// while the camera moves: the still ground is not kept.
+void BM_WorldFrameSpritesGroundRedrawn(benchmark::State& state) {
+    Game& game = TheGame();
+    game.SetSprites(state.range(0));
+    GetDrawingShortcuts().stillLayers = false;
+    for (int i = 0; i < 5; ++i) game.Frame();
+    MeasureFrames(state, "redrawn/" + std::to_string(state.range(0)), [&game] { game.Frame(); });
+    GetDrawingShortcuts().stillLayers = true;
+    game.ClearCrowd();
+}
+
 void BM_WorldFrameCharacters(benchmark::State& state) {
     Game& game = TheGame();
     game.SetCharacters(state.range(0));
@@ -340,4 +356,5 @@ void EndRun() {
 // Real time: the flip and the renderer's threads are the work.
 BENCHMARK(BM_BareFloor)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_WorldFrameSprites)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_WorldFrameSpritesGroundRedrawn)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_WorldFrameCharacters)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -1,6 +1,7 @@
 #include "resources/BitmapWrapper.h"
 
 #include "core/EngineGlobals.h"
+#include "resources/DrawRecording.h"
 #include "resources/DrawingState.h"
 
 #include <algorithm>
@@ -113,6 +114,13 @@ void BitmapWrapper::Clear(ALLEGRO_COLOR colour) const {
     if (bitmap_ == nullptr) return;
     NoteChange();
     SetDrawTarget(bitmap_);
+    // A clear is the same whatever the canvas held: it is noted without the
+    // canvas's own contents.
+    if (DrawRecording* recording = ActiveDrawRecording();
+        recording != nullptr &&
+        recording->Note({.kind = DrawStep::Kind::Clear, .colour = {colour.r, colour.g, colour.b, colour.a}})) {
+        return;
+    }
     FlushHeldDrawing();
     al_clear_to_color(colour);
 }
@@ -133,7 +141,16 @@ void BitmapWrapper::Draw(int x, int y, int flags) const {
     x += offsetX_;
     y += offsetY_;
     if (indexed_ && palette_ != nullptr) {
+        // The indexed form reads the target back: no recording describes it.
+        if (DrawRecording* recording = ActiveDrawRecording()) {
+            recording->Spoil();
+            return;
+        }
         DrawIndexed(x, y, flags);
+        return;
+    }
+    if (ActiveDrawRecording() != nullptr &&
+        NotedInstead({.kind = DrawStep::Kind::Bitmap, .place = {F(x), F(y)}, .flags = flags})) {
         return;
     }
     al_draw_bitmap(bitmap_, F(x), F(y), flags);
@@ -193,17 +210,36 @@ void BitmapWrapper::DrawRegion(int sx, int sy, int sw, int sh, int dx, int dy, i
         sw = right - left;
         sh = bottom - top;
     }
+    if (ActiveDrawRecording() != nullptr &&
+        NotedInstead({.kind = DrawStep::Kind::Region,
+                      .place = {F(sx), F(sy), F(sw), F(sh), F(dx + offsetX_), F(dy + offsetY_)},
+                      .flags = flags})) {
+        return;
+    }
     al_draw_bitmap_region(bitmap_, F(sx), F(sy), F(sw), F(sh), F(dx + offsetX_), F(dy + offsetY_), flags);
 }
 
 void BitmapWrapper::DrawScaled(int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh, int flags) const {
     if (bitmap_ == nullptr) return;
+    if (ActiveDrawRecording() != nullptr &&
+        NotedInstead({.kind = DrawStep::Kind::Scaled,
+                      .place = {F(sx), F(sy), F(sw), F(sh), F(dx + offsetX_), F(dy + offsetY_), F(dw), F(dh)},
+                      .flags = flags})) {
+        return;
+    }
     al_draw_scaled_bitmap(bitmap_, F(sx), F(sy), F(sw), F(sh), F(dx + offsetX_), F(dy + offsetY_), F(dw), F(dh),
                           flags);
 }
 
 void BitmapWrapper::DrawRotated(int cx, int cy, int dx, int dy, float angle, int flags) const {
     if (bitmap_ == nullptr) return;
+    if (ActiveDrawRecording() != nullptr &&
+        NotedInstead({.kind = DrawStep::Kind::Rotated,
+                      .place = {F(cx), F(cy), F(dx + offsetX_), F(dy + offsetY_)},
+                      .angle = angle,
+                      .flags = flags})) {
+        return;
+    }
     al_draw_rotated_bitmap(bitmap_, F(cx), F(cy), F(dx + offsetX_), F(dy + offsetY_), angle, flags);
 }
 
@@ -213,7 +249,23 @@ void BitmapWrapper::DrawRotatedCentered(int dx, int dy, float angle, int flags) 
 
 void BitmapWrapper::DrawTinted(ALLEGRO_COLOR tint, int x, int y, int flags) const {
     if (bitmap_ == nullptr) return;
+    if (ActiveDrawRecording() != nullptr &&
+        NotedInstead({.kind = DrawStep::Kind::Tinted,
+                      .place = {F(x), F(y)},
+                      .colour = {tint.r, tint.g, tint.b, tint.a},
+                      .flags = flags})) {
+        return;
+    }
     al_draw_tinted_bitmap(bitmap_, tint, F(x), F(y), flags);
+}
+
+bool BitmapWrapper::NotedInstead(DrawStep step) const {
+    DrawRecording* recording = ActiveDrawRecording();
+    if (recording == nullptr) return false;
+    step.source = bitmap_;
+    step.sourceSerial = serial_;
+    step.sourceChanges = changes_;
+    return recording->Note(step);
 }
 
 bool BitmapWrapper::PrepareDestination(const BitmapWrapper* destination) const {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+struct DrawStep;
+
 class BitmapWrapper {
 public:
     // The longest side a bitmap may have. Allegro works out a bitmap's bytes
@@ -68,6 +70,7 @@ public:
     void ClearToBlack() const;
     void ClearToTransparent() const;
     void Fill(unsigned char r, unsigned char g, unsigned char b, unsigned char a) const;
+    void ClearTo(ALLEGRO_COLOR colour) const { Clear(colour); }
     // Does nothing while the target is held (the caller owns the target then).
     void FillColor(ALLEGRO_COLOR colour) const;
 
@@ -114,6 +117,9 @@ private:
     // there is nothing to draw onto.
     bool PrepareDestination(const BitmapWrapper* destination) const;
     void DrawIndexed(int x, int y, int flags) const;
+    // While draws are being recorded: notes the step (with this image as its
+    // source) instead of drawing it; false when it is to be drawn after all.
+    bool NotedInstead(DrawStep step) const;
     void DropIndexed() noexcept;
 
     void NoteChange() const noexcept { ++changes_; }

@@ -25,6 +25,7 @@ struct DrawingShortcuts {
     bool atlas = true;           // archive images and texture faces share atlas pages
     bool appearanceCache = true; // character appearances rebuilt only on change
     bool worldOntoTarget = true; // a full-screen world view draws onto the screen
+    bool stillLayers = true;     // a layer that draws the same as last frame is copied whole
 };
 DrawingShortcuts& GetDrawingShortcuts() noexcept;
 

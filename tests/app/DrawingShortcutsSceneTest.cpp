@@ -1,5 +1,6 @@
 // The drawing shortcuts (the remembered target, held drawing, atlas pages,
-// the characters' appearance cache) change how a frame is drawn, never what
+// the characters' appearance cache, the world straight onto the screen, the
+// still ground kept as one picture) change how a frame is drawn, never what
 // it shows. The whole game is started twice, once with every shortcut and
 // once with none, each in a child process of its own (the engine record is
 // one per process): both walk the same crowd of characters and moving
@@ -48,6 +49,7 @@ namespace fs = std::filesystem;
 constexpr int kSprites = 300;
 constexpr int kCharacters = 60;
 constexpr int kTicks = 40;
+constexpr int kScreenDraws = 3;
 
 sif::Image SpriteImage(int index) {
     sif::Image image(24, 24);
@@ -119,7 +121,7 @@ bool WritePixels(std::ofstream& file, ALLEGRO_BITMAP* bitmap, bool opaque) {
 [[noreturn]] void PlayScene(const fs::path& folder, bool shortcuts, const fs::path& out) {
     DrawingShortcuts& chosen = GetDrawingShortcuts();
     chosen.targetCache = chosen.heldDrawing = chosen.atlas = chosen.appearanceCache = chosen.worldOntoTarget =
-        shortcuts;
+        chosen.stillLayers = shortcuts;
     fs::current_path(folder);
     EngineGlobals& g = *EngineGlobals::Instance();
     const char* arguments[] = {"vantrel", "-skiptitle", "-nomusic", "-nonetwork"};
@@ -154,11 +156,14 @@ bool WritePixels(std::ofstream& file, ALLEGRO_BITMAP* bitmap, bool opaque) {
     std::ofstream file(out, std::ios::binary);
     if (!WritePixels(file, picture->GetBitmap(), false)) _exit(6);
     // The same frame drawn onto the screen itself, as the running game shows
-    // it (the screen's own alpha is not part of what is seen).
+    // it (the screen's own alpha is not part of what is seen), three times:
+    // the still ground is drawn, then kept, then copied.
     ALLEGRO_BITMAP* screen = al_get_backbuffer(g.display.get());
     const std::unique_ptr<BitmapWrapper> screenWrapper = BitmapWrapper::Wrap(screen, nullptr);
-    g.guiManager->Draw(screenWrapper.get());
-    if (!WritePixels(file, screen, true)) _exit(6);
+    for (int i = 0; i < kScreenDraws; ++i) {
+        g.guiManager->Draw(screenWrapper.get());
+        if (!WritePixels(file, screen, true)) _exit(6);
+    }
     file.close();
     // Out at once: the picture is all this process was for.
     _exit(file ? 0 : 7);
@@ -212,8 +217,9 @@ TEST(DrawingShortcutsScene, TheFrameIsTheSameWithAndWithoutTheShortcuts) {
     ASSERT_EQ(RunSceneWithOneRetry(folder, true, with), 0);
     const std::vector<unsigned char> a = ReadAll(with);
     const std::vector<unsigned char> b = ReadAll(without);
-    // The captured frame and the screen, both 800 by 600 in this game.
-    ASSERT_EQ(a.size(), static_cast<size_t>(DisplayManager::kFixedWidth) * DisplayManager::kFixedHeight * 4 * 2);
+    // The captured frame and the screen's draws, all 800 by 600 in this game.
+    ASSERT_EQ(a.size(), static_cast<size_t>(DisplayManager::kFixedWidth) * DisplayManager::kFixedHeight * 4 *
+                            (1 + kScreenDraws));
     ASSERT_EQ(a.size(), b.size());
     size_t differing = 0;
     for (size_t i = 0; i < a.size(); i += 4) {

@@ -76,12 +76,25 @@ bool GUIEnvironmentWindow::ViewFitsWindow(const BitmapWrapper& view) const noexc
 }
 
 void GUIEnvironmentWindow::DrawWorld(BitmapWrapper* canvas, Camera* camera) {
-    canvas->ClearToBlack();
-    layers_->DrawMap(canvas, camera, 0);
+    DrawGround(canvas, camera);
     layers_->DrawShooter(canvas, camera);
     layers_->DrawEntities(canvas, camera);
     DrawChildren(canvas);
     layers_->DrawMap(canvas, camera, 1);
+}
+
+void GUIEnvironmentWindow::DrawGround(BitmapWrapper* canvas, Camera* camera) {
+    auto draw = [this, camera](BitmapWrapper& onto) {
+        onto.ClearToBlack();
+        layers_->DrawMap(&onto, camera, 0);
+    };
+    // The OpenGL view sets the driver's matrices while it draws the map, so
+    // its ground is drawn as it comes.
+    if (EngineGlobals::Instance()->openGLMode) {
+        draw(*canvas);
+        return;
+    }
+    ground_.Draw(*canvas, draw);
 }
 
 // The world is opaque (it starts from black and every layer blends over it),

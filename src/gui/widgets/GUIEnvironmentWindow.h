@@ -9,6 +9,7 @@
 // go to the world.
 
 #include "gui/widgets/GUIBaseObject.h"
+#include "resources/StillLayerCache.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,7 +50,11 @@ private:
     bool ViewFitsWindow(const BitmapWrapper& view) const noexcept;
     // The world's layers and the window's children, from black.
     void DrawWorld(BitmapWrapper* canvas, Camera* camera);
+    // Black and the map's lower layer (with the scenery): kept as one picture
+    // while it stays the same.
+    void DrawGround(BitmapWrapper* canvas, Camera* camera);
 
     std::unique_ptr<WorldLayers> layers_;
     BitmapWrapper* lastView_ = nullptr;
+    StillLayerCache ground_;
 };

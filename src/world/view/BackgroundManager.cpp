@@ -124,10 +124,7 @@ void BackgroundManager::Update() {
 void BackgroundManager::Draw(BitmapWrapper* target, Camera* camera) {
     if (target == nullptr) return;
     target->SetAsTarget();
-    if (fillEnabled_) {
-        FlushHeldDrawing();
-        al_clear_to_color(fillColour_);
-    }
+    if (fillEnabled_) target->ClearTo(fillColour_);
     drawOffsetX_ = fixedOffsetX_;
     drawOffsetY_ = fixedOffsetY_;
     if (!screenFixed_ && camera != nullptr) {

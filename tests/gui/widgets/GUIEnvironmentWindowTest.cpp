@@ -7,6 +7,7 @@
 
 #include "gui/GUITestSupport.h"
 #include "resources/DrawingState.h"
+#include "support/Pixels.h"
 #include "world/view/Camera.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,26 @@ private:
     Journal* journal_;
 };
 
+// A ground drawn from an image at a place that can move, as a map draws its
+// tiles through the camera; it counts the times it is drawn.
+class ImageGroundLayers : public WorldLayers {
+public:
+    ImageGroundLayers(const BitmapWrapper* tile, const int* x) : tile_(tile), x_(x) {}
+    void DrawMap(BitmapWrapper* target, Camera*, int32_t layer) override {
+        if (layer != 0) return;
+        ++groundDraws;
+        tile_->Draw(target, *x_, 10, 0);
+    }
+    void DrawShooter(BitmapWrapper*, Camera*) override {}
+    void DrawEntities(BitmapWrapper*, Camera*) override {}
+
+    int groundDraws = 0;
+
+private:
+    const BitmapWrapper* tile_;
+    const int* x_;
+};
+
 // A child of the world window that says when it is drawn and fills itself.
 class RecordingChild : public GUIBaseObject {
 public:
@@ -88,10 +109,14 @@ protected:
         auto layers = std::make_unique<RecordingLayers>(&journal);
         recorder = layers.get();
         window->SetWorldLayers(std::move(layers));
+        // The journal shows each step once; how a still ground is noted and
+        // copied is a test of its own.
+        GetDrawingShortcuts().stillLayers = false;
     }
 
     void TearDown() override {
         GetDrawingShortcuts().worldOntoTarget = true;
+        GetDrawingShortcuts().stillLayers = true;
         GUITest::TearDown();
     }
 
@@ -175,6 +200,39 @@ TEST_F(GUIEnvironmentWindowTest, AViewOfTheWindowsSizeIsDrawnStraightIntoTheWind
                 }
             }
         }
+    }
+}
+
+// While the ground draws the same, it is noted each frame and drawn for real
+// only until its picture is kept; a moved ground is drawn again. Either way
+// the frame shows the ground where it is now.
+TEST_F(GUIEnvironmentWindowTest, AStillGroundIsDrawnOnceAndThenCopied) {
+    GetDrawingShortcuts().stillLayers = true;
+    g().Destroy(g().cameraManager);
+    g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 200, 100));
+    auto tile = BitmapWrapper::Create(10, 10, nullptr);
+    tile->Fill(200, 100, 0, 255);
+    int x = 20;
+    auto layers = std::make_unique<ImageGroundLayers>(tile.get(), &x);
+    ImageGroundLayers* ground = layers.get();
+    window->SetWorldLayers(std::move(layers));
+    // One screen for every frame, as the game's.
+    screen = BitmapWrapper::Create(200, 100, nullptr);
+
+    struct Frame {
+        int x;
+        int groundDraws;
+    };
+    // Noted and drawn; noted and drawn into the kept picture; noted only.
+    for (const Frame& f : {Frame{20, 2}, Frame{20, 2}, Frame{20, 1}, Frame{60, 2}, Frame{60, 2}, Frame{60, 1}}) {
+        SCOPED_TRACE(::testing::Message() << "ground at " << f.x);
+        x = f.x;
+        ground->groundDraws = 0;
+        gm->Draw(screen.get());
+        EXPECT_EQ(ground->groundDraws, f.groundDraws);
+        EXPECT_EQ(testsupport::PixelOf(*screen, f.x + 5, 15), (testsupport::Rgba{200, 100, 0, 255}));
+        const int elsewhere = f.x == 20 ? 65 : 25;
+        EXPECT_EQ(testsupport::PixelOf(*screen, elsewhere, 15), (testsupport::Rgba{0, 0, 0, 255}));
     }
 }
 
