@@ -8,7 +8,9 @@
 //
 // A draw onto any other bitmap while recording is made for real and spoils
 // the recording: a layer that draws into images of its own while it is drawn
-// is never taken for still.
+// is never taken for still. Drawing that does not go through BitmapWrapper
+// (primitives, text) is not seen at all, so a layer recorded for keeping
+// draws bitmaps and clears only.
 
 #include <allegro5/allegro.h>
 
