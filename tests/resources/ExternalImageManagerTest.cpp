@@ -237,6 +237,66 @@ TEST_F(ExternalImageManagerTest, OpeningReplacesTheOpenArchiveAndMissingFilesLea
     EXPECT_EQ(eim->GetEntryCount(), 0u);
 }
 
+// Each open reads into the memory the archive closed before it held: a
+// smaller archive after a larger one must show its own records only.
+TEST_F(ExternalImageManagerTest, ArchiveOpenedAfterALargerOneReadsOnlyItsOwnRecords) {
+    sif::ArchiveWriter large = StandardArchive();
+    for (int i = 0; i < 20; ++i) large.AddImage("Filler" + std::to_string(i), Pattern(12, 12), false);
+    sif::ArchiveWriter small;
+    small.AddImage("Only", Pattern(2, 1), false);
+    for (sif::Form form : {sif::Form::Compressed, sif::Form::Plain}) {
+        const char* suffix = form == sif::Form::Compressed ? ".sif" : "Plain.sif";
+        SCOPED_TRACE(suffix);
+        const std::string largePath = WriteArchive(std::string("Large") + suffix, large.Build(form));
+        const std::string smallPath = WriteArchive(std::string("Small") + suffix, small.Build(form));
+        // The compressed form's first opens write the copies, so the opens
+        // below read them.
+        Open(form, largePath);
+        Open(form, smallPath);
+
+        Open(form, largePath);
+        ASSERT_TRUE(eim->IsFileOpen());
+        const uint32_t farOffset = eim->GetEntries().back().offset;
+        EXPECT_NE(eim->GetBitmapFromActiveFile("Filler19"), nullptr);
+
+        EXPECT_EQ(Open(form, smallPath), "");
+        ASSERT_TRUE(eim->IsFileOpen());
+        ASSERT_EQ(eim->GetEntryCount(), 1u);
+        std::unique_ptr<BitmapWrapper> only = eim->GetBitmapFromActiveFile("Only");
+        ASSERT_NE(only, nullptr);
+        EXPECT_EQ(PixelOf(*only, 1, 0), (Rgba{30, 5, 1, 255}));
+        testsupport::OutputCapture quiet;
+        EXPECT_EQ(eim->GetBitmapFromActiveFile("Filler19"), nullptr);
+        EXPECT_EQ(eim->GetBitmapFromActiveFile(farOffset), nullptr);
+    }
+}
+
+// An image too large for an atlas page is made on its own and not cleared
+// first: its record's pixels, transparent ones included, are all it shows.
+TEST_F(ExternalImageManagerTest, ImageOfItsOwnShowsEveryPixelOfItsRecord) {
+    const int width = ImageAtlas::kLargestPageSide / 2;
+    sif::Image image(static_cast<uint32_t>(width), 3);
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < static_cast<uint32_t>(width); ++x)
+            if ((x + y) % 3 != 0) image.Set(x, y, sif::Colour{static_cast<uint8_t>(x), static_cast<uint8_t>(y * 70), 40, 255});
+    sif::ArchiveWriter writer;
+    writer.AddImage("Wide", image, false);
+    Open(sif::Form::Plain, WriteArchive("Wide.sif", writer.Build(sif::Form::Plain)));
+    std::unique_ptr<BitmapWrapper> wide = eim->GetBitmapFromActiveFile("Wide");
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(wide->GetWidth(), width);
+    EXPECT_FALSE(wide->IsOnPage());
+    ASSERT_NE(wide->Lock(ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY), nullptr);
+    int wrong = 0;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgba expected = (x + y) % 3 != 0 ? Rgba{x % 256, y * 70, 40, 255} : Rgba{0, 0, 0, 0};
+            if (PixelOf(*wide, x, y) != expected) ++wrong;
+        }
+    wide->Unlock();
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(ExternalImageManagerTest, CopyThatCannotBeCreatedEndsTheOpen) {
     g().pathManager->SetPath("Decompress", (dir.path() / "NoSuchFolder").string() + "/");
     const std::string path = WriteArchive("Std.sif", StandardArchive().Build(sif::Form::Compressed));
