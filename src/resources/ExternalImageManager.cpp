@@ -410,7 +410,6 @@ std::unique_ptr<BitmapWrapper> ExternalImageManager::GetBitmapFromActiveFile(std
         return nullptr;
     }
     image->SetOffset(static_cast<int>(header.x0), static_cast<int>(header.y0));
-    image->SetAsTarget();
     // The file's byte order red, green, blue, alpha is this format's memory
     // order, so each row is one copy.
     ALLEGRO_LOCKED_REGION* region = image->Lock(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
@@ -421,6 +420,11 @@ std::unique_ptr<BitmapWrapper> ExternalImageManager::GetBitmapFromActiveFile(std
         std::memcpy(destination, pixels + rowBytes * static_cast<size_t>(row), rowBytes);
     }
     image->Unlock();
+    // The image is left as the target, made so only now: Allegro uploads the
+    // pixels of an image that has never been a target straight into its
+    // texture, but takes a far slower way for the target's (a screen-sized
+    // image: about 2 ms instead of 0.1).
+    image->SetAsTarget();
     StopTiming(Phase::Write);
     return image;
 }

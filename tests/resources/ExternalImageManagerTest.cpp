@@ -1,4 +1,5 @@
 #include "core/PathManager.h"
+#include "resources/DrawingState.h"
 #include "resources/ExternalImageManager.h"
 #include "resources/ZLibDecompressor.h"
 #include "sifwriter/SifWriter.h"
@@ -269,6 +270,29 @@ TEST_F(ExternalImageManagerTest, ArchiveOpenedAfterALargerOneReadsOnlyItsOwnReco
         EXPECT_EQ(eim->GetBitmapFromActiveFile("Filler19"), nullptr);
         EXPECT_EQ(eim->GetBitmapFromActiveFile(farOffset), nullptr);
     }
+}
+
+// Drawing held for the target when an image is decoded is drawn there, and
+// the image, left as the target, shows only its own pixels.
+TEST_F(ExternalImageManagerTest, DrawingHeldBeforeADecodeLandsOnTheTargetItWasHeldFor) {
+    Open(sif::Form::Plain, WriteArchive("Held.sif", StandardArchive().Build(sif::Form::Plain)));
+    auto canvas = BitmapWrapper::Create(4, 4, &g().openGLMode);
+    canvas->ClearToTransparent();
+    auto dot = BitmapWrapper::Create(1, 1, &g().openGLMode);
+    dot->Fill(0, 255, 0, 255);
+    std::unique_ptr<BitmapWrapper> plain;
+    canvas->SetAsTarget();
+    {
+        HeldDrawing held;
+        dot->Draw(2, 1, 0);
+        plain = eim->GetBitmapFromActiveFile("Plain");
+    }
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(al_get_target_bitmap(), plain->GetBitmap());
+    EXPECT_EQ(PixelOf(*canvas, 2, 1), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(PixelOf(*canvas, 1, 1), (Rgba{0, 0, 0, 0}));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(PixelOf(*plain, x, y), (Rgba{10 + x * 20, 5 + y * 30, x + y, 255})) << x << "," << y;
 }
 
 // An image too large for an atlas page is made on its own and not cleared
