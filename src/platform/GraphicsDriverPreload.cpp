@@ -69,7 +69,8 @@ void StartGraphicsDriverPreload() {
     Preload& preload = State();
     if (preload.started || !ShouldPreloadGraphicsDriver(std::getenv("DISPLAY"))) return;
     preload.started = true;
-    const GraphicsDriverFiles files = FindGraphicsDriverFiles(std::getenv("LIBGL_DRIVERS_PATH"), DefaultGraphicsDriverFolder());
+    const GraphicsDriverFiles files =
+        FindGraphicsDriverFiles(std::getenv("LIBGL_DRIVERS_PATH"), DefaultGraphicsDriverFolder());
     try {
         preload.worker = std::thread([&preload, files] { preload.opened = OpenLibraries(files); });
     } catch (const std::system_error&) {

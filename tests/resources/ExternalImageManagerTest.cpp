@@ -302,7 +302,9 @@ TEST_F(ExternalImageManagerTest, ImageOfItsOwnShowsEveryPixelOfItsRecord) {
     sif::Image image(static_cast<uint32_t>(width), 3);
     for (uint32_t y = 0; y < 3; ++y)
         for (uint32_t x = 0; x < static_cast<uint32_t>(width); ++x)
-            if ((x + y) % 3 != 0) image.Set(x, y, sif::Colour{static_cast<uint8_t>(x), static_cast<uint8_t>(y * 70), 40, 255});
+            if ((x + y) % 3 != 0) {
+                image.Set(x, y, sif::Colour{static_cast<uint8_t>(x), static_cast<uint8_t>(y * 70), 40, 255});
+            }
     sif::ArchiveWriter writer;
     writer.AddImage("Wide", image, false);
     Open(sif::Form::Plain, WriteArchive("Wide.sif", writer.Build(sif::Form::Plain)));
