@@ -11,6 +11,7 @@
 #include "core/script/LuaManager.h"
 #include "gui/GUIDoor.h"
 #include "net/NetDoor.h"
+#include "platform/GraphicsDriverPreload.h"
 #include "resources/DrawingState.h"
 #include "resources/ExternalImageManager.h"
 #include "resources/ResourcesDoor.h"
@@ -38,6 +39,9 @@ int InstallAllegro(EngineGlobals& g) {
         std::fprintf(stderr, "Allegro failed to initialize\n");
         return -1;
     }
+    // Started here rather than earlier: Allegro's own start waits for any
+    // library being loaded, while the keyboard's set-up does not.
+    StartGraphicsDriverPreload();
     al_init_font_addon();
     al_init_image_addon();
     al_init_ttf_addon();
@@ -90,13 +94,20 @@ constexpr char kScriptExecutionScript[] = "Data/Scripts/System/ScriptExecution.l
 
 void RegisterSources(EngineGlobals& g) { RegisterEventSources(g.eventQueue.get()); }
 
+// The window is made once the driver's preload is done: the driver is then
+// already in memory and is never loaded by two threads at once.
+void CreateDisplay(EngineGlobals& g) {
+    FinishGraphicsDriverPreload();
+    ResourcesDoor::CreateDisplayManager(g);
+}
+
 // The start-up after Allegro, in its one order: each folder's front door
 // offers its steps, and this table says when each runs.
 const auto kInitSteps = std::to_array<StartupStep>({
     {"LuaManager", CreateLuaManager},
     {"RegisterScriptBindings", RegisterBindings},
     {"ScriptVariableOwners", WorldDoor::InstallScriptVariableOwners},
-    {"DisplayManager", ResourcesDoor::CreateDisplayManager},
+    {"DisplayManager", CreateDisplay},
     {"DataLibrary", ResourcesDoor::CreateDataLibrary},
     {"EntityManager", WorldDoor::CreateEntityManager},
     {"SoundManager", ResourcesDoor::CreateSoundManager},
@@ -174,7 +185,10 @@ int InitializeEngine() {
     g.paused = false;
     TransitionRequest::Instance().Clear();
 
-    if (InstallAllegro(g) != 0) return -1;
+    if (InstallAllegro(g) != 0) {
+        FinishGraphicsDriverPreload();
+        return -1;
+    }
     InstallModeHooks(g);
 
     const float startTime = static_cast<float>(al_get_time());

@@ -142,6 +142,10 @@ void ExternalImageManager::PrintTimes(std::FILE* stream) const {
 
 void ExternalImageManager::CloseFile() {
     StartTiming();
+    if (file_ != nullptr) {
+        spareStorage_ = file_->TakeStorage();
+        if (spareStorage_.capacity() > kMaxSpareStorage) spareStorage_ = {};
+    }
     file_.reset();
     entries_.clear();
     entries_.shrink_to_fit();
@@ -207,7 +211,7 @@ void ExternalImageManager::OpenFile(std::string_view path) {
     const CopyState copy = CheckCopy(copyPath, archivePath);
     if (copy == CopyState::Usable) {
         file_ = std::make_unique<MemoryFile>();
-        if (!file_->Load(copyPath)) {
+        if (!file_->Load(copyPath, std::move(spareStorage_))) {
             std::fprintf(stderr, "ExternalImageManager::OpenFile:  Failed, could not read %s\n", copyPath.c_str());
             file_.reset();
             return;
@@ -245,7 +249,7 @@ void ExternalImageManager::OpenFileUncompressed(std::string_view path) {
         if (!probe) return;
     }
     file_ = std::make_unique<MemoryFile>();
-    if (!file_->Load(archivePath)) {
+    if (!file_->Load(archivePath, std::move(spareStorage_))) {
         std::fprintf(stderr, "ExternalImageManager::OpenFileUncompressed:  Failed, could not read %s\n",
                      archivePath.c_str());
         file_.reset();
@@ -373,9 +377,9 @@ std::unique_ptr<BitmapWrapper> ExternalImageManager::MakeImage(int width, int he
         // A page is transparent where nothing was put yet.
         if (auto image = AtlasOfOpenArchive().Allocate(width, height, targetHeld)) return image;
     }
-    std::unique_ptr<BitmapWrapper> image = BitmapWrapper::Create(width, height, targetHeld);
-    image->ClearToTransparent();
-    return image;
+    // An image of its own is left as made: the record's pixels cover all of
+    // it, and clearing it first would only make the upload wait for the clear.
+    return BitmapWrapper::Create(width, height, targetHeld);
 }
 
 std::unique_ptr<BitmapWrapper> ExternalImageManager::GetBitmapFromActiveFile(std::string_view name) {
@@ -406,7 +410,6 @@ std::unique_ptr<BitmapWrapper> ExternalImageManager::GetBitmapFromActiveFile(std
         return nullptr;
     }
     image->SetOffset(static_cast<int>(header.x0), static_cast<int>(header.y0));
-    image->SetAsTarget();
     // The file's byte order red, green, blue, alpha is this format's memory
     // order, so each row is one copy.
     ALLEGRO_LOCKED_REGION* region = image->Lock(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
@@ -417,6 +420,11 @@ std::unique_ptr<BitmapWrapper> ExternalImageManager::GetBitmapFromActiveFile(std
         std::memcpy(destination, pixels + rowBytes * static_cast<size_t>(row), rowBytes);
     }
     image->Unlock();
+    // The image is left as the target, made so only now: Allegro uploads the
+    // pixels of an image that has never been a target straight into its
+    // texture, but takes a far slower way for the target's (a screen-sized
+    // image: about 2 ms instead of 0.1).
+    image->SetAsTarget();
     StopTiming(Phase::Write);
     return image;
 }

@@ -82,12 +82,20 @@ private:
     // Reads the count and the index entries behind the header; false after
     // the failure line.
     bool ReadIndex(uint32_t headerSize, const char* operation, std::string_view path);
-    // A blank image for an archive record: on an atlas page when it fits.
+    // The image an archive record's pixels are written into: on an atlas
+    // page when it fits, otherwise one of its own whose pixels are undefined
+    // until the record fills them.
     std::unique_ptr<BitmapWrapper> MakeImage(int width, int height);
     // Positions the file at the named record; null entry after a warning.
     const ImageArchiveEntry* FindEntry(std::string_view name);
 
     std::unique_ptr<MemoryFile> file_;
+    // The memory of the archive closed last, read into by the next open: the
+    // start-up scripts open a handful of archives of a few megabytes, some of
+    // them more than once, and each fresh buffer costs its page faults.
+    // Memory beyond kMaxSpareStorage is not kept.
+    std::vector<unsigned char> spareStorage_;
+    static constexpr size_t kMaxSpareStorage = size_t{64} << 20;
     bool fileOpen_ = false;
     double timerStart_ = 0.0;
     double timerLast_ = 0.0;

@@ -16,7 +16,9 @@ constexpr uint64_t kMaxSize = std::numeric_limits<uint32_t>::max();
 
 }  // namespace
 
-bool MemoryFile::Load(const std::string& path) {
+bool MemoryFile::Load(const std::string& path) { return Load(path, {}); }
+
+bool MemoryFile::Load(const std::string& path, std::vector<unsigned char> storage) {
     Free();
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file) return false;
@@ -24,9 +26,9 @@ bool MemoryFile::Load(const std::string& path) {
     const off_t end = ftello(file.get());
     if (end < 0 || static_cast<uint64_t>(end) > kMaxSize) return false;
     if (fseeko(file.get(), 0, SEEK_SET) != 0) return false;
-    std::vector<unsigned char> bytes(static_cast<size_t>(end));
-    if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return false;
-    return Adopt(std::move(bytes));
+    storage.resize(static_cast<size_t>(end));
+    if (!storage.empty() && std::fread(storage.data(), 1, storage.size(), file.get()) != storage.size()) return false;
+    return Adopt(std::move(storage));
 }
 
 bool MemoryFile::Adopt(std::vector<unsigned char> bytes) {
@@ -70,6 +72,12 @@ bool MemoryFile::Seek(uint64_t position) {
     if (!loaded_ || position > size_) return false;
     position_ = static_cast<uint32_t>(position);
     return true;
+}
+
+std::vector<unsigned char> MemoryFile::TakeStorage() {
+    std::vector<unsigned char> storage = std::move(data_);
+    Free();
+    return storage;
 }
 
 void MemoryFile::Free() {

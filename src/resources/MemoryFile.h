@@ -16,6 +16,10 @@ public:
     // Reads the file whole; position 0. False (and not loaded) when it does
     // not open, cannot be read whole, or is larger than 4 GiB.
     bool Load(const std::string& path);
+    // As above, reading into the storage handed in when it holds enough
+    // room: memory that was filled before is ready at once, where fresh
+    // memory costs a page fault and a clear for every page on first touch.
+    bool Load(const std::string& path, std::vector<unsigned char> storage);
     // Takes bytes already in memory (an archive inflated straight from disk).
     // False when there are more than 4 GiB of them.
     bool Adopt(std::vector<unsigned char> bytes);
@@ -41,6 +45,8 @@ public:
     bool Seek(uint64_t position);
 
     void Free();
+    // Unloads the file and hands back its memory for a later Load.
+    std::vector<unsigned char> TakeStorage();
 
 private:
     bool loaded_ = false;

@@ -1,4 +1,5 @@
 #include "core/PathManager.h"
+#include "resources/DrawingState.h"
 #include "resources/ExternalImageManager.h"
 #include "resources/ZLibDecompressor.h"
 #include "sifwriter/SifWriter.h"
@@ -235,6 +236,91 @@ TEST_F(ExternalImageManagerTest, OpeningReplacesTheOpenArchiveAndMissingFilesLea
     testsupport::OutputCapture quiet;
     eim->CloseFile();  // closing with nothing open is harmless
     EXPECT_EQ(eim->GetEntryCount(), 0u);
+}
+
+// Each open reads into the memory the archive closed before it held: a
+// smaller archive after a larger one must show its own records only.
+TEST_F(ExternalImageManagerTest, ArchiveOpenedAfterALargerOneReadsOnlyItsOwnRecords) {
+    sif::ArchiveWriter large = StandardArchive();
+    for (int i = 0; i < 20; ++i) large.AddImage("Filler" + std::to_string(i), Pattern(12, 12), false);
+    sif::ArchiveWriter small;
+    small.AddImage("Only", Pattern(2, 1), false);
+    for (sif::Form form : {sif::Form::Compressed, sif::Form::Plain}) {
+        const char* suffix = form == sif::Form::Compressed ? ".sif" : "Plain.sif";
+        SCOPED_TRACE(suffix);
+        const std::string largePath = WriteArchive(std::string("Large") + suffix, large.Build(form));
+        const std::string smallPath = WriteArchive(std::string("Small") + suffix, small.Build(form));
+        // The compressed form's first opens write the copies, so the opens
+        // below read them.
+        Open(form, largePath);
+        Open(form, smallPath);
+
+        Open(form, largePath);
+        ASSERT_TRUE(eim->IsFileOpen());
+        const uint32_t farOffset = eim->GetEntries().back().offset;
+        EXPECT_NE(eim->GetBitmapFromActiveFile("Filler19"), nullptr);
+
+        EXPECT_EQ(Open(form, smallPath), "");
+        ASSERT_TRUE(eim->IsFileOpen());
+        ASSERT_EQ(eim->GetEntryCount(), 1u);
+        std::unique_ptr<BitmapWrapper> only = eim->GetBitmapFromActiveFile("Only");
+        ASSERT_NE(only, nullptr);
+        EXPECT_EQ(PixelOf(*only, 1, 0), (Rgba{30, 5, 1, 255}));
+        testsupport::OutputCapture quiet;
+        EXPECT_EQ(eim->GetBitmapFromActiveFile("Filler19"), nullptr);
+        EXPECT_EQ(eim->GetBitmapFromActiveFile(farOffset), nullptr);
+    }
+}
+
+// Drawing held for the target when an image is decoded is drawn there, and
+// the image, left as the target, shows only its own pixels.
+TEST_F(ExternalImageManagerTest, DrawingHeldBeforeADecodeLandsOnTheTargetItWasHeldFor) {
+    Open(sif::Form::Plain, WriteArchive("Held.sif", StandardArchive().Build(sif::Form::Plain)));
+    auto canvas = BitmapWrapper::Create(4, 4, &g().openGLMode);
+    canvas->ClearToTransparent();
+    auto dot = BitmapWrapper::Create(1, 1, &g().openGLMode);
+    dot->Fill(0, 255, 0, 255);
+    std::unique_ptr<BitmapWrapper> plain;
+    canvas->SetAsTarget();
+    {
+        HeldDrawing held;
+        dot->Draw(2, 1, 0);
+        plain = eim->GetBitmapFromActiveFile("Plain");
+    }
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(al_get_target_bitmap(), plain->GetBitmap());
+    EXPECT_EQ(PixelOf(*canvas, 2, 1), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(PixelOf(*canvas, 1, 1), (Rgba{0, 0, 0, 0}));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(PixelOf(*plain, x, y), (Rgba{10 + x * 20, 5 + y * 30, x + y, 255})) << x << "," << y;
+}
+
+// An image too large for an atlas page is made on its own and not cleared
+// first: its record's pixels, transparent ones included, are all it shows.
+TEST_F(ExternalImageManagerTest, ImageOfItsOwnShowsEveryPixelOfItsRecord) {
+    const int width = ImageAtlas::kLargestPageSide / 2;
+    sif::Image image(static_cast<uint32_t>(width), 3);
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < static_cast<uint32_t>(width); ++x)
+            if ((x + y) % 3 != 0) {
+                image.Set(x, y, sif::Colour{static_cast<uint8_t>(x), static_cast<uint8_t>(y * 70), 40, 255});
+            }
+    sif::ArchiveWriter writer;
+    writer.AddImage("Wide", image, false);
+    Open(sif::Form::Plain, WriteArchive("Wide.sif", writer.Build(sif::Form::Plain)));
+    std::unique_ptr<BitmapWrapper> wide = eim->GetBitmapFromActiveFile("Wide");
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(wide->GetWidth(), width);
+    EXPECT_FALSE(wide->IsOnPage());
+    ASSERT_NE(wide->Lock(ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY), nullptr);
+    int wrong = 0;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgba expected = (x + y) % 3 != 0 ? Rgba{x % 256, y * 70, 40, 255} : Rgba{0, 0, 0, 0};
+            if (PixelOf(*wide, x, y) != expected) ++wrong;
+        }
+    wide->Unlock();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(ExternalImageManagerTest, CopyThatCannotBeCreatedEndsTheOpen) {
