@@ -16,6 +16,8 @@
 //                            plain Allegro loop drawing N sprites from one
 //                            atlas bitmap with held drawing, y-sorted, and
 //                            the flip; no engine at all
+//   BM_BareFloorOverScene/N  the same over a full-screen picture of the
+//                            game's frame without sprites, copied opaque
 //
 // The ratios engine / floor are printed at the end of the run (set the
 // environment variable VANTREL_BENCH_RATIOS=0 to leave them out).
@@ -31,6 +33,7 @@
 #include "core/EngineGlobals.h"
 #include "core/script/LuaManager.h"
 #include "resources/BitmapWrapper.h"
+#include "resources/DisplayManager.h"
 #include "resources/DrawingState.h"
 #include "resources/ExternalImageManager.h"
 #include "resources/ResourcesDoor.h"
@@ -283,10 +286,25 @@ void BM_WorldFrameCharacters(benchmark::State& state) {
 
 // The same sprites with nothing but Allegro: one atlas bitmap holding the
 // 8 images side by side, the motions stepped, sorted by y, drawn held into
-// the back buffer, and the flip.
-void BM_BareFloor(benchmark::State& state) {
+// the back buffer, and the flip. With a scene, each frame starts from a
+// full-screen picture of the game's own frame without sprites (its ground
+// and windows, copied opaque) instead of a clear: the floor for the sprites
+// over a world, which the game's frame can only approach (it also blends
+// its two windows over the sprites).
+void RunBareFloor(benchmark::State& state, const std::string& key, bool withScene) {
     Game& game = TheGame();
-    ALLEGRO_DISPLAY* display = EngineGlobals::Instance()->display.get();
+    EngineGlobals& g = *EngineGlobals::Instance();
+    ALLEGRO_DISPLAY* display = g.display.get();
+    std::unique_ptr<BitmapWrapper> scene;
+    if (withScene) {
+        game.ClearCrowd();
+        for (int i = 0; i < 5; ++i) game.Frame();
+        g.displayManager->RequestCapture();
+        g.displayManager->CaptureScreen();
+        scene = BitmapWrapper::Create(kWidth, kHeight, nullptr);
+        scene->SetAsTarget();
+        g.displayManager->GetCaptureImage()->Draw(0, 0, 0);
+    }
     ALLEGRO_BITMAP* atlas = al_create_bitmap(kImages * (kSide + 1), kSide);
     std::vector<ALLEGRO_BITMAP*> sprites;
     al_set_target_bitmap(atlas);
@@ -306,6 +324,11 @@ void BM_BareFloor(benchmark::State& state) {
         });
         al_set_target_backbuffer(display);
         al_clear_to_color(al_map_rgb(0, 0, 0));
+        if (scene != nullptr) {
+            al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
+            al_draw_bitmap(scene->GetBitmap(), 0.0f, 0.0f, 0);
+            al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_INVERSE_ALPHA);
+        }
         al_hold_bitmap_drawing(true);
         for (const int64_t i : order) {
             const Motion& motion = motions[static_cast<size_t>(i)];
@@ -316,25 +339,31 @@ void BM_BareFloor(benchmark::State& state) {
         al_flip_display();
     };
     for (int i = 0; i < 5; ++i) frame();
-    MeasureFrames(state, "floor/" + std::to_string(state.range(0)), frame);
+    MeasureFrames(state, key + std::to_string(state.range(0)), frame);
     for (ALLEGRO_BITMAP* sprite : sprites) al_destroy_bitmap(sprite);
     al_destroy_bitmap(atlas);
     // The engine's remembered target may have been this one.
+    ForgetDrawTarget();
     al_set_target_backbuffer(display);
 }
+
+void BM_BareFloor(benchmark::State& state) { RunBareFloor(state, "floor/", false); }
+void BM_BareFloorOverScene(benchmark::State& state) { RunBareFloor(state, "scene floor/", true); }
 
 // Prints engine / floor for each count measured with both.
 void PrintRatios() {
     const char* wanted = std::getenv("VANTREL_BENCH_RATIOS");
     if (wanted != nullptr && std::string(wanted) == "0") return;
     for (const auto& [key, median] : Medians()) {
-        if (key.rfind("floor/", 0) == 0) continue;
+        if (key.find("floor/") != std::string::npos) continue;
         const std::string count = key.substr(key.find('/') + 1);
         // The characters are held against the floor of as many sprites.
-        const auto floor = Medians().find("floor/" + count);
-        if (floor == Medians().end() || floor->second <= 0.0) continue;
-        std::printf("ratio %-16s %8.3f ms / floor %8.3f ms = %.2f\n", key.c_str(), median, floor->second,
-                    median / floor->second);
+        for (const std::string floorKind : {"floor/", "scene floor/"}) {
+            const auto floor = Medians().find(floorKind + count);
+            if (floor == Medians().end() || floor->second <= 0.0) continue;
+            std::printf("ratio %-16s %8.3f ms / %-12s %8.3f ms = %.2f\n", key.c_str(), median,
+                        floorKind.substr(0, floorKind.size() - 1).c_str(), floor->second, median / floor->second);
+        }
     }
 }
 
@@ -355,6 +384,7 @@ void EndRun() {
 
 // Real time: the flip and the renderer's threads are the work.
 BENCHMARK(BM_BareFloor)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BareFloorOverScene)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_WorldFrameSprites)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_WorldFrameSpritesGroundRedrawn)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_WorldFrameCharacters)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
