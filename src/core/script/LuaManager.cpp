@@ -13,6 +13,26 @@ const char* ErrorText(lua_State* state) {
     return text != nullptr ? text : "(error object is not a string)";
 }
 
+// The whole of a file of at most limit bytes; false when it cannot be read
+// or is larger.
+bool ReadSmallFile(const std::string& path, size_t limit, std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    char buffer[16384];
+    bool fits = true;
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (text.size() + got > limit) {
+            fits = false;
+            break;
+        }
+        text.append(buffer, got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return fits && !failed;
+}
+
 }  // namespace
 
 LuaManager::LuaManager(HostFamilies hostFamilies) : state_(luaL_newstate()) {
@@ -35,7 +55,7 @@ bool LuaManager::ExecuteScript(std::string_view file, int32_t code) {
     // Whatever the chunk returns, or whatever error it raises, is dropped back
     // to this level so that nested and repeated runs never grow the stack.
     const int top = lua_gettop(state);
-    if (luaL_loadfile(state, path.c_str()) != 0) {
+    if (!PushChunk(path)) {
         std::fprintf(stderr, "Lua Error during Loading: %s\n", ErrorText(state));
         lua_settop(state, top);
         return false;
@@ -48,6 +68,42 @@ bool LuaManager::ExecuteScript(std::string_view file, int32_t code) {
     }
     lua_settop(state, top);
     return true;
+}
+
+bool LuaManager::PushChunk(const std::string& path) {
+    lua_State* state = state_.get();
+    std::string text;
+    const bool read = ReadSmallFile(path, kMaxKeptScriptBytes, text);
+    if (read) {
+        const auto kept = compiled_.find(path);
+        if (kept != compiled_.end() && kept->second.text == text) {
+            lua_rawgeti(state, LUA_REGISTRYINDEX, kept->second.reference);
+            // A fresh load runs in the globals: so does a kept chunk, even
+            // when its last run gave itself another environment.
+            lua_pushvalue(state, LUA_GLOBALSINDEX);
+            lua_setfenv(state, -2);
+            return true;
+        }
+    }
+    // The file itself is compiled (not the text read above), so what loads,
+    // the chunk's name and every error are the loader's own.
+    ++compileCount_;
+    if (luaL_loadfile(state, path.c_str()) != 0) return false;
+    if (!read) return true;
+    if (compiled_.size() >= kMaxCompiledScripts && compiled_.find(path) == compiled_.end()) ForgetCompiledScripts();
+    CompiledScript& entry = compiled_[path];
+    if (entry.reference != LUA_NOREF) luaL_unref(state, LUA_REGISTRYINDEX, entry.reference);
+    lua_pushvalue(state, -1);
+    entry.reference = luaL_ref(state, LUA_REGISTRYINDEX);
+    entry.text = std::move(text);
+    return true;
+}
+
+void LuaManager::ForgetCompiledScripts() {
+    if (lua_State* state = state_.get()) {
+        for (auto& [path, script] : compiled_) luaL_unref(state, LUA_REGISTRYINDEX, script.reference);
+    }
+    compiled_.clear();
 }
 
 void LuaManager::SetBasePath(std::string_view path) {

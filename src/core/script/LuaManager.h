@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -39,7 +40,15 @@ public:
     // given script code. A file that does not load or a script that fails
     // prints one "Lua Error" line and gives false; the script code is set
     // only when the file loaded. The Lua stack is left as it was found.
+    //
+    // The file is read on every run, but it is compiled again only when its
+    // text differs from the text compiled last time for that path: scripts
+    // that run every tick (the clocks, doors and walkers of a map) then cost
+    // a read, not a parse. A kept chunk runs in the global table each time,
+    // as a freshly loaded one would.
     bool ExecuteScript(std::string_view file, int32_t code);
+    // How many times a script file was compiled (for tests).
+    int64_t GetCompileCount() const noexcept { return compileCount_; }
 
     // Replaces the base path; the text "NULL" removes it.
     void SetBasePath(std::string_view path);
@@ -81,6 +90,23 @@ private:
     using Argument = std::variant<float, std::string>;
 
     bool ArgumentIndexValid(int32_t i) const noexcept;
+    // Pushes the compiled chunk of the file at path: the kept one when the
+    // file's text is what it was compiled from, else a fresh compile, kept
+    // for next time. False (with the error on the stack) when it does not load.
+    bool PushChunk(const std::string& path);
+
+    // A compiled script: the text it was compiled from and its function's
+    // reference in the registry.
+    struct CompiledScript {
+        std::string text;
+        int reference = LUA_NOREF;
+    };
+    // Scripts kept at most; past it the kept ones are dropped and compiled
+    // again as they run.
+    static constexpr size_t kMaxCompiledScripts = 512;
+    // Files longer than this are compiled on every run and not kept.
+    static constexpr size_t kMaxKeptScriptBytes = 1 << 20;
+    void ForgetCompiledScripts();
 
     std::optional<std::string> basePath_;
     std::unique_ptr<lua_State, StateCloser> state_;
@@ -90,4 +116,6 @@ private:
     RootEntity* callerEntity_ = nullptr;
     int32_t scriptCode_ = 0;
     std::optional<std::string> scriptString_;
+    std::unordered_map<std::string, CompiledScript> compiled_;
+    int64_t compileCount_ = 0;
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -148,6 +150,39 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptErrorCase{"tableError", "table.lua", "error({})", "Lua Error during Execution: ",
                         "(error object is not a string)", true}),
     [](const auto& param) { return std::string(param.param.label); });
+
+// A script run every tick is compiled once; a file whose text changed, even
+// to a text of the same length written at once, runs its new text.
+TEST_F(LuaManagerScriptTest, AScriptIsCompiledAgainOnlyWhenItsTextChanged) {
+    const std::string file = Dir() + "tick.lua";
+    dir.Write("tick.lua", "count = (count or 0) + 1");
+    const int64_t before = lm->GetCompileCount();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(lm->ExecuteScript(file, 1));
+    EXPECT_EQ(Number("count"), 5.0);
+    EXPECT_EQ(lm->GetCompileCount() - before, 1);
+
+    dir.Write("tick.lua", "count = (count or 0) + 2");
+    ASSERT_TRUE(lm->ExecuteScript(file, 1));
+    EXPECT_EQ(Number("count"), 7.0);
+    EXPECT_EQ(lm->GetCompileCount() - before, 2);
+
+    // Gone: the loader's own error, as without the kept chunk.
+    std::filesystem::remove(file);
+    OutputCapture capture;
+    EXPECT_FALSE(lm->ExecuteScript(file, 1));
+    EXPECT_EQ(capture.Stderr().rfind("Lua Error during Loading: ", 0), 0u) << capture.Stderr();
+    EXPECT_NE(capture.Stderr().find("cannot open"), std::string::npos);
+}
+
+// A kept chunk that gave itself another environment starts its next run in
+// the globals again, as a freshly loaded one does.
+TEST_F(LuaManagerScriptTest, AKeptChunkRunsInTheGlobalsEachTime) {
+    const std::string file = Dir() + "fenv.lua";
+    dir.Write("fenv.lua", "runs = (runs or 0) + 1\nsetfenv(1, {})\n");
+    ASSERT_TRUE(lm->ExecuteScript(file, 1));
+    ASSERT_TRUE(lm->ExecuteScript(file, 1));
+    EXPECT_EQ(Number("runs"), 2.0);
+}
 
 TEST_F(LuaManagerScriptTest, ResultsOfAChunkAreNotLeftOnTheStack) {
     const int top = lua_gettop(L);
