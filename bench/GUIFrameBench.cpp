@@ -12,14 +12,11 @@
 
 #include "app/ScriptFamilies.h"
 #include "core/EngineGlobals.h"
-#include "core/KeyboardManager.h"
-#include "core/PropertyManager.h"
 #include "core/script/LuaManager.h"
-#include "gui/GUIDoor.h"
 #include "gui/GUIManager.h"
 #include "gui/widgets/GUITextLine.h"
 #include "resources/BitmapWrapper.h"
-#include "resources/DataLibrary.h"
+#include "support/GUIWorld.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
@@ -31,8 +28,6 @@
 #include <memory>
 
 namespace {
-
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // The engine record with the GUI, the script host and the welcome window
 // built by its own script. Built once for the whole run.
@@ -48,20 +43,9 @@ struct WelcomeScene {
             std::fprintf(stderr, "No display: measuring memory bitmaps\n");
             al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
         }
-        g.dataLibrary = g.Own(std::make_unique<DataLibrary>());
-        DataLibrary& library = *g.dataLibrary;
-        library.AddSection("Fonts");
-        library.AddCatalogue("Fonts", "General");
-        library.AddHeading("Fonts", "General", "System");
-        AllegroFontPtr font(al_load_ttf_font(kFontFile, 16, 0));
-        if (font == nullptr) std::fprintf(stderr, "No font at %s: the texts are not drawn\n", kFontFile);
-        library.Register("Fonts", "General", "System", "SystemFont", std::move(font));
-        library.AddSection("Images");
-        library.AddCatalogue("Images", "GUI");
-        for (const char* heading : {"Buttons", "Windows", "Misc"}) library.AddHeading("Images", "GUI", heading);
-        g.propertyManager = g.Own(std::make_unique<PropertyManager>());
-        g.keyboardManager = g.Own(std::make_unique<KeyboardManager>());
-        GUIDoor::CreateGUIManager(g);
+        if (!testsupport::BuildGUIWorld(g)) {
+            std::fprintf(stderr, "No font at %s: the texts are not drawn\n", testsupport::kSystemFontFile);
+        }
         g.luaManager = g.Own(std::make_unique<LuaManager>(RegisterHostFamilies));
         g.luaManager->SetBasePath(VANTREL_SOURCE_DIR "/data/");
         g.luaManager->ExecuteScript("Data/Scripts/GUI/Welcome.lua", -1);

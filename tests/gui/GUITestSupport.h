@@ -9,6 +9,7 @@
 #include "gui/GUIManager.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DataLibrary.h"
+#include "support/GUIWorld.h"
 #include "support/ScriptTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -23,7 +24,7 @@
 
 namespace guitest {
 
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontFile = testsupport::kSystemFontFile;
 
 inline void PrepareAllegro() {
     ASSERT_TRUE(testsupport::EnsureAllegro());
@@ -34,24 +35,7 @@ inline void PrepareAllegro() {
 }
 
 // Builds the catalogue, the managers and the font in the current record.
-inline void BuildGUIWorld(EngineGlobals& g) {
-    g.dataLibrary = g.Own(std::make_unique<DataLibrary>());
-    DataLibrary& library = *g.dataLibrary;
-    library.AddSection("Fonts");
-    library.AddCatalogue("Fonts", "General");
-    library.AddHeading("Fonts", "General", "System");
-    AllegroFontPtr font(al_load_ttf_font(kFontFile, 16, 0));
-    ASSERT_NE(font, nullptr);
-    library.Register("Fonts", "General", "System", "SystemFont", std::move(font));
-    library.AddSection("Images");
-    library.AddCatalogue("Images", "GUI");
-    for (const char* heading : {"Buttons", "Windows", "Misc"}) library.AddHeading("Images", "GUI", heading);
-    g.propertyManager = g.Own(std::make_unique<PropertyManager>());
-    g.keyboardManager = g.Own(std::make_unique<KeyboardManager>());
-    // Wired as the game wires it: the last key, the display's scene and
-    // what the world asks of the GUI.
-    GUIDoor::CreateGUIManager(g);
-}
+inline void BuildGUIWorld(EngineGlobals& g) { ASSERT_TRUE(testsupport::BuildGUIWorld(g)) << "no font at " << kFontFile; }
 
 inline ALLEGRO_FONT* SystemFont() {
     return EngineGlobals::Instance()->dataLibrary->Get<ALLEGRO_FONT>("Fonts", "General", "System", "SystemFont");
