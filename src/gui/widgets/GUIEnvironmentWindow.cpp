@@ -84,17 +84,10 @@ void GUIEnvironmentWindow::DrawWorld(BitmapWrapper* canvas, Camera* camera) {
 }
 
 void GUIEnvironmentWindow::DrawGround(BitmapWrapper* canvas, Camera* camera) {
-    auto draw = [this, camera](BitmapWrapper& onto) {
+    ground_.Draw(*canvas, [this, camera](BitmapWrapper& onto) {
         onto.ClearToBlack();
         layers_->DrawMap(&onto, camera, 0);
-    };
-    // The OpenGL view sets the driver's matrices while it draws the map, so
-    // its ground is drawn as it comes.
-    if (EngineGlobals::Instance()->openGLMode) {
-        draw(*canvas);
-        return;
-    }
-    ground_.Draw(*canvas, draw);
+    });
 }
 
 // The world is opaque (it starts from black and every layer blends over it),

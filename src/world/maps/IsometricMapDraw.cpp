@@ -3,6 +3,7 @@
 
 #include "core/EngineGlobals.h"
 #include "resources/BitmapWrapper.h"
+#include "resources/DrawRecording.h"
 #include "resources/DrawingState.h"
 #include "world/view/Camera.h"
 #include "world/maps/IsometricMap.h"
@@ -93,6 +94,14 @@ void IsometricMap::DrawOpenGL() {
     // The matrices need the display's context; without one there is nothing
     // to set up.
     if (al_get_current_display() == nullptr) return;
+    // The driver's matrices set here change how whatever follows is drawn,
+    // which no draw recording can describe: while draws are only noted, the
+    // layer is marked as never to be kept and the matrices are left alone
+    // (they are set when the layer is drawn for real).
+    if (DrawRecording* recording = ActiveDrawRecording()) {
+        recording->Spoil();
+        return;
+    }
     const EngineGlobals& g = *EngineGlobals::Instance();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -6,9 +6,12 @@
 
 #include "world/maps/MapTestSupport.h"
 #include "resources/BitmapWrapper.h"
+#include "resources/DrawRecording.h"
+#include "resources/DrawingState.h"
 #include "world/view/Camera.h"
 
 #include <allegro5/allegro.h>
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -198,6 +201,47 @@ TEST_F(IsometricMapTest, AGridWithoutCellsDrawsNothingInConstantTime) {
         EXPECT_LT(took.count(), 1.0) << grid[0] << " by " << grid[1] << " by " << grid[2];
         EXPECT_TRUE(map.IsBlocked(0, 0, -64, 0));
     }
+}
+
+// The OpenGL view sets the driver's matrices, which a draw recording cannot
+// describe: while draws are only noted it spoils the recording and leaves
+// the matrices alone; drawn for real, it sets them.
+TEST_F(IsometricMapTest, TheOpenGLViewIsNotNotedAndSetsTheMatricesOnlyForReal) {
+    ASSERT_TRUE(testsupport::EnsureAllegro());
+    if (!testsupport::HasXDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    al_set_new_display_flags(ALLEGRO_OPENGL);
+    ALLEGRO_DISPLAY* display = al_create_display(64, 48);
+    if (display == nullptr) GTEST_SKIP() << "no display could be made";
+    g().openGLMode = true;
+    ASSERT_TRUE(map.Allocate(1, 1, 1));
+    ALLEGRO_BITMAP* screen = al_get_backbuffer(display);
+    SetDrawTarget(screen);
+    const std::unique_ptr<BitmapWrapper> target = BitmapWrapper::Wrap(screen, nullptr);
+    Camera camera(0, 0, 64, 48);
+    auto projectionCorner = [] {
+        GLfloat matrix[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, matrix);
+        return matrix[0];
+    };
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+
+    DrawRecording noted(screen);
+    {
+        const RecordingDraws recording(noted);
+        map.DrawAround(target.get(), camera, 0.0, 0.0);
+    }
+    EXPECT_FALSE(noted.Repeatable());
+    EXPECT_EQ(projectionCorner(), 1.0f) << "noting left the matrices alone";
+
+    map.DrawAround(target.get(), camera, 0.0, 0.0);
+    EXPECT_NE(projectionCorner(), 1.0f) << "drawn for real, the view sets them";
+
+    g().openGLMode = false;
+    ForgetDrawTarget();
+    al_destroy_display(display);
+    al_set_new_display_flags(0);
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
 }
 
 // Drawing and the column test look only as high as the highest tile.
