@@ -15,6 +15,7 @@
 #include <allegro5/allegro.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     bool Note(DrawStep step);
     // A draw the recording cannot describe (it reads the canvas back).
     void Spoil() noexcept { repeatable_ = false; }
+    // Room for as many steps as a recording of the same layer took before.
+    void Reserve(size_t steps) { steps_.reserve(steps); }
 
     bool Repeatable() const noexcept { return repeatable_; }
     // True when the first step clears the whole canvas: what follows does not

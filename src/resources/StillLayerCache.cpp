@@ -21,6 +21,7 @@ void StillLayerCache::Draw(BitmapWrapper& target, const Drawing& draw) {
         return;
     }
     DrawRecording now(target.GetBitmap());
+    now.Reserve(last_.Steps().size());
     {
         const RecordingDraws recording(now);
         draw(target);
