@@ -11,6 +11,13 @@
 
 namespace {
 
+// Puts one user event of the tests' own type in the queues the source feeds.
+void EmitTestEvent(ALLEGRO_EVENT_SOURCE& source) {
+    ALLEGRO_EVENT event{};
+    event.user.type = ALLEGRO_GET_EVENT_TYPE('T', 'E', 'S', 'T');
+    al_emit_user_event(&source, &event, nullptr);
+}
+
 std::vector<std::string> g_trace;
 void Record(const char* step) { g_trace.emplace_back(step); }
 
@@ -112,11 +119,7 @@ protected:
         al_destroy_user_event_source(&source);
         ModeHandlersTest::TearDown();
     }
-    void Emit() {
-        ALLEGRO_EVENT event{};
-        event.user.type = ALLEGRO_GET_EVENT_TYPE('T', 'E', 'S', 'T');
-        al_emit_user_event(&source, &event, nullptr);
-    }
+    void Emit() { EmitTestEvent(source); }
     ALLEGRO_EVENT_QUEUE* queue = nullptr;
     ALLEGRO_EVENT_SOURCE source{};
 };
@@ -211,11 +214,7 @@ protected:
         al_destroy_user_event_source(&source);
         ModeHandlersTest::TearDown();
     }
-    void Emit() {
-        ALLEGRO_EVENT event{};
-        event.user.type = ALLEGRO_GET_EVENT_TYPE('T', 'E', 'S', 'T');
-        al_emit_user_event(&source, &event, nullptr);
-    }
+    void Emit() { EmitTestEvent(source); }
     // The title pair, watched: every event seen, and whether a frame was due
     // with nothing waiting; the loop stops once a tick was handled.
     static void Watch(ALLEGRO_EVENT event, LoopRecord* loop) {
