@@ -26,6 +26,7 @@ struct DrawingShortcuts {
     bool appearanceCache = true; // character appearances rebuilt only on change
     bool worldOntoTarget = true; // a full-screen world view draws onto the screen
     bool stillLayers = true;     // a layer that draws the same as last frame is copied whole
+    bool framebufferCopy = true; // whole-image copies by the driver's framebuffer copy
 };
 DrawingShortcuts& GetDrawingShortcuts() noexcept;
 

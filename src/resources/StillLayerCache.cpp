@@ -2,6 +2,7 @@
 
 #include "resources/BitmapWrapper.h"
 #include "resources/DrawingState.h"
+#include "resources/FramebufferCopy.h"
 
 StillLayerCache::StillLayerCache() = default;
 StillLayerCache::~StillLayerCache() = default;
@@ -57,9 +58,14 @@ bool StillLayerCache::MakePicture(const BitmapWrapper& target, const Drawing& dr
 }
 
 // The picture holds every pixel the layer leaves (it starts from a clear),
-// so it replaces the target's pixels outright: no blending.
+// so it replaces the target's pixels outright: a framebuffer copy where the
+// driver can make one, else a draw without blending.
 void StillLayerCache::CopyPicture(const BitmapWrapper& target) const {
     target.SetAsTarget();
+    FlushHeldDrawing();
+    if (GetDrawingShortcuts().framebufferCopy && CopyWholeByFramebuffer(picture_->GetBitmap(), target.GetBitmap())) {
+        return;
+    }
     int blender[6];
     al_get_separate_blender(&blender[0], &blender[1], &blender[2], &blender[3], &blender[4], &blender[5]);
     SetBlender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);

@@ -1,12 +1,12 @@
 // The drawing shortcuts (the remembered target, held drawing, atlas pages,
 // the characters' appearance cache, the world straight onto the screen, the
-// still ground kept as one picture) change how a frame is drawn, never what
-// it shows. The whole game is started twice, once with every shortcut and
-// once with none, each in a child process of its own (the engine record is
-// one per process): both walk the same crowd of characters and moving
-// sprites about the first map for a while, capture the frame with every
-// window on it and draw it onto the screen, and the two pictures of each
-// must be equal pixel for pixel.
+// still ground kept as one picture and copied by the driver) change how a
+// frame is drawn, never what it shows. The whole game is started twice, once
+// with every shortcut and once with none, each in a child process of its own
+// (the engine record is one per process): both walk the same crowd of
+// characters and moving sprites about the first map for a while, capture the
+// frame with every window on it and draw it onto the screen, and the two
+// pictures of each must be equal pixel for pixel.
 
 #include "app/Engine.h"
 #include "app/ModeHandlers.h"
@@ -121,7 +121,7 @@ bool WritePixels(std::ofstream& file, ALLEGRO_BITMAP* bitmap, bool opaque) {
 [[noreturn]] void PlayScene(const fs::path& folder, bool shortcuts, const fs::path& out) {
     DrawingShortcuts& chosen = GetDrawingShortcuts();
     chosen.targetCache = chosen.heldDrawing = chosen.atlas = chosen.appearanceCache = chosen.worldOntoTarget =
-        chosen.stillLayers = shortcuts;
+        chosen.stillLayers = chosen.framebufferCopy = shortcuts;
     fs::current_path(folder);
     EngineGlobals& g = *EngineGlobals::Instance();
     const char* arguments[] = {"vantrel", "-skiptitle", "-nomusic", "-nonetwork"};
