@@ -9,6 +9,9 @@
 //   BM_WorldFrameSpritesGroundRedrawn/N  the same with the ground drawn anew
 //                            every frame (a moving camera); otherwise the
 //                            resting camera's ground is one kept picture
+//   BM_WorldFrameSpritesWorldOnly/N  the same with the room's windows (the
+//                            chat and the welcome window) hidden: the world
+//                            alone
 //   BM_WorldFrameCharacters/N  N of the engine's own characters, made as the
 //                            first map makes its people: a figure with a
 //                            standing and a walking state, walking about
@@ -32,6 +35,8 @@
 #include "core/CommandLine.h"
 #include "core/EngineGlobals.h"
 #include "core/script/LuaManager.h"
+#include "gui/GUIManager.h"
+#include "gui/widgets/GUIBaseObject.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DisplayManager.h"
 #include "resources/DrawingState.h"
@@ -276,6 +281,25 @@ void BM_WorldFrameSpritesGroundRedrawn(benchmark::State& state) {
     game.ClearCrowd();
 }
 
+// The same with every window but the world's hidden for the measurement.
+void BM_WorldFrameSpritesWorldOnly(benchmark::State& state) {
+    Game& game = TheGame();
+    EngineGlobals& g = *EngineGlobals::Instance();
+    std::vector<GUIBaseObject*> hidden;
+    if (g.guiManager != nullptr) {
+        for (GUIBaseObject* window : SnapshotChildren(g.guiManager->GetTopLevelList())) {
+            if (!window->IsVisible() || window->GetName() == "EnvironmentWindow") continue;
+            window->Hide();
+            hidden.push_back(window);
+        }
+    }
+    game.SetSprites(state.range(0));
+    for (int i = 0; i < 5; ++i) game.Frame();
+    MeasureFrames(state, "world only/" + std::to_string(state.range(0)), [&game] { game.Frame(); });
+    game.ClearCrowd();
+    for (GUIBaseObject* window : hidden) window->Show();
+}
+
 void BM_WorldFrameCharacters(benchmark::State& state) {
     Game& game = TheGame();
     game.SetCharacters(state.range(0));
@@ -387,4 +411,5 @@ BENCHMARK(BM_BareFloor)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillis
 BENCHMARK(BM_BareFloorOverScene)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_WorldFrameSprites)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_WorldFrameSpritesGroundRedrawn)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_WorldFrameSpritesWorldOnly)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_WorldFrameCharacters)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
