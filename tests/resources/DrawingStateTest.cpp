@@ -27,21 +27,16 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
-        if (!testsupport::HasXDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
-        al_set_new_bitmap_flags(0);
-        display = al_create_display(64, 64);
-        if (display == nullptr) GTEST_SKIP() << "no display could be made";
+        screen = std::make_unique<testsupport::TestDisplay>(64, 64);
+        if (!*screen) GTEST_SKIP() << "no display (run under xvfb-run)";
+        display = screen->get();
         ResetBlender();
         red = Make(4, 4, 255, 0, 0);
     }
 
     void TearDown() override {
         red.reset();
-        if (display != nullptr) {
-            ForgetDrawTarget();
-            al_destroy_display(display);
-        }
-        al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+        screen.reset();
         EngineTest::TearDown();
     }
 
@@ -52,6 +47,7 @@ protected:
         return image;
     }
 
+    std::unique_ptr<testsupport::TestDisplay> screen;
     ALLEGRO_DISPLAY* display = nullptr;
     std::unique_ptr<BitmapWrapper> red;
 };

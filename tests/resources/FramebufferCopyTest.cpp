@@ -38,10 +38,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
-        if (!testsupport::HasXDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
-        al_set_new_bitmap_flags(0);
-        display = al_create_display(kSide, kSide);
-        if (display == nullptr) GTEST_SKIP() << "no display could be made";
+        screen = std::make_unique<testsupport::TestDisplay>(kSide, kSide);
+        if (!*screen) GTEST_SKIP() << "no display (run under xvfb-run)";
+        display = screen->get();
         ResetBlender();
         source = Picture(alpha);
         target = BitmapWrapper::Create(kSide, kSide, nullptr);
@@ -51,11 +50,7 @@ protected:
     void TearDown() override {
         source.reset();
         target.reset();
-        if (display != nullptr) {
-            ForgetDrawTarget();
-            al_destroy_display(display);
-        }
-        al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+        screen.reset();
         EngineTest::TearDown();
     }
 
@@ -79,6 +74,7 @@ protected:
     }
 
     static constexpr unsigned char alpha = 96;
+    std::unique_ptr<testsupport::TestDisplay> screen;
     ALLEGRO_DISPLAY* display = nullptr;
     std::unique_ptr<BitmapWrapper> source;
     std::unique_ptr<BitmapWrapper> target;

@@ -88,20 +88,12 @@ protected:
         EngineTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
         // On a display when there is one: video pages are the case that counts.
-        if (testsupport::HasXDisplay()) {
-            al_set_new_bitmap_flags(0);
-            display = al_create_display(64, 64);
-        }
-        if (display == nullptr) al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+        screen = std::make_unique<testsupport::TestDisplay>(64, 64);
         ResetBlender();
     }
     void TearDown() override {
         GetDrawingShortcuts() = DrawingShortcuts{};
-        if (display != nullptr) {
-            ForgetDrawTarget();
-            al_destroy_display(display);
-        }
-        al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+        screen.reset();
         EngineTest::TearDown();
     }
 
@@ -118,7 +110,7 @@ protected:
         return pixels;
     }
 
-    ALLEGRO_DISPLAY* display = nullptr;
+    std::unique_ptr<testsupport::TestDisplay> screen;
 };
 
 TEST_F(ImageAtlasTest, ImagesShareAPageWithTheFlagsOfAnImageOfTheirOwnAndOutliveTheAtlas) {

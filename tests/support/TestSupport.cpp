@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "resources/DrawingState.h"
 #include "world/ScriptVariableOwners.h"
 
 #include <fcntl.h>
@@ -57,6 +58,22 @@ bool EnsureAllegro() {
 bool HasXDisplay() {
     const char* display = std::getenv("DISPLAY");
     return display != nullptr && *display != '\0';
+}
+
+TestDisplay::TestDisplay(int width, int height) {
+    if (HasXDisplay()) {
+        al_set_new_bitmap_flags(0);
+        display_ = al_create_display(width, height);
+    }
+    if (display_ == nullptr) al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+}
+
+TestDisplay::~TestDisplay() {
+    if (display_ != nullptr) {
+        ForgetDrawTarget();
+        al_destroy_display(display_);
+    }
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
 }
 
 // The world's script-variable stores are wired in as the game does at

@@ -43,6 +43,22 @@ bool EnsureAllegro();
 // True when an X display is reachable (tests run under xvfb-run).
 bool HasXDisplay();
 
+// A display for tests that need video bitmaps, made only when an X display
+// is reachable. While it lives new bitmaps are video bitmaps; without it, and
+// after it, they are memory bitmaps (the tests' default).
+class TestDisplay {
+public:
+    TestDisplay(int width, int height);
+    ~TestDisplay();
+    TestDisplay(const TestDisplay&) = delete;
+    TestDisplay& operator=(const TestDisplay&) = delete;
+    ALLEGRO_DISPLAY* get() const noexcept { return display_; }
+    explicit operator bool() const noexcept { return display_ != nullptr; }
+
+private:
+    ALLEGRO_DISPLAY* display_ = nullptr;
+};
+
 // A fixture whose tests start from a fresh engine record and leave one.
 class EngineTest : public ::testing::Test {
 protected:
