@@ -176,6 +176,8 @@ public:
     GUIBaseObject* GetParent() const noexcept { return parent_; }
     // Makes the surface if its size is settled but it was never used.
     BitmapWrapper* GetSurface() const { return surface_.get(); }
+    // Whether the surface exists yet (asking GetSurface would make it).
+    bool IsSurfaceMade() const noexcept { return surface_.IsMade(); }
     // Which borders the last press was near: left, top, right, bottom.
     const std::array<bool, 4>& GetEdgeFlags() const noexcept { return edges_; }
 
