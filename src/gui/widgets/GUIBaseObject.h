@@ -193,8 +193,8 @@ public:
     void ClearRedraw() noexcept { redraw_ = false; }
     void SetBorderImages(BitmapWrapper* corner, BitmapWrapper* horizontal, BitmapWrapper* vertical);
     // Places and sizes the object and gives it a new surface (made when first
-    // used); it becomes visible and is rendered on the next draw. False (nothing changed) for a
-    // size outside 1..4096.
+    // used); it becomes visible and is rendered on the next draw. False
+    // (nothing changed) for a size outside 1..4096.
     bool SetDimensions(int32_t x, int32_t y, int32_t w, int32_t h);
     bool Resize(int32_t w, int32_t h);
     void MarkParentDirty() noexcept;
