@@ -28,7 +28,7 @@ DisplayManager::DisplayManager(int width, int height) : width_(width), height_(h
 
     SetDrawTargetBackbuffer(display);
     al_clear_to_color(al_map_rgb(0, 0, 0));
-    captureImage_ = BitmapWrapper::Create(width, height, &g.openGLMode);
+    captureImage_.Defer(width, height, &g.openGLMode);
     al_set_window_title(display, "Vantrel-Online");
 
     if (g.openGLMode && (al_get_display_flags(display) & ALLEGRO_OPENGL) != 0) {
@@ -78,7 +78,7 @@ void DisplayManager::CaptureScreen() {
     EngineGlobals& g = *EngineGlobals::Instance();
     captureRequested_ = false;
     captureTaken_ = true;
-    if (!captureImage_) captureImage_ = BitmapWrapper::Create(kFixedWidth, kFixedHeight, &g.openGLMode);
+    if (!captureImage_) captureImage_.Defer(kFixedWidth, kFixedHeight, &g.openGLMode);
     if (pendingImage_ != nullptr) {
         // The capture keeps whatever it held outside the pending image.
         captureImage_->SetAsTarget();

@@ -4,6 +4,7 @@
 // transition and takes the screen capture a transition fades out.
 
 #include "resources/BitmapWrapper.h"
+#include "resources/DeferredBitmap.h"
 
 #include <memory>
 
@@ -27,7 +28,8 @@ public:
     bool IsCaptureTaken() const noexcept { return captureTaken_; }
     bool IsCaptureRequested() const noexcept { return captureRequested_; }
     void CaptureScreen();
-    BitmapWrapper* GetCaptureImage() const noexcept { return captureImage_.get(); }
+    // Makes the capture image if it was never used.
+    BitmapWrapper* GetCaptureImage() const { return captureImage_.get(); }
     // Combat hands over its own screen image this way; null is ignored.
     void SetPendingImage(BitmapWrapper* image) noexcept;
     void ClearCapture();
@@ -57,7 +59,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::unique_ptr<BitmapWrapper> backBuffer_;
-    std::unique_ptr<BitmapWrapper> captureImage_;
+    // Made on its first use (the first transition), not during the start.
+    DeferredBitmap captureImage_;
     BitmapWrapper* pendingImage_ = nullptr;
     std::unique_ptr<BitmapWrapper> fadeImage_;
     bool fading_ = false;

@@ -97,7 +97,7 @@ void GUIBaseObject::SetBorderImages(BitmapWrapper* corner, BitmapWrapper* horizo
 }
 
 void GUIBaseObject::NewSurface() {
-    surface_ = BitmapWrapper::Create(width_, height_, nullptr);
+    surface_.Defer(width_, height_, nullptr);
     surfaceVersion_ = NextSurfaceVersion();
     shownKnown_ = false;
     visible_ = true;

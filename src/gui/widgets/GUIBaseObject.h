@@ -18,6 +18,7 @@
 #include "core/NamedList.h"
 #include "core/PropertyManager.h"
 #include "core/RootObject.h"
+#include "resources/DeferredBitmap.h"
 
 #include <array>
 #include <cstdint>
@@ -28,7 +29,6 @@
 #include <type_traits>
 #include <vector>
 
-class BitmapWrapper;
 class GUIManager;
 
 // What an object shows, as bytes: everything its Render reads (pictures,
@@ -174,7 +174,10 @@ public:
     int32_t GetBorderWidth() const noexcept { return borderWidth_; }
     ChildList& GetChildList() noexcept { return children_; }
     GUIBaseObject* GetParent() const noexcept { return parent_; }
-    BitmapWrapper* GetSurface() const noexcept { return surface_.get(); }
+    // Makes the surface if its size is settled but it was never used.
+    BitmapWrapper* GetSurface() const { return surface_.get(); }
+    // Whether the surface exists yet (asking GetSurface would make it).
+    bool IsSurfaceMade() const noexcept { return surface_.IsMade(); }
     // Which borders the last press was near: left, top, right, bottom.
     const std::array<bool, 4>& GetEdgeFlags() const noexcept { return edges_; }
 
@@ -189,9 +192,9 @@ public:
     void MarkSurfaceChanged() noexcept { shownKnown_ = false; surfaceVersion_ = NextSurfaceVersion(); }
     void ClearRedraw() noexcept { redraw_ = false; }
     void SetBorderImages(BitmapWrapper* corner, BitmapWrapper* horizontal, BitmapWrapper* vertical);
-    // Places and sizes the object and gives it a new surface; it becomes
-    // visible and is rendered on the next draw. False (nothing changed) for a
-    // size outside 1..4096.
+    // Places and sizes the object and gives it a new surface (made when first
+    // used); it becomes visible and is rendered on the next draw. False
+    // (nothing changed) for a size outside 1..4096.
     bool SetDimensions(int32_t x, int32_t y, int32_t w, int32_t h);
     bool Resize(int32_t w, int32_t h);
     void MarkParentDirty() noexcept;
@@ -225,7 +228,8 @@ protected:
     bool visible_ = false;
     bool renderEnabled_ = false;
     bool redraw_ = false;
-    std::unique_ptr<BitmapWrapper> surface_;
+    // Made on its first use: a window that stays hidden never needs one.
+    DeferredBitmap surface_;
     bool bordered_ = false;
     bool onBorder_ = false;
     int32_t borderWidth_ = 0;

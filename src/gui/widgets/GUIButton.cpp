@@ -5,6 +5,7 @@
 #include "gui/GUIManager.h"
 #include "gui/widgets/GUIResources.h"
 #include "resources/BitmapWrapper.h"
+#include "resources/DrawingState.h"
 
 #include <algorithm>
 
@@ -74,9 +75,25 @@ GUIButton::GUIButton() { type = GUIType::Button; }
 GUIButton::~GUIButton() = default;
 
 void GUIButton::DropOwnedImages() {
+    paintOrder_.reset();
     ownedNormal_.reset();
     ownedHover_.reset();
     ownedPressed_.reset();
+}
+
+BitmapWrapper* GUIButton::GetNormalImage() const {
+    PaintOrderedImages();
+    return normal_;
+}
+
+BitmapWrapper* GUIButton::GetHoverImage() const {
+    PaintOrderedImages();
+    return hoverImage_;
+}
+
+BitmapWrapper* GUIButton::GetPressedImage() const {
+    PaintOrderedImages();
+    return pressedImage_;
 }
 
 void GUIButton::SetImages(std::string_view normal, std::string_view hover, std::string_view pressed) {
@@ -98,17 +115,38 @@ ALLEGRO_COLOR GUIButton::ScaleColour(ALLEGRO_COLOR colour, float factor) {
 
 void GUIButton::GenerateImages(ALLEGRO_COLOR edge, ALLEGRO_COLOR face, ALLEGRO_COLOR innerLine, const char* text) {
     if (text == nullptr || width_ < kMinSize || height_ < kMinSize) return;
+    if (FindSystemFont() == nullptr) return;
+    DropOwnedImages();
+    normal_ = nullptr;
+    hoverImage_ = nullptr;
+    pressedImage_ = nullptr;
+    paintOrder_ = PaintOrder{width_, height_, edge, face, innerLine, text};
+    redraw_ = true;
+}
+
+void GUIButton::PaintOrderedImages() const {
+    if (!paintOrder_) return;
+    const PaintOrder order = std::move(*paintOrder_);
+    paintOrder_.reset();
     ALLEGRO_FONT* font = FindSystemFont();
     if (font == nullptr) return;
-    ownedNormal_ = PaintButtonImage(width_, height_, edge, face, innerLine, font, text);
-    ownedHover_ = PaintButtonImage(width_, height_, ScaleColour(edge, 1.1f), ScaleColour(face, 1.1f),
-                                   ScaleColour(innerLine, 1.1f), font, text);
-    ownedPressed_ = PaintButtonImage(width_, height_, ScaleColour(edge, 0.9f), ScaleColour(face, 0.9f),
-                                     ScaleColour(innerLine, 0.9f), font, text);
+    // Painted as it would have been when ordered: with Allegro's default
+    // blender, and without disturbing a draw in progress.
+    ALLEGRO_BITMAP* const target = al_get_target_bitmap();
+    ALLEGRO_STATE blender;
+    al_store_state(&blender, ALLEGRO_STATE_BLENDER);
+    al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_INVERSE_ALPHA);
+    const char* text = order.text.c_str();
+    ownedNormal_ = PaintButtonImage(order.width, order.height, order.edge, order.face, order.innerLine, font, text);
+    ownedHover_ = PaintButtonImage(order.width, order.height, ScaleColour(order.edge, 1.1f),
+                                   ScaleColour(order.face, 1.1f), ScaleColour(order.innerLine, 1.1f), font, text);
+    ownedPressed_ = PaintButtonImage(order.width, order.height, ScaleColour(order.edge, 0.9f),
+                                     ScaleColour(order.face, 0.9f), ScaleColour(order.innerLine, 0.9f), font, text);
     normal_ = ownedNormal_.get();
     hoverImage_ = ownedHover_.get();
     pressedImage_ = ownedPressed_.get();
-    redraw_ = true;
+    al_restore_state(&blender);
+    SetDrawTarget(target);
 }
 
 void GUIButton::SetText(ALLEGRO_FONT* font, int centreX, int y, ALLEGRO_COLOR colour, const char* text) {

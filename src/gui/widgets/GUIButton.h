@@ -62,10 +62,11 @@ public:
 
     bool IsHovered() const noexcept { return hover_; }
     bool IsPressedInside() const noexcept { return pressedInside_; }
-    bool OwnsImages() const noexcept { return ownedNormal_ != nullptr; }
-    BitmapWrapper* GetNormalImage() const noexcept { return normal_; }
-    BitmapWrapper* GetHoverImage() const noexcept { return hoverImage_; }
-    BitmapWrapper* GetPressedImage() const noexcept { return pressedImage_; }
+    bool OwnsImages() const noexcept { return ownedNormal_ != nullptr || paintOrder_.has_value(); }
+    // Generated pictures not painted yet are painted by these first.
+    BitmapWrapper* GetNormalImage() const;
+    BitmapWrapper* GetHoverImage() const;
+    BitmapWrapper* GetPressedImage() const;
     int GetLabelX() const noexcept { return labelX_; }
     int GetLabelY() const noexcept { return labelY_; }
     int GetDrawFlags() const noexcept { return drawFlags_; }
@@ -90,12 +91,14 @@ protected:
     bool releasedInside_ = false;
     float displayValue_ = 0.0f;
     int drawFlags_ = 0;
-    BitmapWrapper* hoverImage_ = nullptr;
-    BitmapWrapper* normal_ = nullptr;
-    BitmapWrapper* pressedImage_ = nullptr;
-    std::unique_ptr<BitmapWrapper> ownedHover_;
-    std::unique_ptr<BitmapWrapper> ownedNormal_;
-    std::unique_ptr<BitmapWrapper> ownedPressed_;
+    // The state pictures; generated ones are painted on first use, so these
+    // change then even through const members.
+    mutable BitmapWrapper* hoverImage_ = nullptr;
+    mutable BitmapWrapper* normal_ = nullptr;
+    mutable BitmapWrapper* pressedImage_ = nullptr;
+    mutable std::unique_ptr<BitmapWrapper> ownedHover_;
+    mutable std::unique_ptr<BitmapWrapper> ownedNormal_;
+    mutable std::unique_ptr<BitmapWrapper> ownedPressed_;
     ButtonCallback callback_ = nullptr;
     bool scriptMode_ = false;
     std::optional<std::string> scriptName_;
@@ -103,8 +106,28 @@ protected:
     std::optional<std::string> targetName_;
 
 private:
+    // What GenerateImages was asked to paint, kept until the pictures are
+    // first needed: most generated buttons sit in windows the player may
+    // never open, and painting text costs the renderer a shader compile.
+    struct PaintOrder {
+        int width = 0;
+        int height = 0;
+        ALLEGRO_COLOR edge{};
+        ALLEGRO_COLOR face{};
+        ALLEGRO_COLOR innerLine{};
+        std::string text;
+    };
+
     void DropOwnedImages();
-    BitmapWrapper* ShownImage() const noexcept { return pressedInside_ ? pressedImage_ : hover_ ? hoverImage_ : normal_; }
+    // Paints the ordered pictures, if any, leaving the target and the
+    // blender as they were.
+    void PaintOrderedImages() const;
+    BitmapWrapper* ShownImage() const {
+        PaintOrderedImages();
+        return pressedInside_ ? pressedImage_ : hover_ ? hoverImage_ : normal_;
+    }
+
+    mutable std::optional<PaintOrder> paintOrder_;
 };
 
 class GUICheckBox : public GUIBaseObject {

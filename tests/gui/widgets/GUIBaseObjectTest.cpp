@@ -215,3 +215,47 @@ TEST_F(GUITest, TraceLinesNameEachDrawnObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// Windows the player has not opened cost no surface: only what a draw
+// reaches, or what is asked for, is made.
+TEST_F(GUITest, ASurfaceIsMadeOnlyWhenDrawnOrAskedFor) {
+    Probe* shown = AddTopLevel(*gm, "Shown", 0, 0, 10, 10);
+    gm->ResetActiveList();
+    auto* hidden = static_cast<GUIWindow*>(gm->AddObject("Hidden", std::make_unique<GUIWindow>()));
+    hidden->SetDimensions(0, 0, 10, 10);
+    Probe* asked = AddTopLevel(*gm, "Asked", 0, 0, 10, 10);
+    auto* inner = new Probe;
+    hidden->RegisterObject("Inner", inner);
+    inner->SetDimensions(1, 1, 4, 4);
+    hidden->Hide();
+    asked->Hide();
+    for (const GUIBaseObject* object : {static_cast<GUIBaseObject*>(shown), static_cast<GUIBaseObject*>(hidden),
+                                        static_cast<GUIBaseObject*>(asked), static_cast<GUIBaseObject*>(inner)}) {
+        EXPECT_FALSE(object->IsSurfaceMade());
+    }
+
+    auto target = BitmapWrapper::Create(20, 20, nullptr);
+    gm->Draw(target.get());
+    EXPECT_TRUE(shown->IsSurfaceMade());
+    EXPECT_FALSE(hidden->IsSurfaceMade());
+    EXPECT_FALSE(inner->IsSurfaceMade()) << "under a hidden window";
+
+    // One asked for before any draw has the size settled and is the one
+    // the next draw renders into.
+    BitmapWrapper* early = asked->GetSurface();
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->GetWidth(), 10);
+    EXPECT_EQ(early->GetHeight(), 10);
+    asked->Show();
+    gm->Draw(target.get());
+    EXPECT_EQ(asked->GetSurface(), early);
+
+    hidden->Show();
+    gm->Draw(target.get());
+    EXPECT_TRUE(hidden->IsSurfaceMade());
+    EXPECT_TRUE(inner->IsSurfaceMade());
+}
+
+}  // namespace

@@ -166,6 +166,60 @@ TEST_F(GUITest, GeneratedLabelIsCentredOrStartsAtFourWhenTooWide) {
     EXPECT_EQ(FirstWhiteColumn(*button.GetNormalImage()), 4 + bbx);
 }
 
+// Generated pictures are painted when first needed, which may be in the
+// middle of someone else's drawing: they must come out as if painted when
+// ordered, and leave that drawing's target and blender alone.
+TEST_F(GUITest, GeneratedPicturesPaintedLateMatchAndLeaveTheDrawingStateAlone) {
+    auto ordered = [] {
+        auto button = std::make_unique<GUIButton>();
+        button->SetDimensions(0, 0, 60, 24);
+        button->GenerateImages(al_map_rgb(255, 0, 0), al_map_rgb(0, 0, 100), al_map_rgb(0, 200, 0), "Ok");
+        return button;
+    };
+    auto reference = ordered();
+    const BitmapWrapper& expected = *reference->GetNormalImage();
+
+    auto late = ordered();
+    auto elsewhere = BitmapWrapper::Create(8, 8, nullptr);
+    elsewhere->SetAsTarget();
+    // A blender under which the white label would not show at all.
+    al_set_blender(ALLEGRO_ADD, ALLEGRO_ZERO, ALLEGRO_ONE);
+    const BitmapWrapper& painted = *late->GetNormalImage();
+    int op = 0, source = 0, destination = 0;
+    al_get_blender(&op, &source, &destination);
+    EXPECT_EQ(source, ALLEGRO_ZERO);
+    EXPECT_EQ(destination, ALLEGRO_ONE);
+    EXPECT_EQ(al_get_target_bitmap(), elsewhere->GetBitmap());
+    ResetBlender();
+
+    int differing = 0;
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const auto a = PixelAt(expected, x, y);
+            const auto b = PixelAt(painted, x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(GUITest, AGeneratedButtonDrawnAtOnceShowsItsPictureOnItsSurface) {
+    for (const bool forced : {false, true}) {
+        SCOPED_TRACE(forced ? "every marked object renders" : "renders skipped when unchanged");
+        GUIBaseObject::SetForceFullRender(forced);
+        GUIButton button;
+        button.SetDimensions(0, 0, 60, 24);
+        button.GenerateImages(al_map_rgb(255, 0, 0), al_map_rgb(0, 0, 100), al_map_rgb(0, 200, 0), "Ok");
+        auto target = BitmapWrapper::Create(60, 24, nullptr);
+        target->ClearToBlack();
+        button.Draw(target.get());
+        EXPECT_EQ(PixelAt(*target, 0, 0).r, 255) << "the frame";
+        EXPECT_EQ(PixelAt(*target, 6, 12).b, 100) << "the face";
+        EXPECT_EQ(PixelAt(*button.GetNormalImage(), 0, 0).r, 255) << "the picture was not drawn over";
+    }
+    GUIBaseObject::SetForceFullRender(false);
+}
+
 TEST_F(GUITest, GeneratedImagesNeedATextAndASize) {
     GUIButton unsized;
     unsized.GenerateImages(al_map_rgb(0, 0, 0), al_map_rgb(0, 0, 0), al_map_rgb(0, 0, 0), "X");
