@@ -8,6 +8,7 @@
 #include "gui/dialogue/GUIDialogueManager.h"
 #include "gui/widgets/GUITextLine.h"
 #include "resources/BitmapWrapper.h"
+#include "resources/DrawingState.h"
 
 #include <cmath>
 #include <cstdio>
@@ -231,7 +232,19 @@ void GUIManager::Draw(const BitmapWrapper* target) {
     target->SetAsTarget();
     if (clearScreen_) target->ClearToBlack();
     const std::vector<GUIBaseObject*> objects = SnapshotChildren(topLevel_);
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it) (*it)->Draw(target);
+    // What lies wholly behind a window covering the whole screen would be
+    // drawn over to the last pixel (the title screen over the chat window):
+    // it is left alone and renders when it shows again.
+    size_t drawn = objects.size();
+    if (GetDrawingShortcuts().coveredWindows) {
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (objects[i]->DrawCoversTarget(*target)) {
+                drawn = i + 1;
+                break;
+            }
+        }
+    }
+    for (size_t i = drawn; i-- > 0;) objects[i]->Draw(target);
     if (EngineGlobals::Instance()->guiTrace) std::fprintf(stderr, "GUIDraw Pulse completed\n\n");
 }
 

@@ -27,6 +27,7 @@ struct DrawingShortcuts {
     bool worldOntoTarget = true; // a full-screen world view draws onto the screen
     bool stillLayers = true;     // a layer that draws the same as last frame is copied whole
     bool framebufferCopy = true; // whole-image copies by the driver's framebuffer copy
+    bool coveredWindows = true;  // windows behind one covering the screen are not drawn
 };
 DrawingShortcuts& GetDrawingShortcuts() noexcept;
 

@@ -121,7 +121,7 @@ bool WritePixels(std::ofstream& file, ALLEGRO_BITMAP* bitmap, bool opaque) {
 [[noreturn]] void PlayScene(const fs::path& folder, bool shortcuts, const fs::path& out) {
     DrawingShortcuts& chosen = GetDrawingShortcuts();
     chosen.targetCache = chosen.heldDrawing = chosen.atlas = chosen.appearanceCache = chosen.worldOntoTarget =
-        chosen.stillLayers = chosen.framebufferCopy = shortcuts;
+        chosen.stillLayers = chosen.framebufferCopy = chosen.coveredWindows = shortcuts;
     fs::current_path(folder);
     EngineGlobals& g = *EngineGlobals::Instance();
     const char* arguments[] = {"vantrel", "-skiptitle", "-nomusic", "-nonetwork"};

@@ -5,6 +5,8 @@
 #include "gui/GUITestSupport.h"
 #include "gui/widgets/GUITextLine.h"
 #include "gui/widgets/GUIWindow.h"
+#include "resources/DrawingState.h"
+#include "support/Pixels.h"
 
 #include <memory>
 #include <string>
@@ -290,6 +292,71 @@ TEST_F(GUITest, DrawPutsTheFrontWindowOnTopAndClearsFirst) {
     target->Fill(0, 255, 0, 255);
     gm->Draw(target.get());
     EXPECT_EQ(PixelAt(*target, 18, 18).g, 255);
+}
+
+// A filled window over the whole screen hides everything behind it: what is
+// behind is not drawn (its render waits until it shows again) and the screen
+// is the same as when everything is drawn.
+TEST_F(GUITest, WindowsBehindOneCoveringTheScreenWaitUntilTheyShow) {
+    auto* behind = AddTop<GUIWindow>(*gm, "Behind", 2, 2, 6, 6);
+    behind->SetBackgroundColor(255, 0, 0);
+    auto target = BitmapWrapper::Create(20, 20, nullptr);
+    auto screen = [&target] {
+        std::vector<testsupport::Rgba> pixels;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) pixels.push_back(testsupport::PixelOf(*target, x, y));
+        }
+        return pixels;
+    };
+
+    struct Case {
+        const char* name;
+        int x, y, w, h;
+        bool filled;
+        bool covers;
+    };
+    const std::vector<Case> cases = {
+        {"filled, the screen's size", 0, 0, 20, 20, true, true},
+        {"filled, larger than the screen", -4, -4, 30, 30, true, true},
+        {"transparent", 0, 0, 20, 20, false, false},
+        {"filled, one pixel short", 0, 0, 19, 20, true, false},
+        {"filled, moved one pixel down", 0, 1, 20, 20, true, false},
+    };
+    GUIBaseObject::SetForceFullRender(true);
+    int made = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Cover" + std::to_string(++made);
+        auto* cover = AddTop<GUIWindow>(*gm, name.c_str(), c.x, c.y, c.w, c.h);
+        if (c.filled) cover->SetBackgroundColor(0, 0, 255);
+        gm->BringToFront(nullptr, cover);
+        std::vector<std::vector<testsupport::Rgba>> screens;
+        std::vector<uint64_t> renders;
+        for (const bool shortcut : {true, false}) {
+            GetDrawingShortcuts().coveredWindows = shortcut;
+            const uint64_t before = GUIBaseObject::GetRenderCount();
+            gm->Draw(target.get());
+            renders.push_back(GUIBaseObject::GetRenderCount() - before);
+            screens.push_back(screen());
+        }
+        GetDrawingShortcuts().coveredWindows = true;
+        EXPECT_EQ(screens[0], screens[1]) << c.name;
+        EXPECT_EQ(renders[0], c.covers ? 1u : 2u) << c.name;
+        EXPECT_EQ(renders[1], 2u) << c.name;
+        cover->Hide();
+    }
+    GUIBaseObject::SetForceFullRender(false);
+
+    // Uncovered again, the window behind shows what it holds now.
+    auto* cover = AddTop<GUIWindow>(*gm, "LastCover", 0, 0, 20, 20);
+    cover->SetBackgroundColor(0, 0, 255);
+    gm->BringToFront(nullptr, cover);
+    gm->Draw(target.get());
+    behind->SetBackgroundColor(0, 255, 0);
+    gm->Draw(target.get());
+    EXPECT_EQ(testsupport::PixelOf(*target, 4, 4), (testsupport::Rgba{0, 0, 255, 255}));
+    cover->Hide();
+    gm->Draw(target.get());
+    EXPECT_EQ(testsupport::PixelOf(*target, 4, 4), (testsupport::Rgba{0, 255, 0, 255}));
 }
 
 TEST_F(GUITest, TheLastKeyComesFromTheKeyboard) {

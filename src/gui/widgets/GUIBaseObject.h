@@ -147,6 +147,10 @@ public:
     // target straight onto it, skipping the surface, and says whether it did;
     // the base never does. Only for an object whose surface nobody else reads.
     virtual bool DrawStraightOnto(const BitmapWrapper& /*target*/) { return false; }
+    // True when the next Draw onto the target will set every pixel of it to
+    // an opaque colour, so that nothing drawn before it can show; the base
+    // never promises that.
+    virtual bool DrawCoversTarget(const BitmapWrapper& /*target*/) const { return false; }
 
     // Every marked object renders, whether or not what it shows changed (the
     // reference the skipping is checked against).

@@ -37,6 +37,17 @@ bool GUIWindow::DescribeShown(ShownState& state) const {
     return true;
 }
 
+// The fill is opaque and everything on it (children, the border) blends over
+// it, so the surface stays opaque. A draw either renders it so or keeps the
+// last render's pixels, which had the same fill (the fill is part of what
+// the window describes as shown); a window that will not be rendered this
+// frame may still hold a surface never drawn, so it promises nothing.
+bool GUIWindow::DrawCoversTarget(const BitmapWrapper& target) const {
+    if (!visible_ || transparent_ || surface_ == nullptr || !redraw_ || !renderEnabled_) return false;
+    return drawX_ <= 0 && drawY_ <= 0 && int64_t{drawX_} + width_ >= target.GetWidth() &&
+           int64_t{drawY_} + height_ >= target.GetHeight();
+}
+
 void GUIWindow::SkipRender() {
     redraw_ = true;
     MarkParentDirty();

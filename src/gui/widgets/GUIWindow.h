@@ -21,6 +21,8 @@ public:
     void Render() override;
     bool DescribeShown(ShownState& state) const override;
     void SkipRender() override;
+    // A filled window reaching over the whole target covers it.
+    bool DrawCoversTarget(const BitmapWrapper& target) const override;
 
     // Each component taken modulo 256, opaque; the window stops being
     // transparent.
@@ -48,6 +50,8 @@ public:
     // the children.
     void Render() override;
     bool DescribeShown(ShownState& state) const override;
+    // The picture need not reach every pixel.
+    bool DrawCoversTarget(const BitmapWrapper& /*target*/) const override { return false; }
     // A release that never reached the window still ends its pan.
     void EndDrag() override;
 
