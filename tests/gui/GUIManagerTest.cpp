@@ -301,13 +301,6 @@ TEST_F(GUITest, WindowsBehindOneCoveringTheScreenWaitUntilTheyShow) {
     auto* behind = AddTop<GUIWindow>(*gm, "Behind", 2, 2, 6, 6);
     behind->SetBackgroundColor(255, 0, 0);
     auto target = BitmapWrapper::Create(20, 20, nullptr);
-    auto screen = [&target] {
-        std::vector<testsupport::Rgba> pixels;
-        for (int y = 0; y < 20; ++y) {
-            for (int x = 0; x < 20; ++x) pixels.push_back(testsupport::PixelOf(*target, x, y));
-        }
-        return pixels;
-    };
 
     struct Case {
         const char* name;
@@ -336,7 +329,7 @@ TEST_F(GUITest, WindowsBehindOneCoveringTheScreenWaitUntilTheyShow) {
             const uint64_t before = GUIBaseObject::GetRenderCount();
             gm->Draw(target.get());
             renders.push_back(GUIBaseObject::GetRenderCount() - before);
-            screens.push_back(screen());
+            screens.push_back(testsupport::AllPixels(*target));
         }
         GetDrawingShortcuts().coveredWindows = true;
         EXPECT_EQ(screens[0], screens[1]) << c.name;

@@ -20,18 +20,11 @@
 
 namespace {
 
+using testsupport::AllPixels;
 using testsupport::PixelAt;
 using testsupport::Rgba;
 
 constexpr int kSide = 32;
-
-std::vector<Rgba> Pixels(ALLEGRO_BITMAP* bitmap) {
-    std::vector<Rgba> pixels;
-    for (int y = 0; y < al_get_bitmap_height(bitmap); ++y) {
-        for (int x = 0; x < al_get_bitmap_width(bitmap); ++x) pixels.push_back(PixelAt(bitmap, x, y));
-    }
-    return pixels;
-}
 
 class FramebufferCopyTest : public testsupport::EngineTest {
 protected:
@@ -81,19 +74,19 @@ protected:
 };
 
 TEST_F(FramebufferCopyTest, CopiesEveryPixelOntoAnImageAndLaterDrawsLandWhereTheyShould) {
-    const std::vector<Rgba> expected = Pixels(source->GetBitmap());
+    const std::vector<Rgba> expected = AllPixels(source->GetBitmap());
     ASSERT_EQ(expected[1], (Rgba{alpha, alpha, 0, alpha}));
 
     target->SetAsTarget();
     ASSERT_TRUE(CopyWholeByFramebuffer(source->GetBitmap(), target->GetBitmap()));
-    EXPECT_EQ(Pixels(target->GetBitmap()), expected);
+    EXPECT_EQ(AllPixels(target->GetBitmap()), expected);
 
     // Drawing goes on into the target, and the source stays as it was.
     auto dot = BitmapWrapper::Create(1, 1, nullptr);
     dot->Fill(255, 255, 255, 255);
     dot->Draw(target.get(), 5, 5, 0);
     EXPECT_EQ(PixelAt(target->GetBitmap(), 5, 5), (Rgba{255, 255, 255, 255}));
-    EXPECT_EQ(Pixels(source->GetBitmap()), expected);
+    EXPECT_EQ(AllPixels(source->GetBitmap()), expected);
 }
 
 TEST_F(FramebufferCopyTest, CopiesOntoTheBackBuffer) {
@@ -102,11 +95,11 @@ TEST_F(FramebufferCopyTest, CopiesOntoTheBackBuffer) {
         GTEST_SKIP() << "the back buffer has another pixel format here";
     }
     auto opaque = Picture(255);
-    const std::vector<Rgba> expected = Pixels(opaque->GetBitmap());
+    const std::vector<Rgba> expected = AllPixels(opaque->GetBitmap());
     SetDrawTargetBackbuffer(display);
     al_clear_to_color(al_map_rgb(0, 90, 0));
     ASSERT_TRUE(CopyWholeByFramebuffer(opaque->GetBitmap(), back));
-    EXPECT_EQ(Pixels(back), expected);
+    EXPECT_EQ(AllPixels(back), expected);
 }
 
 TEST_F(FramebufferCopyTest, RefusesWhatItCannotCopyExactlyAndChangesNothing) {
@@ -156,11 +149,11 @@ TEST_F(FramebufferCopyTest, RefusesWhatItCannotCopyExactlyAndChangesNothing) {
              return copied;
          }},
     };
-    const std::vector<Rgba> before = Pixels(onto);
+    const std::vector<Rgba> before = AllPixels(onto);
     for (const Case& c : cases) {
         target->SetAsTarget();
         EXPECT_FALSE(c.copy()) << c.name;
-        EXPECT_EQ(Pixels(onto), before) << c.name;
+        EXPECT_EQ(AllPixels(onto), before) << c.name;
     }
     al_destroy_bitmap(part);
 }

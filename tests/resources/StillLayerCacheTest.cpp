@@ -19,6 +19,7 @@
 
 namespace {
 
+using testsupport::AllPixels;
 using testsupport::PixelOf;
 using testsupport::Rgba;
 
@@ -29,15 +30,6 @@ std::unique_ptr<BitmapWrapper> Filled(int w, int h, ALLEGRO_COLOR colour) {
     auto image = BitmapWrapper::Create(w, h, nullptr);
     image->ClearTo(colour);
     return image;
-}
-
-// Every pixel of the image, row after row.
-std::vector<Rgba> Pixels(const BitmapWrapper& image) {
-    std::vector<Rgba> pixels;
-    for (int y = 0; y < image.GetHeight(); ++y) {
-        for (int x = 0; x < image.GetWidth(); ++x) pixels.push_back(PixelOf(image, x, y));
-    }
-    return pixels;
 }
 
 class StillLayerCacheTest : public testsupport::EngineTest {
@@ -69,7 +61,7 @@ protected:
     std::vector<Rgba> Reference(const StillLayerCache::Drawing& layer, int w = kWidth, int h = kHeight) {
         auto image = BitmapWrapper::Create(w, h, nullptr);
         layer(*image);
-        return Pixels(*image);
+        return AllPixels(*image);
     }
 
     std::unique_ptr<BitmapWrapper> tile;
@@ -108,7 +100,7 @@ TEST_F(StillLayerCacheTest, ThePictureIsCopiedOnlyWhileTheLayerDrawsTheSame) {
             target->ClearTo(al_map_rgba(255, 255, 255, 255));
             cache.Draw(*target, Layer());
             EXPECT_EQ(cache.CopiedLastTime(), c.frames[i].copied);
-            EXPECT_EQ(Pixels(*target), Reference(Layer()));
+            EXPECT_EQ(AllPixels(*target), Reference(Layer()));
         }
     }
 }
@@ -153,7 +145,7 @@ TEST_F(StillLayerCacheTest, LayersThatCannotBeDescribedAreAlwaysDrawn) {
             c.layer(*expected);
             cache.Draw(*target, c.layer);
             EXPECT_FALSE(cache.CopiedLastTime());
-            EXPECT_EQ(Pixels(*target), Pixels(*expected));
+            EXPECT_EQ(AllPixels(*target), AllPixels(*expected));
         }
     }
     // The other image got its draws for real.
@@ -176,7 +168,7 @@ TEST_F(StillLayerCacheTest, AnotherTargetGetsAPictureOfItsOwnSize) {
         frames[i].onto->ClearTo(al_map_rgba(255, 255, 255, 255));
         cache.Draw(*frames[i].onto, Layer());
         EXPECT_EQ(cache.CopiedLastTime(), frames[i].copied);
-        EXPECT_EQ(Pixels(*frames[i].onto), Reference(Layer(), frames[i].onto->GetWidth(), kHeight));
+        EXPECT_EQ(AllPixels(*frames[i].onto), Reference(Layer(), frames[i].onto->GetWidth(), kHeight));
     }
 }
 
@@ -196,7 +188,7 @@ TEST_F(StillLayerCacheTest, TheCopyLeavesTheBlenderAsItFoundItAndTheSwitchTurnsI
     for (int frame = 0; frame < 3; ++frame) {
         cache.Draw(*target, Layer());
         EXPECT_FALSE(cache.CopiedLastTime());
-        EXPECT_EQ(Pixels(*target), Reference(Layer()));
+        EXPECT_EQ(AllPixels(*target), Reference(Layer()));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <allegro5/allegro.h>
 
 #include <ostream>
+#include <vector>
 
 namespace testsupport {
 
@@ -26,5 +27,15 @@ inline Rgba PixelAt(ALLEGRO_BITMAP* bitmap, int x, int y) {
 }
 
 inline Rgba PixelOf(const BitmapWrapper& image, int x, int y) { return PixelAt(image.GetBitmap(), x, y); }
+
+// Every pixel of the bitmap, row after row.
+inline std::vector<Rgba> AllPixels(ALLEGRO_BITMAP* bitmap) {
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < al_get_bitmap_height(bitmap); ++y) {
+        for (int x = 0; x < al_get_bitmap_width(bitmap); ++x) pixels.push_back(PixelAt(bitmap, x, y));
+    }
+    return pixels;
+}
+inline std::vector<Rgba> AllPixels(const BitmapWrapper& image) { return AllPixels(image.GetBitmap()); }
 
 }  // namespace testsupport
