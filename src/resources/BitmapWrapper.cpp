@@ -106,6 +106,22 @@ ALLEGRO_LOCKED_REGION* BitmapWrapper::Lock(int format, int mode) const {
     return al_lock_bitmap(bitmap_, format, mode);
 }
 
+BitmapWrapper::BorderedLock BitmapWrapper::LockWithBorder(int border, int format, int mode) const {
+    ALLEGRO_BITMAP* page = page_ != nullptr && bitmap_ != nullptr ? al_get_parent_bitmap(bitmap_) : nullptr;
+    if (page == nullptr) return {Lock(format, mode), 0, 0, width_, height_};
+    FlushHeldDrawing();
+    if (mode != ALLEGRO_LOCK_READONLY) NoteChange();
+    const int x = al_get_bitmap_x(bitmap_);
+    const int y = al_get_bitmap_y(bitmap_);
+    const int left = std::min(x, std::max(border, 0));
+    const int top = std::min(y, std::max(border, 0));
+    const int right = std::clamp(al_get_bitmap_width(page) - x - width_, 0, std::max(border, 0));
+    const int bottom = std::clamp(al_get_bitmap_height(page) - y - height_, 0, std::max(border, 0));
+    BorderedLock lock{nullptr, left, top, left + width_ + right, top + height_ + bottom};
+    lock.region = al_lock_bitmap_region(page, x - left, y - top, lock.width, lock.height, format, mode);
+    return lock;
+}
+
 void BitmapWrapper::Unlock() const {
     if (bitmap_ != nullptr && al_is_bitmap_locked(LockOwner(bitmap_))) al_unlock_bitmap(LockOwner(bitmap_));
 }

@@ -64,6 +64,18 @@ public:
     // al_lock_bitmap on the wrapper's bitmap; null when there is none or the
     // lock fails.
     ALLEGRO_LOCKED_REGION* Lock(int format, int mode) const;
+    // A lock of the image with a border of up to `border` pixels around it,
+    // as far as its atlas page reaches (an image of its own has no border).
+    // The region holds width by height pixels; the image's first pixel is
+    // `left` pixels right of and `top` rows below the region's first.
+    struct BorderedLock {
+        ALLEGRO_LOCKED_REGION* region = nullptr;
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+    };
+    BorderedLock LockWithBorder(int border, int format, int mode) const;
     void Unlock() const;
 
     // Each clear makes this bitmap the current target and leaves it so.

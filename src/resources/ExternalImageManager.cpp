@@ -367,20 +367,52 @@ ImageAtlas& ExternalImageManager::AtlasOfOpenArchive() {
     if (atlases_.size() >= kMaxAtlases) atlases_.erase(atlases_.begin());
     // An archive of a few small images gets a page its size, not a large
     // one that is mostly empty but costs its whole area to make and clear.
-    atlases_.emplace_back(openPath_, std::make_unique<ImageAtlas>(ImageAtlas::ForImages(PageSideOfOpenArchive())));
+    atlases_.emplace_back(openPath_,
+                          std::make_unique<ImageAtlas>(ImageAtlas::ForWrittenImages(PageSideOfOpenArchive())));
     return *(atlas_ = atlases_.back().second.get());
 }
 
 std::unique_ptr<BitmapWrapper> ExternalImageManager::MakeImage(int width, int height) {
     const bool* targetHeld = &EngineGlobals::Instance()->openGLMode;
     if (GetDrawingShortcuts().atlas) {
-        // A page is transparent where nothing was put yet.
+        // The image and its gutter are written right after (WritePixels).
         if (auto image = AtlasOfOpenArchive().Allocate(width, height, targetHeld)) return image;
     }
     // An image of its own is left as made: the record's pixels cover all of
     // it, and clearing it first would only make the upload wait for the clear.
     return BitmapWrapper::Create(width, height, targetHeld);
 }
+
+namespace {
+
+// Writes the record's pixels into the image, and on an atlas page its
+// gutter too (transparent): the page itself was never cleared.
+bool WritePixels(const BitmapWrapper& image, const unsigned char* pixels) {
+    // The file's byte order red, green, blue, alpha is this format's memory
+    // order, so each row of the image is one copy.
+    const BitmapWrapper::BorderedLock lock =
+        image.LockWithBorder(ShelfPacker::kGutter, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
+    if (lock.region == nullptr) return false;
+    const size_t rowBytes = static_cast<size_t>(image.GetWidth()) * 4;
+    const size_t leftBytes = static_cast<size_t>(lock.left) * 4;
+    const size_t lockedBytes = static_cast<size_t>(lock.width) * 4;
+    for (int row = 0; row < lock.height; ++row) {
+        unsigned char* destination =
+            static_cast<unsigned char*>(lock.region->data) + static_cast<ptrdiff_t>(lock.region->pitch) * row;
+        const int imageRow = row - lock.top;
+        if (imageRow < 0 || imageRow >= image.GetHeight()) {
+            std::memset(destination, 0, lockedBytes);
+            continue;
+        }
+        std::memset(destination, 0, leftBytes);
+        std::memcpy(destination + leftBytes, pixels + rowBytes * static_cast<size_t>(imageRow), rowBytes);
+        std::memset(destination + leftBytes + rowBytes, 0, lockedBytes - leftBytes - rowBytes);
+    }
+    image.Unlock();
+    return true;
+}
+
+}  // namespace
 
 std::unique_ptr<BitmapWrapper> ExternalImageManager::GetBitmapFromActiveFile(std::string_view name) {
     if (!fileOpen_) {
@@ -410,16 +442,7 @@ std::unique_ptr<BitmapWrapper> ExternalImageManager::GetBitmapFromActiveFile(std
         return nullptr;
     }
     image->SetOffset(static_cast<int>(header.x0), static_cast<int>(header.y0));
-    // The file's byte order red, green, blue, alpha is this format's memory
-    // order, so each row is one copy.
-    ALLEGRO_LOCKED_REGION* region = image->Lock(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
-    if (region == nullptr) return nullptr;
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int row = 0; row < height; ++row) {
-        unsigned char* destination = static_cast<unsigned char*>(region->data) + static_cast<ptrdiff_t>(region->pitch) * row;
-        std::memcpy(destination, pixels + rowBytes * static_cast<size_t>(row), rowBytes);
-    }
-    image->Unlock();
+    if (!WritePixels(*image, pixels)) return nullptr;
     // The image is left as the target, made so only now: Allegro uploads the
     // pixels of an image that has never been a target straight into its
     // texture, but takes a far slower way for the target's (a screen-sized

@@ -62,11 +62,12 @@ struct PageDeleter {
 };
 
 // A page of the current new-bitmap flags, as the images would have had on
-// their own, cleared to transparent so that every gutter is.
-std::shared_ptr<ALLEGRO_BITMAP> MakePage(int side) {
+// their own; when asked, cleared to transparent so that every gutter is.
+std::shared_ptr<ALLEGRO_BITMAP> MakePage(int side, bool clear) {
     ALLEGRO_BITMAP* bitmap = al_create_bitmap(side, side);
     if (bitmap == nullptr) return nullptr;
     std::shared_ptr<ALLEGRO_BITMAP> page(bitmap, PageDeleter{});
+    if (!clear) return page;
     // Held drawing belongs to the target it was queued for.
     const bool held = al_is_bitmap_drawing_held();
     if (held) al_hold_bitmap_drawing(false);
@@ -86,7 +87,7 @@ std::unique_ptr<BitmapWrapper> ImageAtlas::Allocate(int width, int height, const
     const std::optional<ShelfPacker::Place> place = packer_.Add(width, height);
     if (!place) return nullptr;
     if (place->page != pageNumber_) {
-        page_ = MakePage(packer_.GetPageSide());
+        page_ = MakePage(packer_.GetPageSide(), clearPages_);
         pageNumber_ = place->page;
     }
     if (page_ == nullptr) return nullptr;

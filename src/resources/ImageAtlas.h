@@ -64,8 +64,10 @@ public:
     explicit ImageAtlas(int pageSide) : packer_(pageSide) {}
     // Pages of pageSide for the images a page of PageSide() would take: a
     // small page for a set of images known to be small, since every page
-    // costs its whole area to make and clear.
-    static ImageAtlas ForImages(int pageSide) { return ImageAtlas(pageSide, PageSide() / 4); }
+    // costs its whole area to make. The pages are not cleared: each image is
+    // to be written whole right away, its gutter with it (LockWithBorder
+    // with kGutter). A clear would only make that first write wait for it.
+    static ImageAtlas ForWrittenImages(int pageSide) { return ImageAtlas(pageSide, PageSide() / 4, false); }
 
     // The smallest page side, a power of two from kSmallestPageSide up to
     // PageSide(), whose area holds images of these summed areas (gutters
@@ -74,7 +76,8 @@ public:
     static int PageSideFor(uint64_t area, int largestSide);
     static constexpr int kSmallestPageSide = 128;
 
-    // A blank (transparent) image of this size on a page; null when it does
+    // An image of this size on a page, blank (transparent) unless the pages
+    // are left uncleared (ForWrittenImages); null when it does
     // not go onto a page or the page cannot be made (the caller then makes
     // an image of its own). The image keeps its page alive; the atlas may be
     // dropped while its images live on.
@@ -82,9 +85,11 @@ public:
     int GetPageCount() const noexcept { return packer_.GetPageCount(); }
 
 private:
-    ImageAtlas(int pageSide, int largestSide) : packer_(pageSide, largestSide) {}
+    ImageAtlas(int pageSide, int largestSide, bool clearPages)
+        : packer_(pageSide, largestSide), clearPages_(clearPages) {}
 
     ShelfPacker packer_;
+    bool clearPages_ = true;
     std::shared_ptr<ALLEGRO_BITMAP> page_;
     int pageNumber_ = -1;
 };

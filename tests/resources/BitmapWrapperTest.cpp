@@ -191,6 +191,72 @@ TEST_F(BitmapWrapperTest, WrapOfNullIsInert) {
     EXPECT_EQ(At(*target, 1, 1), kBlack);
 }
 
+// A lock with a border reaches around an image on a page as far as the page
+// goes, and writes there change nothing else of the page.
+TEST_F(BitmapWrapperTest, ALockWithABorderReachesAroundTheImageWithinItsPage) {
+    struct Case {
+        const char* name;
+        int x, y;                    // the image's place on a 10 by 8 page
+        int left, top, width, height;  // the lock expected for a 4 by 3 image, border 2
+    };
+    const Case cases[] = {
+        {"inside", 3, 2, 2, 2, 8, 7},
+        {"in the corner", 0, 0, 0, 0, 6, 5},
+        {"one pixel in", 1, 1, 1, 1, 7, 6},
+        {"at the far edges", 6, 5, 2, 2, 6, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<ALLEGRO_BITMAP> page(al_create_bitmap(10, 8), al_destroy_bitmap);
+        al_set_target_bitmap(page.get());
+        al_clear_to_color(ToColour(kRed));
+        auto image = BitmapWrapper::CreateOnPage(page, c.x, c.y, 4, 3, &g().openGLMode);
+        const uint64_t changes = image->GetChangeCount();
+        const auto lock = image->LockWithBorder(2, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
+        ASSERT_NE(lock.region, nullptr);
+        EXPECT_EQ(lock.left, c.left);
+        EXPECT_EQ(lock.top, c.top);
+        EXPECT_EQ(lock.width, c.width);
+        EXPECT_EQ(lock.height, c.height);
+        EXPECT_GT(image->GetChangeCount(), changes);
+        // The border green, the image blue.
+        for (int row = 0; row < lock.height; ++row) {
+            auto* pixel = static_cast<unsigned char*>(lock.region->data) + static_cast<ptrdiff_t>(lock.region->pitch) * row;
+            for (int column = 0; column < lock.width; ++column, pixel += 4) {
+                const bool inImage = column >= lock.left && column < lock.left + 4 && row >= lock.top && row < lock.top + 3;
+                const Rgba colour = inImage ? kBlue : kGreen;
+                pixel[0] = static_cast<unsigned char>(colour.r);
+                pixel[1] = static_cast<unsigned char>(colour.g);
+                pixel[2] = static_cast<unsigned char>(colour.b);
+                pixel[3] = 255;
+            }
+        }
+        image->Unlock();
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                const bool inImage = x >= c.x && x < c.x + 4 && y >= c.y && y < c.y + 3;
+                const bool inBorder = x >= c.x - c.left && x < c.x - c.left + c.width && y >= c.y - c.top &&
+                                      y < c.y - c.top + c.height;
+                const Rgba want = inImage ? kBlue : inBorder ? kGreen : kRed;
+                ASSERT_EQ(PixelAt(page.get(), x, y), want) << "at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(BitmapWrapperTest, AnImageOfItsOwnLocksWithoutABorder) {
+    auto image = Make(4, 3, kRed);
+    const auto lock = image->LockWithBorder(2, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+    ASSERT_NE(lock.region, nullptr);
+    EXPECT_EQ(lock.left, 0);
+    EXPECT_EQ(lock.top, 0);
+    EXPECT_EQ(lock.width, 4);
+    EXPECT_EQ(lock.height, 3);
+    image->Unlock();
+    EXPECT_EQ(BitmapWrapper::Wrap(nullptr, &g().openGLMode)->LockWithBorder(2, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY).region,
+              nullptr);
+}
+
 // Set 0 is the key: red and green, and red again (the first match wins).
 ColorMatrix TwoSets() {
     return ColorMatrix{2, 3,
