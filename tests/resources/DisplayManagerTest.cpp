@@ -129,6 +129,62 @@ TEST_F(DisplayManagerTest, WindowGetsTitleSizeAndCaptureImage) {
     EXPECT_FALSE(g().quit);
 }
 
+// The window's pixel format as the rest of the engine sees it.
+struct WindowFormat {
+    int format, red, green, blue, alpha, colour, samples;
+    bool operator==(const WindowFormat&) const = default;
+};
+
+WindowFormat FormatOf(ALLEGRO_DISPLAY* display) {
+    return {al_get_display_format(display),
+            al_get_display_option(display, ALLEGRO_RED_SIZE),
+            al_get_display_option(display, ALLEGRO_GREEN_SIZE),
+            al_get_display_option(display, ALLEGRO_BLUE_SIZE),
+            al_get_display_option(display, ALLEGRO_ALPHA_SIZE),
+            al_get_display_option(display, ALLEGRO_COLOR_SIZE),
+            al_get_display_option(display, ALLEGRO_SAMPLES)};
+}
+
+// The choice of pixel format lives in Allegro's system settings and the
+// thread's new-display options: each test leaves both as it found them.
+class PixelFormatChoiceTest : public DisplayManagerTest {
+protected:
+    void TearDown() override {
+        DisplayManagerTest::TearDown();
+        al_remove_config_key(al_get_system_config(), "graphics", "config_selection");
+        al_reset_new_display_options();
+    }
+    static const char* Selection() { return al_get_config_value(al_get_system_config(), "graphics", "config_selection"); }
+};
+
+TEST_F(PixelFormatChoiceTest, TheQuickChoiceGivesTheUsualFormatWithoutDepthOrStencil) {
+    if (!testsupport::HasXDisplay()) GTEST_SKIP() << "no X display";
+    ALLEGRO_CONFIG* config = al_get_system_config();
+    al_remove_config_key(config, "graphics", "config_selection");
+    // The usual choice, as Allegro makes it left to itself.
+    al_set_config_value(config, "graphics", "config_selection", "new");
+    al_set_new_display_flags(ALLEGRO_WINDOWED | (g().openGLMode ? ALLEGRO_OPENGL : 0));
+    ALLEGRO_DISPLAY* usual = al_create_display(64, 64);
+    ASSERT_NE(usual, nullptr);
+    const WindowFormat expected = FormatOf(usual);
+    al_destroy_display(usual);
+
+    al_remove_config_key(config, "graphics", "config_selection");
+    ASSERT_NE(MakeWindowed(64, 64), nullptr);
+    ASSERT_NE(Selection(), nullptr);
+    EXPECT_STREQ(Selection(), "old");
+    EXPECT_EQ(FormatOf(g().display.get()), expected);
+    EXPECT_EQ(al_get_display_option(g().display.get(), ALLEGRO_DEPTH_SIZE), 0);
+    EXPECT_EQ(al_get_display_option(g().display.get(), ALLEGRO_STENCIL_SIZE), 0);
+}
+
+TEST_F(PixelFormatChoiceTest, AChoiceMadeInTheSettingsIsLeftAlone) {
+    if (!testsupport::HasXDisplay()) GTEST_SKIP() << "no X display";
+    al_set_config_value(al_get_system_config(), "graphics", "config_selection", "new");
+    ASSERT_NE(MakeWindowed(64, 64), nullptr);
+    EXPECT_STREQ(Selection(), "new");
+}
+
 TEST_F(DisplayManagerTest, PauseDrawsNothingAndCaptureIsTakenOnce) {
     DisplayManager* dm = MakeWindowed();
     if (dm == nullptr) GTEST_SKIP() << "no X display";
