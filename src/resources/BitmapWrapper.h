@@ -67,7 +67,9 @@ public:
     // A lock of the image with a border of up to `border` pixels around it,
     // as far as its atlas page reaches (an image of its own has no border).
     // The region holds width by height pixels; the image's first pixel is
-    // `left` pixels right of and `top` rows below the region's first.
+    // `left` pixels right of and `top` rows below the region's first. The
+    // border must lie in the space the page keeps free around the image (its
+    // gutter), and a write-only lock must have every pixel written.
     struct BorderedLock {
         ALLEGRO_LOCKED_REGION* region = nullptr;
         int left = 0;

@@ -7,23 +7,29 @@
 
 #include <cstdio>
 
+namespace {
+
+// Makes the next window's pixel format quick to choose, without a depth or
+// stencil buffer.
 void PreferQuickPixelFormatChoice() {
     // Allegro's newer way of choosing the window's pixel format asks the GLX
     // library for each attribute of each of the X server's configurations,
     // and Mesa's GLX looks the configuration up in a list for every one of
     // those questions: with the hundreds of configurations a Mesa X server
     // offers, that is most of the time it takes to open the window. The older
-    // way reads the X visuals, which carry the same formats, in a fraction of
-    // the time. A choice made in an allegro5.cfg is left as it is.
+    // way reads the X visuals, which on Mesa carry the same formats, in a
+    // fraction of the time. A choice made in an allegro5.cfg is left as it is.
     if (ALLEGRO_CONFIG* config = al_get_system_config();
         config != nullptr && al_get_config_value(config, "graphics", "config_selection") == nullptr) {
         al_set_config_value(config, "graphics", "config_selection", "old");
     }
     // Nothing is drawn with a depth or stencil test. Said so, both ways choose
-    // the same format; the older one would otherwise take one with both.
+    // the same format on Mesa; the older one would otherwise take one with both.
     al_set_new_display_option(ALLEGRO_DEPTH_SIZE, 0, ALLEGRO_SUGGEST);
     al_set_new_display_option(ALLEGRO_STENCIL_SIZE, 0, ALLEGRO_SUGGEST);
 }
+
+}  // namespace
 
 DisplayManager::DisplayManager(int width, int height) : width_(width), height_(height) {
     EngineGlobals& g = *EngineGlobals::Instance();

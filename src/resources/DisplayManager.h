@@ -8,10 +8,6 @@
 
 #include <memory>
 
-// Makes the next window's pixel format quick to choose (the older GLX way,
-// unless allegro5.cfg says otherwise) without a depth or stencil buffer.
-void PreferQuickPixelFormatChoice();
-
 class DisplayManager {
 public:
     // Creates the window; on failure prints the three lines and sets quit.

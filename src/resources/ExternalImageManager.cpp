@@ -366,7 +366,7 @@ ImageAtlas& ExternalImageManager::AtlasOfOpenArchive() {
     }
     if (atlases_.size() >= kMaxAtlases) atlases_.erase(atlases_.begin());
     // An archive of a few small images gets a page its size, not a large
-    // one that is mostly empty but costs its whole area to make and clear.
+    // one that is mostly empty but costs its whole area to make.
     atlases_.emplace_back(openPath_,
                           std::make_unique<ImageAtlas>(ImageAtlas::ForWrittenImages(PageSideOfOpenArchive())));
     return *(atlas_ = atlases_.back().second.get());

@@ -204,6 +204,7 @@ TEST_F(BitmapWrapperTest, ALockWithABorderReachesAroundTheImageWithinItsPage) {
         {"in the corner", 0, 0, 0, 0, 6, 5},
         {"one pixel in", 1, 1, 1, 1, 7, 6},
         {"at the far edges", 6, 5, 2, 2, 6, 5},
+        {"one pixel from the far edges", 5, 4, 2, 2, 7, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

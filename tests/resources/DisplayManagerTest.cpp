@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace {
 
 class DisplayManagerTest : public testsupport::EngineTest {
@@ -131,7 +134,7 @@ TEST_F(DisplayManagerTest, WindowGetsTitleSizeAndCaptureImage) {
 
 // The window's pixel format as the rest of the engine sees it.
 struct WindowFormat {
-    int format, red, green, blue, alpha, colour, samples;
+    int format, red, green, blue, alpha, colour, sampleBuffers, samples, singleBuffer;
     bool operator==(const WindowFormat&) const = default;
 };
 
@@ -142,25 +145,41 @@ WindowFormat FormatOf(ALLEGRO_DISPLAY* display) {
             al_get_display_option(display, ALLEGRO_BLUE_SIZE),
             al_get_display_option(display, ALLEGRO_ALPHA_SIZE),
             al_get_display_option(display, ALLEGRO_COLOR_SIZE),
-            al_get_display_option(display, ALLEGRO_SAMPLES)};
+            al_get_display_option(display, ALLEGRO_SAMPLE_BUFFERS),
+            al_get_display_option(display, ALLEGRO_SAMPLES),
+            al_get_display_option(display, ALLEGRO_SINGLE_BUFFER)};
 }
 
 // The choice of pixel format lives in Allegro's system settings and the
-// thread's new-display options: each test leaves both as it found them.
+// thread's new-display options: each test starts from neither and leaves
+// both as it found them.
 class PixelFormatChoiceTest : public DisplayManagerTest {
 protected:
-    void TearDown() override {
-        DisplayManagerTest::TearDown();
+    void SetUp() override {
+        DisplayManagerTest::SetUp();
+        if (const char* value = Selection()) saved_ = value;
         al_remove_config_key(al_get_system_config(), "graphics", "config_selection");
         al_reset_new_display_options();
     }
+    void TearDown() override {
+        DisplayManagerTest::TearDown();
+        ALLEGRO_CONFIG* config = al_get_system_config();
+        if (saved_) {
+            al_set_config_value(config, "graphics", "config_selection", saved_->c_str());
+        } else {
+            al_remove_config_key(config, "graphics", "config_selection");
+        }
+        al_reset_new_display_options();
+    }
     static const char* Selection() { return al_get_config_value(al_get_system_config(), "graphics", "config_selection"); }
+
+private:
+    std::optional<std::string> saved_;
 };
 
 TEST_F(PixelFormatChoiceTest, TheQuickChoiceGivesTheUsualFormatWithoutDepthOrStencil) {
     if (!testsupport::HasXDisplay()) GTEST_SKIP() << "no X display";
     ALLEGRO_CONFIG* config = al_get_system_config();
-    al_remove_config_key(config, "graphics", "config_selection");
     // The usual choice, as Allegro makes it left to itself.
     al_set_config_value(config, "graphics", "config_selection", "new");
     al_set_new_display_flags(ALLEGRO_WINDOWED | (g().openGLMode ? ALLEGRO_OPENGL : 0));
@@ -170,6 +189,7 @@ TEST_F(PixelFormatChoiceTest, TheQuickChoiceGivesTheUsualFormatWithoutDepthOrSte
     al_destroy_display(usual);
 
     al_remove_config_key(config, "graphics", "config_selection");
+    al_reset_new_display_options();
     ASSERT_NE(MakeWindowed(64, 64), nullptr);
     ASSERT_NE(Selection(), nullptr);
     EXPECT_STREQ(Selection(), "old");

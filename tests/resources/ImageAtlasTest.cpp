@@ -246,44 +246,56 @@ TEST_F(ImageAtlasTest, TwoVisitsToOneArchiveShareItsPagesAndAnotherArchiveHasIts
 }
 
 // An archive's pages are never cleared: each image writes its own gutter.
-// Whatever the page held around a new image, the image comes out as its
-// record and its gutter transparent.
+// Whatever the page held around a new image, and whichever image is the
+// target while it is written, the image comes out as its record and its
+// gutter transparent.
 TEST_F(ImageAtlasTest, AnArchiveImageWritesItsGutterWhateverThePageHeld) {
     testsupport::TempDir dir;
     sif::ArchiveWriter writer;
-    writer.AddImage("A", sif::Image(5, 5, {1, 2, 3, 255}), false);
-    sif::Image b(6, 4);
+    writer.AddImage("First", sif::Image(5, 5, {1, 2, 3, 255}), false);
+    sif::Image pattern(6, 4);
     for (uint32_t x = 0; x < 6; ++x)
         for (uint32_t y = 0; y < 4; ++y)
-            b.Set(x, y, sif::Colour{static_cast<uint8_t>(40 * x), static_cast<uint8_t>(60 * y), 90, 255});
-    writer.AddImage("B", b, false);
+            pattern.Set(x, y, sif::Colour{static_cast<uint8_t>(40 * x), static_cast<uint8_t>(60 * y), 90, 255});
+    writer.AddImage("B", pattern, false);
+    writer.AddImage("C", pattern, false);
     const std::string path = (dir.path() / "A.sif").string();
     ASSERT_TRUE(sif::WriteFile(path, writer.Build(sif::Form::Plain)));
 
     ExternalImageManager images;
     images.OpenFileUncompressed(path);
-    const auto first = images.GetBitmapFromActiveFile("A");
+    const auto first = images.GetBitmapFromActiveFile("First");
     ASSERT_NE(first, nullptr);
     ALLEGRO_BITMAP* page = al_get_parent_bitmap(first->GetBitmap());
     ASSERT_NE(page, nullptr);
-    // Opaque everywhere, as a page may come from the driver.
-    al_set_target_bitmap(page);
-    al_clear_to_color(al_map_rgb(255, 0, 0));
-    const auto second = images.GetBitmapFromActiveFile("B");
-    images.CloseFile();
-    ASSERT_NE(second, nullptr);
-    ASSERT_EQ(al_get_parent_bitmap(second->GetBitmap()), page);
+    const auto other = BitmapWrapper::Create(4, 4, nullptr);
 
-    const int x0 = al_get_bitmap_x(second->GetBitmap());
-    const int y0 = al_get_bitmap_y(second->GetBitmap());
-    for (int y = -1; y <= 4; ++y) {
-        for (int x = -1; x <= 6; ++x) {
-            const bool inImage = x >= 0 && x < 6 && y >= 0 && y < 4;
-            const sif::Colour c = inImage ? b.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) : sif::Colour{};
-            EXPECT_EQ(testsupport::PixelAt(page, x0 + x, y0 + y), (testsupport::Rgba{c.r, c.g, c.b, c.a}))
-                << "at " << x << ", " << y;
+    struct Case {
+        const char* image;
+        bool pageIsTarget;
+    };
+    for (const Case& c : {Case{"B", true}, Case{"C", false}}) {
+        SCOPED_TRACE(c.image);
+        // Opaque everywhere, as a page may come from the driver.
+        BitmapWrapper::Wrap(page, nullptr)->ClearTo(al_map_rgb(255, 0, 0));
+        if (!c.pageIsTarget) other->SetAsTarget();
+        const auto image = images.GetBitmapFromActiveFile(c.image);
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(al_get_parent_bitmap(image->GetBitmap()), page);
+        const int x0 = al_get_bitmap_x(image->GetBitmap());
+        const int y0 = al_get_bitmap_y(image->GetBitmap());
+        for (int y = -1; y <= 4; ++y) {
+            for (int x = -1; x <= 6; ++x) {
+                const bool inImage = x >= 0 && x < 6 && y >= 0 && y < 4;
+                const sif::Colour colour =
+                    inImage ? pattern.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) : sif::Colour{};
+                EXPECT_EQ(testsupport::PixelAt(page, x0 + x, y0 + y),
+                          (testsupport::Rgba{colour.r, colour.g, colour.b, colour.a}))
+                    << "at " << x << ", " << y;
+            }
         }
     }
+    images.CloseFile();
 }
 
 TEST(ImageAtlasPageSideTest, TheSmallestPageThatHoldsTheImagesWithRoomToSpare) {
