@@ -98,19 +98,6 @@ protected:
         EngineTest::TearDown();
     }
 
-    // Every pixel of the image, as 8-bit colours.
-    static std::vector<unsigned char> Pixels(ALLEGRO_BITMAP* bitmap) {
-        std::vector<unsigned char> pixels;
-        for (int y = 0; y < al_get_bitmap_height(bitmap); ++y) {
-            for (int x = 0; x < al_get_bitmap_width(bitmap); ++x) {
-                unsigned char r, g, b, a;
-                al_unmap_rgba(al_get_pixel(bitmap, x, y), &r, &g, &b, &a);
-                pixels.insert(pixels.end(), {r, g, b, a});
-            }
-        }
-        return pixels;
-    }
-
     std::unique_ptr<testsupport::TestDisplay> screen;
 };
 
@@ -135,15 +122,14 @@ TEST_F(ImageAtlasTest, ImagesShareAPageWithTheFlagsOfAnImageOfTheirOwnAndOutlive
     }
     // Filled whole, each leaves its neighbours and the gutters alone.
     for (const auto& image : images) image->Fill(200, 10, 10, 255);
-    const std::vector<unsigned char> pagePixels = Pixels(page);
     int opaque = 0;
-    for (size_t i = 3; i < pagePixels.size(); i += 4) opaque += pagePixels[i] != 0;
+    for (const testsupport::Rgba& pixel : testsupport::AllPixels(page)) opaque += pixel.a != 0;
     EXPECT_EQ(opaque, 9 * 16 * 16) << "nine on the first page, nothing else";
     // Any order of going: the middle, the first, the rest (the sanitizer
     // build sees a page that goes too early).
     images.erase(images.begin() + 2);
     images.erase(images.begin());
-    EXPECT_EQ(Pixels(images[0]->GetBitmap()), Pixels(images[1]->GetBitmap()));
+    EXPECT_EQ(testsupport::AllPixels(images[0]->GetBitmap()), testsupport::AllPixels(images[1]->GetBitmap()));
     images[0]->Recreate(3, 3);
     EXPECT_FALSE(images[0]->IsOnPage());
     images.clear();
@@ -191,7 +177,7 @@ TEST_F(ImageAtlasTest, AnArchiveImageOnAPageDrawsAsTheImageOfItsOwn) {
          }},
     };
     for (const auto& [name, draw] : draws) {
-    std::vector<std::vector<unsigned char>> pictures;
+    std::vector<std::vector<testsupport::Rgba>> pictures;
     for (const bool atlas : {true, false}) {
         GetDrawingShortcuts().atlas = atlas;
         ExternalImageManager images;
@@ -209,7 +195,7 @@ TEST_F(ImageAtlasTest, AnArchiveImageOnAPageDrawsAsTheImageOfItsOwn) {
             const HeldDrawing held;
             draw(*loaded[1], target.get());
         }
-        pictures.push_back(Pixels(target->GetBitmap()));
+        pictures.push_back(testsupport::AllPixels(target->GetBitmap()));
     }
     EXPECT_TRUE(pictures[0] == pictures[1]) << name;
     }
