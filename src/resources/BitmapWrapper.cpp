@@ -113,10 +113,11 @@ BitmapWrapper::BorderedLock BitmapWrapper::LockWithBorder(int border, int format
     if (mode != ALLEGRO_LOCK_READONLY) NoteChange();
     const int x = al_get_bitmap_x(bitmap_);
     const int y = al_get_bitmap_y(bitmap_);
-    const int left = std::min(x, std::max(border, 0));
-    const int top = std::min(y, std::max(border, 0));
-    const int right = std::clamp(al_get_bitmap_width(page) - x - width_, 0, std::max(border, 0));
-    const int bottom = std::clamp(al_get_bitmap_height(page) - y - height_, 0, std::max(border, 0));
+    const int reach = std::max(border, 0);
+    const int left = std::min(x, reach);
+    const int top = std::min(y, reach);
+    const int right = std::clamp(al_get_bitmap_width(page) - x - width_, 0, reach);
+    const int bottom = std::clamp(al_get_bitmap_height(page) - y - height_, 0, reach);
     BorderedLock lock{nullptr, left, top, left + width_ + right, top + height_ + bottom};
     lock.region = al_lock_bitmap_region(page, x - left, y - top, lock.width, lock.height, format, mode);
     return lock;
