@@ -59,6 +59,16 @@ static long window_pid(Display *dpy, Window w) {
 
 static long wanted_pid = -1;
 
+/* Other programs' windows come and go while the tree is walked (tests run
+ * games side by side on one X display): a window gone between the listing
+ * and a question about it is skipped, not a reason to exit, which is what
+ * Xlib's own handler does. */
+static int ignore_error(Display *dpy, XErrorEvent *error) {
+    (void)dpy;
+    (void)error;
+    return 0;
+}
+
 static Window find_window(Display *dpy, Window root, const char *title) {
     Window parent, *children = NULL;
     unsigned int count = 0;
@@ -84,6 +94,7 @@ int main(int argc, char **argv) {
     double seconds = argc > 2 ? atof(argv[2]) : 0.0;
     Display *dpy = XOpenDisplay(NULL);
     if (!dpy) return 2;
+    XSetErrorHandler(ignore_error);
     Window w = 0;
     for (double waited = 0.0;; waited += 0.05) {
         w = find_window(dpy, DefaultRootWindow(dpy), argv[1]);
