@@ -16,7 +16,10 @@ void CombatPreloadList::AddPreloadEnemy(const EnemyPrototype* prototype) {
     if (prototype == nullptr) return;
     if (!list_) list_.emplace();
     if (static_cast<int32_t>(list_->size()) >= kMaxEnemies) {
-        std::fprintf(stderr, "CombatManager::AddPreloadEnemy:  Warning, the preload list is full\n");
+        std::fprintf(stderr,
+                     "CombatManager::AddPreloadEnemy:  Warning, a battle takes at most %d enemies; this one is "
+                     "left out\n",
+                     kMaxEnemies);
         return;
     }
     list_->push_back(prototype);

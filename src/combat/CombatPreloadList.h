@@ -15,16 +15,13 @@
 
 class CombatPreloadList : public BattlePreload {
 public:
-    // The most enemies one battle brings.
-    static constexpr int32_t kMaxEnemies = 16;
-
     CombatPreloadList();
     ~CombatPreloadList() override;
     CombatPreloadList(const CombatPreloadList&) = delete;
     CombatPreloadList& operator=(const CombatPreloadList&) = delete;
 
-    // The first one makes the list; a full list takes no more (with a
-    // warning).
+    // The first one makes the list; a list at the most a battle takes
+    // takes no more (with a warning).
     void AddPreloadEnemy(const EnemyPrototype* prototype) override;
     // No list any more.
     void ClearPreloadList() override;

@@ -321,8 +321,7 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     // The Metaform roaming the meadow notices the player walking towards
     // it, gives chase, and its touch starts a battle.
     Hold("Right", 1500);
-    ASSERT_TRUE(WalkUntil("Down", kLong, [&] { return LogHas(game, "Metaform caught the player"); })) << game.Err();
-    ASSERT_TRUE(WaitFor(kShort, [&] { return !MapShown(); })) << "the battle screen";
+    ASSERT_TRUE(WalkUntil("Down", kLong, [&] { return !MapShown(); })) << "the battle screen" << game.Err();
     Shot("battle");
 
     // The battle, won with the mouse: every member attacks the first enemy

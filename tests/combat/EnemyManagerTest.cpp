@@ -372,14 +372,16 @@ TEST_F(EnemyManagerTest, ThePreloadListLastsUntilItIsCleared) {
     preload.AddPreloadEnemy(nullptr);
     EXPECT_EQ(preload.Get(), nullptr) << "nothing to add, nothing made";
     const EnemyPrototype metaform = Kind("Metaform");
-    for (int i = 0; i < CombatPreloadList::kMaxEnemies; ++i) preload.AddPreloadEnemy(&metaform);
+    EXPECT_GE(BattlePreload::kMaxEnemies, 1000) << "far above any battle a script sets up";
+    for (int i = 0; i < BattlePreload::kMaxEnemies; ++i) preload.AddPreloadEnemy(&metaform);
     OutputCapture capture;
     preload.AddPreloadEnemy(&metaform);
-    EXPECT_EQ(capture.Stderr(), "CombatManager::AddPreloadEnemy:  Warning, the preload list is full\n");
+    EXPECT_EQ(capture.Stderr(),
+              "CombatManager::AddPreloadEnemy:  Warning, a battle takes at most 1024 enemies; this one is left out\n");
     ASSERT_NE(preload.Get(), nullptr);
-    EXPECT_EQ(preload.Get()->size(), static_cast<size_t>(CombatPreloadList::kMaxEnemies));
+    EXPECT_EQ(preload.Get()->size(), static_cast<size_t>(BattlePreload::kMaxEnemies));
     manager.SpawnFromList(preload.Get());
-    EXPECT_EQ(manager.GetCount(), CombatPreloadList::kMaxEnemies);
+    EXPECT_EQ(manager.GetCount(), BattlePreload::kMaxEnemies);
     preload.ClearPreloadList();
     EXPECT_EQ(preload.Get(), nullptr);
 }

@@ -90,8 +90,9 @@ void GUIDropMenu::AddEntry(std::string_view field, std::string_view entryName, c
     }
 }
 
+// The number is taken, as AddEntry takes it, but an entry keeps its own.
 void GUIDropMenu::ModifyEntry(std::string_view field, std::string_view entryName, const char* text,
-                              const char* script, int32_t number, bool levelFlag) {
+                              const char* script, int32_t /*number*/, bool levelFlag) {
     Field* found = FindField(field);
     if (found == nullptr) {
         std::fprintf(stderr, "GUIDropMenu ModifyEntry:  Failed, did not find field %.*s\n",
@@ -102,7 +103,6 @@ void GUIDropMenu::ModifyEntry(std::string_view field, std::string_view entryName
         if (name != entryName) continue;
         entry.text = CopyOf(text);
         entry.script = CopyOf(script);
-        entry.scriptNumber = number;
         if (levelFlag) {
             entry.levelFlag = true;
             entry.level = &level_;

@@ -14,8 +14,8 @@
 
 #include <allegro5/allegro.h>
 
+#include <array>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -129,8 +129,6 @@ void NPCWorldEnemy::StartBattle() {
     armed_ = false;
     battleTime_ = AllegroSeconds();
     SetEnabled(false);
-    std::fprintf(stderr, "NPCWorldEnemy:  %s caught the player, requesting a battle\n",
-                 internalName_ ? internalName_->c_str() : "(null)");
 }
 
 void NPCWorldEnemy::Chase() {
@@ -166,16 +164,24 @@ void NPCWorldEnemy::PrepareCombat() {
         return;
     }
     GameSrand(static_cast<uint32_t>(AllegroSeconds()));
-    bool handed = false;
-    for (int32_t i = 0; i < maxSpawns_; ++i) {
-        const int32_t chosen = ChooseMob(mobs_, GameRand() % 100 + 1);
-        if (chosen < 0) continue;
-        const EnemyPrototype* prototype = mobs_[static_cast<size_t>(chosen)].prototype;
-        if (prototype == nullptr) continue;  // a kind filed nowhere never fights
-        preload->AddPreloadEnemy(prototype);
-        handed = true;
+    // What each of the hundred rolls hands over, worked out once: the rolls
+    // then cost nothing whatever count a script gave.
+    std::array<const EnemyPrototype*, 100> byRoll{};
+    bool anyChosen = false;
+    for (int32_t roll = 1; roll <= 100; ++roll) {
+        const int32_t chosen = ChooseMob(mobs_, roll);
+        // A kind filed nowhere never fights.
+        if (chosen >= 0) byRoll[static_cast<size_t>(roll - 1)] = mobs_[static_cast<size_t>(chosen)].prototype;
+        anyChosen = anyChosen || byRoll[static_cast<size_t>(roll - 1)] != nullptr;
     }
-    if (handed || !internalName_) return;
+    int32_t handed = 0;
+    for (int32_t i = 0; anyChosen && i < maxSpawns_ && handed < BattlePreload::kMaxEnemies; ++i) {
+        const EnemyPrototype* prototype = byRoll[static_cast<size_t>(GameRand() % 100)];
+        if (prototype == nullptr) continue;
+        preload->AddPreloadEnemy(prototype);
+        ++handed;
+    }
+    if (handed > 0 || !internalName_) return;
     if (const EnemyPrototype* own = FindPrototype(kNormalHeading, *internalName_)) preload->AddPreloadEnemy(own);
 }
 

@@ -30,9 +30,9 @@ public:
     // The kind a mob falls back to when its own is filed nowhere.
     static constexpr const char* kFallbackMob = "Metalite";
     static constexpr int32_t kDefaultWeight = 100;
-    // The most mobs one enemy keeps, and the most rolls it makes.
-    static constexpr int32_t kMaxMobs = 64;
-    static constexpr int32_t kMaxSpawns = 16;
+    // The most mobs one enemy keeps: each is an entry of its own, and a
+    // real map gives a handful.
+    static constexpr int32_t kMaxMobs = 4096;
 
     struct Mob {
         std::string name;
@@ -71,7 +71,8 @@ public:
     bool IsInAggroRange() const;
 
     // The next battle's enemies, handed to the combat side (which starts
-    // from an empty list).
+    // from an empty list). The rolls stop once a battle holds the most
+    // enemies it takes, and are not made when no roll could choose anyone.
     void PrepareCombat();
     // The mob a roll of 1 to 100 picks: the first whose share of the
     // running sum of weights holds the roll; -1 for none.

@@ -48,9 +48,7 @@ constexpr ScriptLines kAddMobLines{
 NPCWorldEnemy& Enemy(const ScriptCall& call) { return static_cast<NPCWorldEnemy&>(call.Target<NonPlayingCharacter>()); }
 
 int SetMaxSpawns(ScriptCall& call) {
-    const int32_t count = call.args.CountAtMost(1, NPCWorldEnemy::kMaxSpawns);
-    if (call.args.Failed()) return kInvalidArguments;
-    Enemy(call).SetMaxSpawns(count);
+    Enemy(call).SetMaxSpawns(call.args.Int(1));
     return 0;
 }
 
@@ -75,7 +73,7 @@ int AddMob(ScriptCall& call) {
     const std::string name(call.args.Text(1));
     if (call.args.Failed()) return kInvalidArguments;
     const int32_t weight = call.args.Has(2) ? call.args.Int(2) : NPCWorldEnemy::kDefaultWeight;
-    if (!Enemy(call).AddMob(name, weight)) return ScriptFail("NPC_WorldEnemy_AddMob: too many monsters given.\n");
+    if (!Enemy(call).AddMob(name, weight)) return ScriptFail("NPC_WorldEnemy_AddMob: the enemy keeps the most monsters it can; this one is left out.\n");
     return 0;
 }
 

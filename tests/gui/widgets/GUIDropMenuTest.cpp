@@ -86,6 +86,7 @@ TEST_F(GUIDropMenuTest, MissingFieldsAndEntriesAreReported) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->text.value_or(""), "Open...");
     EXPECT_EQ(entry->script.value_or(""), "other.lua");
+    EXPECT_EQ(entry->scriptNumber, 1) << "text and script are replaced; the number stays";
 }
 
 TEST_F(GUIDropMenuTest, ALevelLinkedEntryShowsOneDashALevel) {

@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -167,7 +169,7 @@ TEST_F(WorldEnemyTest, InsideItsAggroRangeItRequestsABattleOnTheNextTick) {
     EXPECT_FALSE(g().transitionRequested);
     OutputCapture capture;
     enemy->Update();
-    EXPECT_EQ(capture.Stderr(), "NPCWorldEnemy:  Metaform caught the player, requesting a battle\n");
+    EXPECT_EQ(capture.Stderr(), "") << "a battle starts without a line of its own";
     EXPECT_TRUE(g().transitionRequested);
     EXPECT_EQ(TransitionRequest::Instance().targetMode, kModeCombat);
     EXPECT_TRUE(TransitionRequest::Instance().holdMap);
@@ -242,6 +244,21 @@ TEST_F(WorldEnemyTest, TheBattlesEnemiesFromItsMobs) {
     }
     EXPECT_TRUE(preload.added.empty());
 
+    // A count far past any battle hands over as many enemies as one battle
+    // takes, and no more; a count whose rolls can choose nobody makes none.
+    NPCWorldEnemy* horde = Create("Horde", 0, 0);
+    ASSERT_TRUE(Run("NPC_WorldEnemy_AddMob('Metalite', 1) NPC_WorldEnemy_SetMaxSpawns(2147483647)"));
+    horde->PrepareCombat();
+    EXPECT_EQ(preload.added.size(), static_cast<size_t>(BattlePreload::kMaxEnemies));
+    EXPECT_EQ(std::count(preload.added.begin(), preload.added.end(), &metalite), BattlePreload::kMaxEnemies);
+    NPCWorldEnemy* weightless = Create("Weightless", 0, 0);
+    ASSERT_TRUE(Run("NPC_WorldEnemy_AddMob('Metalite', 0) NPC_WorldEnemy_SetMaxSpawns(2147483647)"));
+    {
+        OutputCapture capture;
+        weightless->PrepareCombat();
+    }
+    EXPECT_TRUE(preload.added.empty());
+
     // Without a combat side to hand them to, nothing happens.
     SetBattlePreload(nullptr);
     enemy->PrepareCombat();
@@ -286,7 +303,6 @@ TEST_F(WorldEnemyTest, ScriptFunctionLines) {
     const LineCase cases[] = {
         {"NPC_WorldEnemy_SetMaxSpawns()", "NPC_WorldEnemy_SetMaxSpawns: no spawn number given.\n"},
         {"NPC_WorldEnemy_SetMaxSpawns(1, 2)", "NPC_WorldEnemy_SetMaxSpawns: no spawn number given.\n"},
-        {"NPC_WorldEnemy_SetMaxSpawns(500)", "NPC_WorldEnemy_SetMaxSpawns: no spawn number given.\n"},
         {"NPC_WorldEnemy_SetDetectRange()", "NPC_WorldEnemy_SetDetectRange: no detect range number given.\n"},
         {"NPC_WorldEnemy_SetAggroRange(1, 2)", "NPC_WorldEnemy_SetAggroRange: no aggro range number given.\n"},
         {"NPC_WorldEnemy_SetRespawnTime()", "NPC_WorldEnemy_SetRespawnTime: no respawn time number given.\n"},
@@ -304,6 +320,13 @@ TEST_F(WorldEnemyTest, ScriptFunctionLines) {
     ASSERT_EQ(Lines("NPC_WorldEnemy_SetRespawnTime(90) NPC_WorldEnemy_SetMaxSpawns(4.8)"), "");
     EXPECT_EQ(enemy->GetRespawnTime(), 90);
     EXPECT_EQ(enemy->GetMaxSpawns(), 4);
+    // Any count above 0 is kept, however large.
+    for (const auto& [call, kept] : {std::pair{"NPC_WorldEnemy_SetMaxSpawns(17)", 17},
+                                     std::pair{"NPC_WorldEnemy_SetMaxSpawns(500)", 500},
+                                     std::pair{"NPC_WorldEnemy_SetMaxSpawns(1e300)", INT32_MAX}}) {
+        ASSERT_EQ(Lines(call), "") << call;
+        EXPECT_EQ(enemy->GetMaxSpawns(), kept) << call;
+    }
 
     // A plain character carries the same type code but is no world enemy.
     Walker("Ada", 0, 0);
@@ -336,11 +359,14 @@ TEST_F(WorldEnemyTest, TheFamilyRegistersThePlayersSetPositionAgain) {
 }
 
 TEST_F(WorldEnemyTest, TooManyMobsAreRefused) {
-    Create("Metaform", 0, 0);
+    NPCWorldEnemy* enemy = Create("Metaform", 0, 0);
+    EXPECT_GE(NPCWorldEnemy::kMaxMobs, 1000) << "far above any real map";
     std::string script;
     for (int i = 0; i < NPCWorldEnemy::kMaxMobs; ++i) script += "NPC_WorldEnemy_AddMob('Metaform')\n";
     ASSERT_EQ(Lines(script), "");
-    EXPECT_EQ(Lines("NPC_WorldEnemy_AddMob('Metaform')"), "NPC_WorldEnemy_AddMob: too many monsters given.\n");
+    EXPECT_EQ(Lines("NPC_WorldEnemy_AddMob('Metaform')"),
+              "NPC_WorldEnemy_AddMob: the enemy keeps the most monsters it can; this one is left out.\n");
+    EXPECT_EQ(enemy->GetMobs().size(), static_cast<size_t>(NPCWorldEnemy::kMaxMobs));
 }
 
 // ---- the enemies of a generated cave ----
