@@ -190,7 +190,7 @@ void EntityManager::Clear() {
 std::unique_ptr<RootEntity> EntityManager::CreateOfType(EntityKind kind, std::string_view type,
                                                         std::string_view name) const {
     for (const EntityType& row : TypesOf(kind)) {
-        if (row.name == type) return row.create != nullptr ? row.create(name) : nullptr;
+        if (row.name == type) return row.create(name);
     }
     return nullptr;
 }

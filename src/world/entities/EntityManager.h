@@ -36,9 +36,8 @@ class Camera;
 // (characters keep it as their internal name).
 using EntityFactory = std::unique_ptr<RootEntity> (*)(std::string_view name);
 
-// One type that "EM_NPC_CreateNPC" or "EM_OBJ_CreateObject" can make. A row
-// without a factory is a type whose class is not built yet: it answers like an
-// unknown type.
+// One type that "EM_NPC_CreateNPC" or "EM_OBJ_CreateObject" can make, with
+// the factory that makes it (never null).
 struct EntityType {
     std::string_view name;
     EntityFactory create;

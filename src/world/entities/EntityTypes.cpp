@@ -1,9 +1,6 @@
 // The types that scripts name when they create entities. Each row pairs the
-// script's type name with a factory; a type whose class is not built yet has
-// no factory, and scripts asking for it get the unknown-type line.
-//
-// To add a type: put its factory in its row, e.g.
-//     {"DialogueNPC", &MakeEntity<NPCStaticDialogue>},
+// script's type name with its factory; a name no row has gets the
+// unknown-type line.
 
 #include "world/entities/EntityTypes.h"
 

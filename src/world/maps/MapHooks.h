@@ -1,8 +1,7 @@
 #pragma once
 // Calls from the maps into other parts of the world: the player, the
-// transition request and the AI manager. A hook whose owner is not built yet
-// states what it will do and does nothing until then; the callers already
-// make the call at the place where it belongs.
+// transition request and the AI manager. Each does nothing while its owner
+// does not exist.
 
 #include "core/EngineGlobals.h"
 #include "world/characters/PlayerTrobin.h"

@@ -6,6 +6,7 @@
 #include "gui/widgets/GUITextLine.h"
 #include "gui/widgets/GUIWindow.h"
 #include "net/NetworkManager.h"
+#include "support/Pixels.h"
 #include "support/RelayServer.h"
 #include "support/TestSupport.h"
 
@@ -241,9 +242,20 @@ TEST_F(GUIChatWindowTest, AReceivedLineGoesOnlyToTheChatWindow) {
     // Another kind of object under the chat window's name gets nothing.
     gm->GetTopLevelList().Remove("DefaultChatWindow");
     delete window;
-    gm->AddObject("DefaultChatWindow", std::make_unique<GUIWindow>());
+    GUIBaseObject* other = gm->AddObject("DefaultChatWindow", std::make_unique<GUIWindow>());
+    other->SetDimensions(0, 0, 200, 100);
+    auto drawn = [&] {
+        auto target = BitmapWrapper::Create(200, 100, nullptr);
+        target->Fill(50, 50, 50, 255);
+        gm->Draw(target.get());
+        return testsupport::AllPixels(*target);
+    };
+    const std::vector<testsupport::Rgba> before = drawn();
+    testsupport::OutputCapture capture;
     GUIDoor::AddReceivedChatLine("Ann: hi again");
-    SUCCEED();
+    EXPECT_EQ(capture.Stderr(), "");
+    EXPECT_EQ(other->GetChildList().Count(), 0);
+    EXPECT_TRUE(drawn() == before) << "the other window shows no line";
 }
 
 class SendTypedLineTest : public guitest::GUITest {

@@ -183,10 +183,15 @@ TEST_F(BackgroundManagerTest, AnObjectWithoutWidthIsSkipped) {
     BackgroundObject* added = backgrounds->AddObject("Empty", std::move(object));
     EXPECT_EQ(added->GetWidth(), 0);
     EXPECT_EQ(added->ModuloShift(12345), 0);
-    std::unique_ptr<BitmapWrapper> target = BitmapWrapper::Create(8, 8, nullptr);
+    // The objects after it still draw.
+    backgrounds->SpawnObject("Plain", "Stripes", 2, 0, 1.0f, 0.0f, 0);
+    std::unique_ptr<BitmapWrapper> target = BitmapWrapper::Create(40, 4, nullptr);
+    target->ClearToTransparent();
     Camera camera(50, 0, 100, 100);
-    backgrounds->Draw(target.get(), &camera);  // must not stop the program
-    SUCCEED();
+    backgrounds->Draw(target.get(), &camera);
+    EXPECT_EQ(ColumnAt(*target, 0, 0), -1) << "nothing of the empty object";
+    EXPECT_EQ(ColumnAt(*target, 2, 0), 0);
+    EXPECT_EQ(ColumnAt(*target, 9, 0), 7);
 }
 
 TEST_F(BackgroundManagerTest, TheFillCoversTheTargetFirst) {
