@@ -21,11 +21,6 @@
 #include <string>
 #include <vector>
 
-// The map's tick and the queued task reach into the map manager and the
-// player, which this target does not build; neither runs here.
-void LevelChunkFile::Tick(EngineGlobals&) {}
-void LoadChunkPartTask(intptr_t, intptr_t, intptr_t) {}
-
 namespace {
 
 std::filesystem::path g_folder;

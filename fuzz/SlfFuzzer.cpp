@@ -46,10 +46,6 @@ void DrawAround(IsometricMap& map) {
 
 }  // namespace
 
-// The world's calls to the player, which the fuzzer does not have.
-bool PlayerPosition(double* /*x*/, double* /*y*/) noexcept { return false; }
-void PlayerSetIsometric(bool /*isometric*/) noexcept {}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!al_install_system(ALLEGRO_VERSION_INT, nullptr)) std::abort();
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
