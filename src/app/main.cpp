@@ -1,6 +1,7 @@
 // Vantrel-Online game client: command line, start-up, main loop, shut-down.
 
 #include "core/CommandLine.h"
+#include "core/FileHelpers.h"
 #include "app/Engine.h"
 #include "resources/SoundManager.h"
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Begin destruction sequence\n");
     if (g.soundManager != nullptr) g.soundManager->StopAll();
     CleanUp(true);
-    std::remove(kActiveChunksFile);
+    // The working file, also one left by an earlier run; a link, a pipe or a
+    // folder of that name is not the engine's and stays.
+    RemoveRegularFile(kActiveChunksFile);
     return FinishProcess(0);
 }

@@ -1,6 +1,7 @@
 #include "resources/ExternalImageManager.h"
 
 #include "core/EngineGlobals.h"
+#include "core/FileHelpers.h"
 #include "core/PathManager.h"
 #include "resources/DrawingState.h"
 #include "resources/ZLibDecompressor.h"
@@ -12,14 +13,7 @@
 #include <cstring>
 #include <limits>
 
-#include <unistd.h>
-
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // The smallest record: a palette's two counts (an image needs one byte more).
 constexpr uint64_t kSmallestRecord = 8;
@@ -47,19 +41,29 @@ int64_t LengthOf(std::FILE* file) {
 
 enum class CopyState { Missing, Usable, Stale };
 
+struct CheckedCopy {
+    CopyState state = CopyState::Missing;
+    FilePtr file;  // the copy, open, when usable
+};
+
 // Whether the copy at the path may serve the open: a copy whose archive is
 // gone is all there is and is used as it is; otherwise its stamp must match
-// its own length and the archive.
-CopyState CheckCopy(const std::string& copyPath, const std::string& archivePath) {
-    FilePtr copy(std::fopen(copyPath.c_str(), "rb+"));
-    if (!copy) return CopyState::Missing;
+// its own length and the archive. Only a regular file is a copy: a link, a
+// pipe or a folder at the path counts as none, is never read or waited on,
+// and the new copy's rename replaces it (a folder ends the open instead).
+CheckedCopy CheckCopy(const std::string& copyPath, const std::string& archivePath) {
+    CheckedCopy result;
+    result.file = OpenRegularFile(copyPath, FileAccess::ReadWrite, FileLinks::Refuse);
+    if (!result.file) return result;
+    std::FILE* copy = result.file.get();
     std::array<unsigned char, ExternalImageManager::kInflatedHeaderSize> header{};
-    const size_t got = std::fread(header.data(), 1, header.size(), copy.get());
-    const int64_t length = LengthOf(copy.get());
+    const size_t got = std::fread(header.data(), 1, header.size(), copy);
+    const int64_t length = LengthOf(copy);
     const auto expected = InflatedCopyStamp::OfArchive(archivePath, static_cast<uint64_t>(std::max<int64_t>(length, 0)));
-    if (!expected) return CopyState::Usable;
     const auto stamp = InflatedCopyStamp::Read(header.data(), got);
-    return stamp && *stamp == *expected ? CopyState::Usable : CopyState::Stale;
+    result.state = !expected || (stamp && *stamp == *expected) ? CopyState::Usable : CopyState::Stale;
+    if (result.state != CopyState::Usable) result.file.reset();
+    return result;
 }
 
 }  // namespace
@@ -183,22 +187,19 @@ bool ExternalImageManager::InflateArchive(const std::string& archivePath) {
 }
 
 bool ExternalImageManager::WriteCopy(const std::string& copyPath, const std::string& archivePath) {
-    // A name of this process's own: two games started from one folder (two
-    // players on one machine) may both write the copy at their first start;
-    // each writes its own file and the renames replace the copy whole.
-    const std::string partPath = copyPath + ".part" + std::to_string(static_cast<long>(getpid()));
+    // A fresh file of this process's own renamed over the copy: two games
+    // started from one folder (two players on one machine) may both write
+    // the copy at their first start, and each rename replaces it whole.
+    ReplacementFile part(copyPath);
     const auto stamp = InflatedCopyStamp::OfArchive(archivePath, file_->GetSize());
-    FilePtr part(std::fopen(partPath.c_str(), "wb"));
-    bool written = part != nullptr && stamp.has_value();
+    bool written = part.Stream() != nullptr && stamp.has_value();
     if (written) {
         const auto header = stamp->Bytes();
         const size_t rest = file_->GetSize() - header.size();
-        written = std::fwrite(header.data(), 1, header.size(), part.get()) == header.size() &&
-                  std::fwrite(file_->GetData() + header.size(), 1, rest, part.get()) == rest;
+        written = std::fwrite(header.data(), 1, header.size(), part.Stream()) == header.size() &&
+                  std::fwrite(file_->GetData() + header.size(), 1, rest, part.Stream()) == rest;
     }
-    if (part != nullptr && std::fclose(part.release()) != 0) written = false;
-    if (written && std::rename(partPath.c_str(), copyPath.c_str()) == 0) return true;
-    std::remove(partPath.c_str());
+    if (written && part.Commit()) return true;
     std::fprintf(stderr, "ExternalImageManager::OpenFile:  Failed, could not create %s\n", copyPath.c_str());
     return false;
 }
@@ -208,10 +209,11 @@ void ExternalImageManager::OpenFile(std::string_view path) {
     StartTiming();
     const std::string archivePath(path);
     const std::string copyPath = DecompressCopyPath(FileNameOf(path));
-    const CopyState copy = CheckCopy(copyPath, archivePath);
+    CheckedCopy checked = CheckCopy(copyPath, archivePath);
+    const CopyState copy = checked.state;
     if (copy == CopyState::Usable) {
         file_ = std::make_unique<MemoryFile>();
-        if (!file_->Load(copyPath, std::move(spareStorage_))) {
+        if (!file_->Load(checked.file.get(), std::move(spareStorage_))) {
             std::fprintf(stderr, "ExternalImageManager::OpenFile:  Failed, could not read %s\n", copyPath.c_str());
             file_.reset();
             return;

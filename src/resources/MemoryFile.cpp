@@ -1,16 +1,13 @@
 #include "resources/MemoryFile.h"
 
+#include "core/FileHelpers.h"
+
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr uint64_t kMaxSize = std::numeric_limits<uint32_t>::max();
 
@@ -20,14 +17,20 @@ bool MemoryFile::Load(const std::string& path) { return Load(path, {}); }
 
 bool MemoryFile::Load(const std::string& path, std::vector<unsigned char> storage) {
     Free();
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) return false;
-    if (fseeko(file.get(), 0, SEEK_END) != 0) return false;
-    const off_t end = ftello(file.get());
+    // A pipe or a device at the path is refused at once, never waited on.
+    const FilePtr file = OpenRegularFile(path, FileAccess::Read, FileLinks::Follow);
+    return file != nullptr && Load(file.get(), std::move(storage));
+}
+
+bool MemoryFile::Load(std::FILE* file, std::vector<unsigned char> storage) {
+    Free();
+    if (file == nullptr) return false;
+    if (fseeko(file, 0, SEEK_END) != 0) return false;
+    const off_t end = ftello(file);
     if (end < 0 || static_cast<uint64_t>(end) > kMaxSize) return false;
-    if (fseeko(file.get(), 0, SEEK_SET) != 0) return false;
+    if (fseeko(file, 0, SEEK_SET) != 0) return false;
     storage.resize(static_cast<size_t>(end));
-    if (!storage.empty() && std::fread(storage.data(), 1, storage.size(), file.get()) != storage.size()) return false;
+    if (!storage.empty() && std::fread(storage.data(), 1, storage.size(), file) != storage.size()) return false;
     return Adopt(std::move(storage));
 }
 

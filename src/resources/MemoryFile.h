@@ -4,6 +4,7 @@
 // present: a count or offset from a damaged file can never read past them.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,15 @@ public:
     MemoryFile& operator=(const MemoryFile&) = delete;
 
     // Reads the file whole; position 0. False (and not loaded) when it does
-    // not open, cannot be read whole, or is larger than 4 GiB.
+    // not open, is not a regular file, cannot be read whole, or is larger
+    // than 4 GiB.
     bool Load(const std::string& path);
     // As above, reading into the storage handed in when it holds enough
     // room: memory that was filled before is ready at once, where fresh
     // memory costs a page fault and a clear for every page on first touch.
     bool Load(const std::string& path, std::vector<unsigned char> storage);
+    // As above from a file already open (read from its start; left open).
+    bool Load(std::FILE* file, std::vector<unsigned char> storage);
     // Takes bytes already in memory (an archive inflated straight from disk).
     // False when there are more than 4 GiB of them.
     bool Adopt(std::vector<unsigned char> bytes);

@@ -331,6 +331,47 @@ TEST_F(ExternalImageManagerTest, CopyThatCannotBeCreatedEndsTheOpen) {
     EXPECT_FALSE(eim->IsFileOpen());
 }
 
+// Whatever stands at the copy's name in the "Decompress" folder is never
+// read as a copy, written through nor waited on: the new copy takes over the
+// name only, and a folder there ends the open with one line.
+TEST_F(ExternalImageManagerTest, TheCopyTakesOnlyTheNameOfWhatStoodThere) {
+    const std::string path = WriteArchive("Std.sif", StandardArchive().Build(sif::Form::Compressed));
+    const fs::path copy = CopyOf("Std.sif");
+    const fs::path other = dir.path() / "elsewhere" / "other.bin";
+    fs::create_directories(other.parent_path());
+    const uintmax_t copySize = StandardArchive().Body(sif::kCompressedHeaderSize).size();
+    for (const testsupport::PathOccupant occupant : testsupport::kPathOccupants) {
+        SCOPED_TRACE(testsupport::NameOf(occupant));
+        testsupport::PlaceAt(occupant, copy, other);
+        const testsupport::HangGuard guard(20.0, std::string("an archive opened over ") + testsupport::NameOf(occupant));
+        if (occupant == testsupport::PathOccupant::Folder) {
+            EXPECT_EQ(Open(sif::Form::Compressed, path),
+                      "ExternalImageManager::OpenFile:  Failed, could not create " + copy.string() + "\n");
+            EXPECT_FALSE(eim->IsFileOpen());
+            EXPECT_EQ(eim->GetEntryCount(), 0u);
+        } else {
+            // A second name of another file is a regular file, read as a copy
+            // that does not match.
+            const std::string stale = "ExternalImageManager::OpenFile:  " + copy.string() + " does not match " + path +
+                                      ", inflating it again\n";
+            EXPECT_EQ(Open(sif::Form::Compressed, path), occupant == testsupport::PathOccupant::HardLink ? stale : "");
+            ASSERT_TRUE(eim->IsFileOpen());
+            EXPECT_EQ(eim->GetEntryCount(), 3u);
+            EXPECT_NE(eim->GetBitmapFromActiveFile("Sprite"), nullptr);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy)));
+            EXPECT_EQ(fs::file_size(copy), copySize);
+            eim->CloseFile();
+            // The copy made serves the next open without a word.
+            EXPECT_EQ(Open(sif::Form::Compressed, path), "");
+            EXPECT_EQ(eim->GetEntryCount(), 3u);
+        }
+        eim->CloseFile();
+        testsupport::ExpectUntouched(occupant, copy, other);
+        EXPECT_EQ(testsupport::PartFilesIn(DecompressDir()), std::vector<std::string>{});
+        fs::remove_all(copy);
+    }
+}
+
 // A zlib stream of the bytes followed by `zeros` zero bytes, made a piece at
 // a time so that the test never holds the zeros.
 std::vector<uint8_t> DeflateWithZeros(const std::vector<uint8_t>& bytes, uint64_t zeros) {

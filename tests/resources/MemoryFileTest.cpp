@@ -70,13 +70,21 @@ TEST(MemoryFileTest, TakeStorageUnloadsAndHandsOverTheMemory) {
     EXPECT_FALSE(second.ReadU8(byte));  // the old bytes behind the file are out of reach
 }
 
+// A missing file, a folder or a named pipe is not loaded, and the pipe is
+// not waited on.
 TEST(MemoryFileTest, FailedLoadLeavesNothingLoaded) {
     testsupport::TempDir dir;
-    MemoryFile file;
-    EXPECT_FALSE(file.Load((dir.path() / "missing.bin").string(), std::vector<unsigned char>(64, 1)));
-    EXPECT_FALSE(file.IsLoaded());
-    EXPECT_EQ(file.GetSize(), 0u);
-    EXPECT_TRUE(file.TakeStorage().empty());
+    testsupport::PlaceAt(testsupport::PathOccupant::Folder, dir.path() / "folder", dir.path() / "unused");
+    testsupport::PlaceAt(testsupport::PathOccupant::Pipe, dir.path() / "pipe", dir.path() / "unused");
+    for (const char* name : {"missing.bin", "folder", "pipe"}) {
+        SCOPED_TRACE(name);
+        const testsupport::HangGuard guard(10.0, std::string("loading ") + name);
+        MemoryFile file;
+        EXPECT_FALSE(file.Load((dir.path() / name).string(), std::vector<unsigned char>(64, 1)));
+        EXPECT_FALSE(file.IsLoaded());
+        EXPECT_EQ(file.GetSize(), 0u);
+        EXPECT_TRUE(file.TakeStorage().empty());
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,6 +159,40 @@ void TempDir::Write(const std::string& relative, const std::string& content) con
     out << content;
 }
 
+const char* NameOf(PathOccupant occupant) {
+    switch (occupant) {
+        case PathOccupant::Link: return "a symbolic link";
+        case PathOccupant::DanglingLink: return "a symbolic link to nothing";
+        case PathOccupant::HardLink: return "a second name of another file";
+        case PathOccupant::Pipe: return "a named pipe";
+        case PathOccupant::Folder: return "a folder";
+    }
+    return "?";
+}
+
+void PlaceAt(PathOccupant occupant, const std::filesystem::path& path, const std::filesystem::path& other) {
+    namespace fs = std::filesystem;
+    fs::remove_all(path);
+    fs::remove(other);
+    auto writeOther = [&] { std::ofstream(other, std::ios::binary) << kOtherFileBytes; };
+    switch (occupant) {
+        case PathOccupant::Link:
+            writeOther();
+            fs::create_symlink(other, path);
+            break;
+        case PathOccupant::DanglingLink: fs::create_symlink(other, path); break;
+        case PathOccupant::HardLink:
+            writeOther();
+            fs::create_hard_link(other, path);
+            break;
+        case PathOccupant::Pipe: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path; break;
+        case PathOccupant::Folder:
+            fs::create_directory(path);
+            std::ofstream(path / "inside", std::ios::binary) << kOtherFileBytes;
+            break;
+    }
+}
+
 namespace {
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -306,6 +341,36 @@ PrivateXServer::~PrivateXServer() {
     if (!previous_.empty()) ::setenv("DISPLAY", previous_.c_str(), 1);
 }
 
+void ExpectUntouched(PathOccupant occupant, const std::filesystem::path& path, const std::filesystem::path& other) {
+    namespace fs = std::filesystem;
+    SCOPED_TRACE(NameOf(occupant));
+    switch (occupant) {
+        case PathOccupant::Link:
+        case PathOccupant::HardLink: {
+            // Compared whole but not printed: written through, it may hold a
+            // whole level.
+            const std::string bytes = ReadAll(other);
+            EXPECT_TRUE(bytes == kOtherFileBytes) << other << " now holds " << bytes.size() << " bytes";
+            break;
+        }
+        case PathOccupant::DanglingLink: EXPECT_FALSE(fs::exists(fs::symlink_status(other))) << other; break;
+        case PathOccupant::Pipe: break;
+        case PathOccupant::Folder:
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(path))) << path;
+            EXPECT_TRUE(ReadAll(path / "inside") == kOtherFileBytes) << path / "inside";
+            break;
+    }
+}
+
+std::vector<std::string> PartFilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> parts;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".part") != std::string::npos) parts.push_back(name);
+    }
+    return parts;
+}
+
 bool WaitFor(double seconds, const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -313,6 +378,28 @@ bool WaitFor(double seconds, const std::function<bool()>& condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return condition();
+}
+
+HangGuard::HangGuard(double seconds, std::string what) : errorFd_(::dup(STDERR_FILENO)) {
+    watcher_ = std::thread([this, seconds, what = std::move(what)] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (ended_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return done_; })) return;
+        const std::string line = "HangGuard: " + what + " did not end within " + std::to_string(seconds) + " s\n";
+        if (errorFd_ >= 0) {
+            [[maybe_unused]] const ssize_t written = ::write(errorFd_, line.data(), line.size());
+        }
+        std::abort();
+    });
+}
+
+HangGuard::~HangGuard() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        done_ = true;
+    }
+    ended_.notify_all();
+    watcher_.join();
+    if (errorFd_ >= 0) ::close(errorFd_);
 }
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }

@@ -7,9 +7,12 @@
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -93,6 +96,24 @@ private:
     std::filesystem::path path_;
 };
 
+// What may already stand at a path the engine writes a file of its own to.
+enum class PathOccupant { Link, DanglingLink, HardLink, Pipe, Folder };
+inline constexpr PathOccupant kPathOccupants[] = {PathOccupant::Link, PathOccupant::DanglingLink,
+                                                  PathOccupant::HardLink, PathOccupant::Pipe, PathOccupant::Folder};
+const char* NameOf(PathOccupant occupant);
+// The bytes of the file the links lead to.
+inline constexpr const char* kOtherFileBytes = "another program's file";
+// Puts the occupant at `path` (removing what was there): a symbolic link to
+// `other`, a symbolic link to `other` that does not exist, a second name of
+// `other`, a named pipe, or a folder holding one file. `other` is made with
+// kOtherFileBytes for the link and the hard link.
+void PlaceAt(PathOccupant occupant, const std::filesystem::path& path, const std::filesystem::path& other);
+// Checks that the occupant's `other` kept its bytes (or, for the dangling
+// link, was not made) and that a folder still stands with its file.
+void ExpectUntouched(PathOccupant occupant, const std::filesystem::path& path, const std::filesystem::path& other);
+// The entries of a folder whose names hold ".part" (unfinished files).
+std::vector<std::string> PartFilesIn(const std::filesystem::path& folder);
+
 // The result of running a program to its end.
 struct ProcessResult {
     int exitCode = -1;  // -1 when killed or not run
@@ -128,6 +149,26 @@ private:
 // Asks `condition` every 50 ms until it holds or the time is up; returns
 // its last answer.
 bool WaitFor(double seconds, const std::function<bool()>& condition);
+
+// Ends the test program, with a line naming what hung, when the scope it
+// guards has not ended within the time: a test of code that must never wait
+// (on a named pipe, say) fails at once instead of hanging the run. The line
+// goes to the standard error the test started with, even while an
+// OutputCapture holds it.
+class HangGuard {
+public:
+    HangGuard(double seconds, std::string what);
+    ~HangGuard();
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    int errorFd_ = -1;
+    std::thread watcher_;
+};
 
 // Runs a shell command; true when it exits with status 0.
 bool Shell(const std::string& command);

@@ -1,19 +1,16 @@
 #include "world/maps/LevelChunkFile.h"
 
 #include "core/EngineGlobals.h"
+#include "core/FileHelpers.h"
 #include "resources/DrawingState.h"
 #include "resources/ZLibDecompressor.h"
 #include "world/view/Camera.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Tells every chunk ever made from every other, across levels too.
 uint64_t g_lastGeneration = 0;
@@ -64,7 +61,9 @@ LevelChunkFile::LevelChunkFile(std::string workingFile, int64_t maxWorkingBytes)
 LevelChunkFile::~LevelChunkFile() {
     slots_.clear();
     CloseWorkingFile();
-    if (createdWorkingFile_) std::remove(workingFile_.c_str());
+    // Only the file this map wrote: whatever was put at the name since is
+    // not ours to remove.
+    if (workingIdentity_) RemoveIfSameFile(workingFile_, *workingIdentity_);
 }
 
 void LevelChunkFile::CloseWorkingFile() noexcept {
@@ -81,13 +80,15 @@ int LevelChunkFile::Open(const std::string& path) {
     }
     levelName_ = path;
     CloseWorkingFile();
-    FilePtr working(std::fopen(workingFile_.c_str(), "wb"));
-    if (working == nullptr) return Fail("the working file " + workingFile_ + " cannot be created");
-    createdWorkingFile_ = true;
+    // The level is inflated into a fresh file that replaces the working
+    // file's name only once the level has proved sound: a link, a pipe or a
+    // folder at that name is never written through or waited on.
+    ReplacementFile working(workingFile_);
+    std::FILE* out = working.Stream();
+    if (out == nullptr) return Fail("the working file " + workingFile_ + " cannot be created");
 
     int64_t written = 0;
     bool tooLarge = false;
-    std::FILE* out = working.get();
     const int inflated = ZLibDecompressor::Inflate(level.get(), [&](const unsigned char* bytes, size_t count) {
         if (static_cast<int64_t>(count) > maxWorkingBytes_ - written) {
             tooLarge = true;
@@ -97,18 +98,24 @@ int LevelChunkFile::Open(const std::string& path) {
         written += static_cast<int64_t>(count);
         return true;
     });
-    const bool closed = std::fclose(working.release()) == 0;
+    const bool flushed = std::fflush(out) == 0;
     if (tooLarge) return Fail("it inflates to more than " + std::to_string(maxWorkingBytes_) + " bytes");
-    if (inflated == kInflateIoError || !closed) return Fail("it could not be read or inflated into " + workingFile_);
+    if (inflated == kInflateIoError || !flushed) return Fail("it could not be read or inflated into " + workingFile_);
     if (inflated != 0) return Fail("it is not a complete zlib stream");
 
-    working_ = std::fopen(workingFile_.c_str(), "rb");
-    if (working_ == nullptr) return Fail("the working file " + workingFile_ + " cannot be read");
     uint8_t bytes[kHeaderBytes] = {};
-    const size_t got = std::fread(bytes, 1, sizeof bytes, working_);
+    const size_t got = std::fseek(out, 0, SEEK_SET) == 0 ? std::fread(bytes, 1, sizeof bytes, out) : 0;
     std::string problem;
     const std::optional<Header> header = ParseHeader(std::span<const uint8_t>(bytes, got), written, problem);
     if (!header) return Fail(problem);
+    if (!working.Commit()) {
+        return Fail(working.ErrorNumber() == EISDIR ? "the working file " + workingFile_ + " is a folder"
+                                                     : "the working file " + workingFile_ + " cannot be replaced");
+    }
+    // The map reads on through the stream it wrote, so a file put at the
+    // name later is never read.
+    workingIdentity_ = working.Identity();
+    working_ = working.TakeStream().release();
 
     recordSize_ = header->recordSize;
     chunksAcross_ = header->chunksAcross;
@@ -119,13 +126,11 @@ int LevelChunkFile::Open(const std::string& path) {
     return 0;
 }
 
-// A damaged level is refused whole: nothing of it is kept and no working
-// file is left behind.
+// A damaged level is refused whole: nothing of it is kept, and its working
+// file never took the working file's name (the fresh file is removed).
 int LevelChunkFile::Fail(const std::string& what) {
     std::fprintf(stderr, "LevelChunkFile::Open:  Failed, level %s refused: %s\n", levelName_.c_str(), what.c_str());
     CloseWorkingFile();
-    if (createdWorkingFile_) std::remove(workingFile_.c_str());
-    createdWorkingFile_ = false;
     recordSize_ = chunksAcross_ = chunksDown_ = 0;
     slots_.clear();
     return 2;

@@ -12,6 +12,7 @@
 // records from offset 22: chunk (cx, cy) at 22 + R * (cx * Y + cy). Chunk
 // (cx, cy) covers world x from 256 cx to 256 cx + 255 and y likewise.
 
+#include "core/FileHelpers.h"
 #include "world/maps/Chunk.h"
 #include "world/maps/GameMap.h"
 
@@ -50,15 +51,19 @@ public:
     // is refused.
     explicit LevelChunkFile(std::string workingFile = kWorkingFileName,
                             int64_t maxWorkingBytes = kMaxWorkingFileBytes);
-    // Closes and removes the working file and deletes every chunk.
+    // Closes the working file, removes it when its name still holds it, and
+    // deletes every chunk.
     ~LevelChunkFile() override;
     LevelChunkFile(const LevelChunkFile&) = delete;
     LevelChunkFile& operator=(const LevelChunkFile&) = delete;
 
     // Opens the level: 0 on success, -1 when already open, a positive number
     // after the failure line. A level that is missing, not writable, not a
-    // complete zlib stream or whose header is damaged leaves the file not
-    // ready (no chunk is ever read then).
+    // complete zlib stream or whose header is damaged, or a folder standing
+    // at the working file's name, leaves the file not ready (no chunk is ever
+    // read then). The level is inflated into a fresh file renamed over the
+    // working file's name (see core/FileHelpers.h), which the map goes on
+    // reading through the stream it wrote.
     int Open(const std::string& path);
     bool IsReady() const noexcept { return ready_; }
     const std::string& GetLevelName() const noexcept { return levelName_; }
@@ -134,7 +139,8 @@ private:
     int64_t maxWorkingBytes_;
     std::string levelName_;
     bool ready_ = false;
-    bool createdWorkingFile_ = false;
+    // The working file this map put in place, removed with the map.
+    std::optional<FileIdentity> workingIdentity_;
     int32_t recordSize_ = 0;
     int32_t chunksAcross_ = 0;
     int32_t chunksDown_ = 0;

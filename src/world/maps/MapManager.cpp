@@ -1,6 +1,7 @@
 #include "world/maps/MapManager.h"
 
 #include "core/EngineGlobals.h"
+#include "core/FileHelpers.h"
 #include "core/script/LuaManager.h"
 #include "core/PathManager.h"
 #include "resources/SoundManager.h"
@@ -23,11 +24,6 @@ std::string ComposePath(std::string_view pathName, std::string_view file) {
     const PathManager* paths = EngineGlobals::Instance()->pathManager;
     return paths != nullptr ? paths->BuildPath(pathName, file) : std::string(file);
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 AudioEntry* MusicEntry(SoundManager* sound, const std::optional<std::string>& track) {
     return sound != nullptr && track ? sound->GetMusic(*track) : nullptr;

@@ -26,6 +26,7 @@ using maptest::PixelAt;
 using maptest::Rgba;
 using testsupport::Lines;
 using testsupport::OutputCapture;
+using testsupport::PathOccupant;
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -206,6 +207,77 @@ TEST_F(LevelChunkFileTest, LevelsThatCannotBeOpenedOrInflated) {
         EXPECT_GT(file.Open(c.level.string()), 0);
         EXPECT_EQ(capture.Stderr(), c.line + "\n");
         EXPECT_FALSE(file.IsReady());
+    }
+}
+
+// Whatever stands at the working file's name is never written through nor
+// waited on: the level goes into a fresh file that takes over the name only
+// (a link's file, another name of a hard-linked file keep their bytes), and
+// a folder there refuses the level with one line, nothing of it kept.
+TEST_F(LevelChunkFileTest, TheWorkingFileTakesOnlyTheNameOfWhatStoodThere) {
+    const plf::Level level = chunktest::PatternLevel(2, 1);
+    const fs::path path = dir.path() / "level.plf";
+    ASSERT_EQ(plf::WriteLevelFile(path.string(), level, 1), "");
+    const fs::path other = dir.path() / "elsewhere" / "other.bin";
+    fs::create_directories(other.parent_path());
+    for (const PathOccupant occupant : testsupport::kPathOccupants) {
+        SCOPED_TRACE(testsupport::NameOf(occupant));
+        testsupport::PlaceAt(occupant, Working(), other);
+        const testsupport::HangGuard guard(20.0, std::string("a level opened over ") + testsupport::NameOf(occupant));
+        {
+            std::string lines;
+            const std::unique_ptr<LevelChunkFile> file = OpenPath(path, &lines);
+            OutputCapture quiet;
+            file->SetActiveArea(0, 0);
+            file->UpdateChunks();
+            EXPECT_EQ(quiet.Stderr(), "");
+            if (occupant == PathOccupant::Folder) {
+                EXPECT_EQ(lines, "LevelChunkFile::Open:  Failed, level " + path.string() + " refused: the working file " +
+                                     Working().string() + " is a folder\n");
+                EXPECT_FALSE(file->IsReady());
+                EXPECT_EQ(file->GetWorkingFile(), nullptr);
+                EXPECT_EQ(file->GetChunksAcross(), 0);
+                EXPECT_EQ(file->CountChunks(), 0);
+            } else {
+                EXPECT_EQ(lines, "");
+                ASSERT_TRUE(file->IsReady());
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Working())));
+                EXPECT_EQ(ReadFile(Working()), plf::BuildWorkingFile(level));
+                EXPECT_EQ(file->CountChunks(), 2);
+            }
+            testsupport::ExpectUntouched(occupant, Working(), other);
+        }
+        // The map's end removes its own file only.
+        testsupport::ExpectUntouched(occupant, Working(), other);
+        EXPECT_EQ(fs::exists(fs::symlink_status(Working())), occupant == PathOccupant::Folder);
+        EXPECT_EQ(testsupport::PartFilesIn(dir.path()), std::vector<std::string>{});
+        fs::remove_all(Working());
+    }
+}
+
+// The map reads on through the file it wrote and removes only that file:
+// whatever is put at the name while the map lives is neither read, waited
+// on nor removed.
+TEST_F(LevelChunkFileTest, TheMapReadsAndRemovesOnlyTheWorkingFileItWrote) {
+    const plf::Level level = chunktest::PatternLevel(2, 1);
+    const fs::path other = dir.path() / "elsewhere" / "other.bin";
+    fs::create_directories(other.parent_path());
+    for (const PathOccupant occupant : {PathOccupant::Pipe, PathOccupant::HardLink, PathOccupant::Folder}) {
+        SCOPED_TRACE(testsupport::NameOf(occupant));
+        std::unique_ptr<LevelChunkFile> file = OpenLevel(level);
+        ASSERT_TRUE(file->IsReady());
+        testsupport::PlaceAt(occupant, Working(), other);
+        const testsupport::HangGuard guard(20.0, std::string("a level read past ") + testsupport::NameOf(occupant));
+        file->SetActiveArea(0, 0);
+        file->UpdateChunks();
+        const Chunk* chunk = file->GetChunkAt(300, 10);
+        ASSERT_NE(chunk, nullptr);
+        const Chunk::Colour colour = chunk->GetColourBytes(44, 10);
+        EXPECT_EQ((Rgba{colour[0], colour[1], colour[2], colour[3]}), (Rgba{44, 10, 16, 255}));
+        file.reset();
+        EXPECT_TRUE(fs::exists(fs::symlink_status(Working())));
+        testsupport::ExpectUntouched(occupant, Working(), other);
+        fs::remove_all(Working());
     }
 }
 
