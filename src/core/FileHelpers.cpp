@@ -119,3 +119,12 @@ bool RemoveRegularFile(const std::string& path) {
     if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     return unlink(path.c_str()) == 0;
 }
+
+bool IsNonRegularFile(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+bool IsReadableRegularFile(const std::string& path) {
+    return !path.empty() && OpenRegularFile(path, FileAccess::Read, FileLinks::Follow) != nullptr;
+}

@@ -80,6 +80,14 @@ private:
 // left alone. True when it was removed.
 bool RemoveIfSameFile(const std::string& path, const FileIdentity& identity);
 
+// True when the path names a regular file that opens for reading (links
+// followed); never blocks.
+bool IsReadableRegularFile(const std::string& path);
+
+// True when the path names something that is not a regular file (a folder,
+// a pipe, a device), following links; false for a regular file or nothing.
+bool IsNonRegularFile(const std::string& path);
+
 // Removes the path when it names a regular file; a link (never followed), a
 // pipe or a folder is left alone. True when it was removed.
 bool RemoveRegularFile(const std::string& path);

@@ -1,6 +1,7 @@
 #include "platform/AllegroAudioLayer.h"
 
 #include "core/Clock.h"
+#include "core/FileHelpers.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
@@ -54,13 +55,6 @@ private:
 
 double MonotonicSeconds() { return MonotonicMilliseconds() / 1000.0; }
 
-bool FileReadable(const std::string& path) {
-    if (path.empty()) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
-}
 
 }  // namespace
 
@@ -147,7 +141,7 @@ AudioHandle AllegroAudioLayer::CreateStream(const std::string& path, AudioStream
         Fail(AudioError::NotInitialised);
         return kNoAudioHandle;
     }
-    if (!FileReadable(path)) {
+    if (!IsReadableRegularFile(path)) {
         Fail(AudioError::FileOpen);
         return kNoAudioHandle;
     }

@@ -7,6 +7,7 @@
 // path behind it; the three file registrations take the path first and the
 // file name last.
 
+#include "core/FileHelpers.h"
 #include "core/script/ScriptFunction.h"
 #include "resources/DataLibrary.h"
 #include "resources/ExternalImageManager.h"
@@ -48,14 +49,6 @@ CataloguePath ReadPath(ScriptArgs& args, int first) {
 // The short forms name only the entry, filed into the active heading.
 CataloguePath ReadNameOnly(ScriptArgs& args, int index) {
     return CataloguePath{{}, {}, {}, std::string(args.Text(index))};
-}
-
-// True when the file can be opened for reading; it is closed again at once.
-bool FileReadable(const std::string& fileName) {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
 }
 
 // "<prefix>:  Failed, file <name> not found\n"
@@ -232,7 +225,7 @@ int DL_RegisterTextureFile(ScriptCall& call) {
     const CataloguePath path = ReadPath(call.args, 1);
     const std::string fileName(call.args.Text(5));
     if (call.args.Failed()) return kInvalidArguments;
-    if (!FileReadable(fileName)) return FailFileNotFound(call, fileName);
+    if (!IsReadableRegularFile(fileName)) return FailFileNotFound(call, fileName);
     call.Target<DataLibrary>().Register(path.section, path.catalogue, path.heading, path.name,
                                         std::make_unique<TextureFileRecord>(TextureFileRecord{fileName}));
     return 0;
@@ -262,7 +255,7 @@ int RegisterAudio(ScriptCall& call) {
     AudioLayer* audio = sound != nullptr ? sound->GetAudioLayer() : nullptr;
     if (audio == nullptr) return call.FailInvalid();
 
-    if (!FileReadable(fileName)) return FailFileNotFound(call, fileName);
+    if (!IsReadableRegularFile(fileName)) return FailFileNotFound(call, fileName);
     HeadingList* heading = library.FindRegistrationHeading(path.section, path.catalogue, path.heading);
     if (heading == nullptr) return 0;
     const AudioHandle stream = audio->CreateStream(fileName, Kind.flags);

@@ -71,7 +71,7 @@ CheckedCopy CheckCopy(const std::string& copyPath, const std::string& archivePat
 static_assert(InflatedCopyStamp::kMagicSize + 12 == ExternalImageManager::kInflatedHeaderSize);
 
 std::optional<InflatedCopyStamp> InflatedCopyStamp::OfArchive(const std::string& archivePath, uint64_t copyLength) {
-    FilePtr archive(std::fopen(archivePath.c_str(), "rb"));
+    FilePtr archive = OpenRegularFile(archivePath, FileAccess::Read, FileLinks::Follow);
     if (!archive) return std::nullopt;
     InflatedCopyStamp stamp;
     const int64_t length = LengthOf(archive.get());
@@ -159,7 +159,7 @@ void ExternalImageManager::CloseFile() {
 }
 
 bool ExternalImageManager::InflateArchive(const std::string& archivePath) {
-    FilePtr archive(std::fopen(archivePath.c_str(), "rb"));
+    FilePtr archive = OpenRegularFile(archivePath, FileAccess::Read, FileLinks::Follow);
     if (!archive) return false;  // a missing archive is not reported
     // Into memory only: the copy is written once the archive has proved
     // sound, so a bomb or a damaged stream leaves nothing on disk.
@@ -247,7 +247,7 @@ void ExternalImageManager::OpenFileUncompressed(std::string_view path) {
     const std::string archivePath(path);
     {
         // The archive must be writable as well as readable.
-        FilePtr probe(std::fopen(archivePath.c_str(), "rb+"));
+        FilePtr probe = OpenRegularFile(archivePath, FileAccess::ReadWrite, FileLinks::Follow);
         if (!probe) return;
     }
     file_ = std::make_unique<MemoryFile>();

@@ -1,5 +1,7 @@
 #include "core/script/LuaManager.h"
 
+#include "core/FileHelpers.h"
+
 #include <cstdio>
 
 namespace {
@@ -16,7 +18,8 @@ const char* ErrorText(lua_State* state) {
 // The whole of a file of at most limit bytes; false when it cannot be read
 // or is larger.
 bool ReadSmallFile(const std::string& path, size_t limit, std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const FilePtr kept = OpenRegularFile(path, FileAccess::Read, FileLinks::Follow);
+    std::FILE* file = kept.get();
     if (file == nullptr) return false;
     char buffer[16384];
     bool fits = true;
@@ -28,9 +31,7 @@ bool ReadSmallFile(const std::string& path, size_t limit, std::string& text) {
         }
         text.append(buffer, got);
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return fits && !failed;
+    return fits && std::ferror(file) == 0;
 }
 
 }  // namespace
@@ -88,6 +89,12 @@ bool LuaManager::PushChunk(const std::string& path) {
     // The file itself is compiled (not the text read above), so what loads,
     // the chunk's name and every error are the loader's own.
     ++compileCount_;
+    // The loader would wait for ever on a pipe: only a regular file (or
+    // nothing, which it reports itself) is handed to it.
+    if (!read && IsNonRegularFile(path)) {
+        lua_pushfstring(state, "cannot open %s: not a regular file", path.c_str());
+        return false;
+    }
     if (luaL_loadfile(state, path.c_str()) != 0) return false;
     if (!read) return true;
     if (compiled_.size() >= kMaxCompiledScripts && compiled_.find(path) == compiled_.end()) ForgetCompiledScripts();

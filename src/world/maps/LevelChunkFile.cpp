@@ -73,7 +73,7 @@ void LevelChunkFile::CloseWorkingFile() noexcept {
 
 int LevelChunkFile::Open(const std::string& path) {
     if (ready_) return -1;
-    const FilePtr level(std::fopen(path.c_str(), "rb+"));
+    const FilePtr level = OpenRegularFile(path, FileAccess::ReadWrite, FileLinks::Follow);
     if (level == nullptr) {
         std::fprintf(stderr, "Warning:  Couldn't open level %s, file not found\n", path.c_str());
         return 1;

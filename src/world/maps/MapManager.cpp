@@ -64,7 +64,7 @@ void MapManager::LoadMapFile() {
 
 bool MapManager::LoadIsoMap(const std::string& target) {
     const std::string fileName = target + ".slf";
-    const FilePtr file(std::fopen(ComposePath("Maps", fileName).c_str(), "rb"));
+    const FilePtr file = OpenRegularFile(ComposePath("Maps", fileName), FileAccess::Read, FileLinks::Follow);
     auto map = std::make_unique<IsometricMap>();
     // A missing file fails silently, a wrong or damaged one with its line.
     if (map->ReadFile(file.get(), lookup_) != 0) return false;
@@ -79,7 +79,7 @@ bool MapManager::LoadIsoMap(const std::string& target) {
 
 void MapManager::LoadChunkedMap(const std::string& target) {
     const std::string path = ComposePath("Maps", target + ".plf");
-    if (FilePtr(std::fopen(path.c_str(), "rb")) == nullptr) {
+    if (!IsReadableRegularFile(path)) {
         std::fprintf(stderr, "Failed to find file of either .slf or .plf extension!\n");
         return;
     }
@@ -93,7 +93,7 @@ void MapManager::LoadChunkedMap(const std::string& target) {
     map_ = std::move(level);
 
     const std::string script = ComposePath("MapScripts", target + ".lua");
-    if (FilePtr(std::fopen(script.c_str(), "rb")) != nullptr) {
+    if (IsReadableRegularFile(script)) {
         if (LuaManager* lua = EngineGlobals::Instance()->luaManager) lua->ExecuteScript(script, -2);
     } else {
         std::fprintf(stderr, "No matching script file found.\n");

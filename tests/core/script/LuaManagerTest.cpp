@@ -4,6 +4,8 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
 
 #include <filesystem>
 
@@ -150,6 +152,19 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptErrorCase{"tableError", "table.lua", "error({})", "Lua Error during Execution: ",
                         "(error object is not a string)", true}),
     [](const auto& param) { return std::string(param.param.label); });
+
+// A named pipe or a folder where a script should be is reported like a file
+// that cannot be opened, at once: the loader is never left waiting.
+TEST_F(LuaManagerScriptTest, APipeOrAFolderInPlaceOfAScriptFailsAtOnce) {
+    ASSERT_EQ(::mkfifo((Dir() + "pipe.lua").c_str(), 0600), 0);
+    std::filesystem::create_directory(Dir() + "folder.lua");
+    for (const char* name : {"pipe.lua", "folder.lua"}) {
+        const testsupport::HangGuard guard(20.0, std::string("running ") + name);
+        OutputCapture capture;
+        EXPECT_FALSE(lm->ExecuteScript(Dir() + name, 5)) << name;
+        EXPECT_EQ(capture.Stderr(), "Lua Error during Loading: cannot open " + Dir() + name + ": not a regular file\n");
+    }
+}
 
 // A script run every tick is compiled once; a file whose text changed, even
 // to a text of the same length written at once, runs its new text.

@@ -14,6 +14,7 @@
 #include "world/maps/MapTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -85,6 +86,9 @@ TEST_F(MapManagerTest, FallbacksAndTheirLines) {
     WriteMap("Broken.slf", damaged);
     WriteMap("Good.slf", maptest::GrassFloor(2));
     WriteScript("Both");
+    // Pipes in place of both files are never read (nor waited on).
+    for (const char* pipe : {"maps/Piped.slf", "maps/Piped.plf"}) ASSERT_EQ(::mkfifo((Dir() + pipe).c_str(), 0600), 0);
+    const testsupport::HangGuard guard(30.0, "loading maps");
 
     // The chunked level file that is no zlib stream leaves a chunked map
     // that never opened: it blocks nothing.
@@ -107,6 +111,7 @@ TEST_F(MapManagerTest, FallbacksAndTheirLines) {
           "Failed to find file of either .slf or .plf extension!"},
          false, false},
         {"Nowhere", {"Failed to find file of either .slf or .plf extension!"}, false, false},
+        {"Piped", {"Failed to find file of either .slf or .plf extension!"}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
