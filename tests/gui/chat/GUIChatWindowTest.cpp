@@ -6,7 +6,7 @@
 #include "gui/widgets/GUITextLine.h"
 #include "gui/widgets/GUIWindow.h"
 #include "net/NetworkManager.h"
-#include "support/RelayServer.h"
+#include "relay/RelayServer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
