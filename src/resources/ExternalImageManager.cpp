@@ -53,7 +53,7 @@ enum class CopyState { Missing, Usable, Stale };
 CopyState CheckCopy(const std::string& copyPath, const std::string& archivePath) {
     FilePtr copy(std::fopen(copyPath.c_str(), "rb+"));
     if (!copy) return CopyState::Missing;
-    std::array<unsigned char, ExternalImageManager::kInflatedHeaderSize> header{};
+    std::array<unsigned char, ImageArchiveFormat::kInflatedHeaderSize> header{};
     const size_t got = std::fread(header.data(), 1, header.size(), copy.get());
     const int64_t length = LengthOf(copy.get());
     const auto expected = InflatedCopyStamp::OfArchive(archivePath, static_cast<uint64_t>(std::max<int64_t>(length, 0)));
@@ -64,7 +64,7 @@ CopyState CheckCopy(const std::string& copyPath, const std::string& archivePath)
 
 }  // namespace
 
-static_assert(InflatedCopyStamp::kMagicSize + 12 == ExternalImageManager::kInflatedHeaderSize);
+static_assert(InflatedCopyStamp::kMagicSize + 12 == ImageArchiveFormat::kInflatedHeaderSize);
 
 std::optional<InflatedCopyStamp> InflatedCopyStamp::OfArchive(const std::string& archivePath, uint64_t copyLength) {
     FilePtr archive(std::fopen(archivePath.c_str(), "rb"));
@@ -84,7 +84,7 @@ std::optional<InflatedCopyStamp> InflatedCopyStamp::OfArchive(const std::string&
 }
 
 std::optional<InflatedCopyStamp> InflatedCopyStamp::Read(const unsigned char* header, size_t size) {
-    if (size < ExternalImageManager::kInflatedHeaderSize || std::memcmp(header, kMagic, kMagicSize) != 0) {
+    if (size < ImageArchiveFormat::kInflatedHeaderSize || std::memcmp(header, kMagic, kMagicSize) != 0) {
         return std::nullopt;
     }
     InflatedCopyStamp stamp;
@@ -94,8 +94,8 @@ std::optional<InflatedCopyStamp> InflatedCopyStamp::Read(const unsigned char* he
     return stamp;
 }
 
-std::array<unsigned char, 17> InflatedCopyStamp::Bytes() const {
-    std::array<unsigned char, 17> bytes{};
+std::array<unsigned char, ImageArchiveFormat::kInflatedHeaderSize> InflatedCopyStamp::Bytes() const {
+    std::array<unsigned char, ImageArchiveFormat::kInflatedHeaderSize> bytes{};
     std::memcpy(bytes.data(), kMagic, kMagicSize);
     PutU32(bytes.data() + kMagicSize, copyLength);
     PutU32(bytes.data() + kMagicSize + 4, archiveLength);
@@ -225,7 +225,7 @@ void ExternalImageManager::OpenFile(std::string_view path) {
         if (!InflateArchive(archivePath)) return;
         StopTiming(Phase::Process);
     }
-    if (!ReadIndex(kInflatedHeaderSize, "OpenFile", path)) return;
+    if (!ReadIndex(ImageArchiveFormat::kInflatedHeaderSize, "OpenFile", path)) return;
     if (copy != CopyState::Usable) {
         if (!WriteCopy(copyPath, archivePath)) {
             entries_.clear();
@@ -256,7 +256,7 @@ void ExternalImageManager::OpenFileUncompressed(std::string_view path) {
         return;
     }
     StopTiming(Phase::Read);
-    if (!ReadIndex(kPlainHeaderSize, "OpenFileUncompressed", path)) return;
+    if (!ReadIndex(ImageArchiveFormat::kPlainHeaderSize, "OpenFileUncompressed", path)) return;
     StopTiming(Phase::Process);
     openPath_ = archivePath;
     fileOpen_ = true;
@@ -327,8 +327,9 @@ const char* ReadImageHeader(MemoryFile& file, ImageHeader& header) {
     }
     header.width = fullWidth;
     header.height = fullHeight;
-    if (trimmed == 1 && (!file.ReadU32(header.x0) || !file.ReadU32(header.y0) || !file.ReadU32(header.width) ||
-                         !file.ReadU32(header.height))) {
+    if (trimmed == ImageArchiveFormat::kTrimmedImage &&
+        (!file.ReadU32(header.x0) || !file.ReadU32(header.y0) || !file.ReadU32(header.width) ||
+         !file.ReadU32(header.height))) {
         return "image size past the end";
     }
     if (header.width == 0 || header.height == 0) return "empty image";
