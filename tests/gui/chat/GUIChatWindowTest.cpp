@@ -18,7 +18,7 @@
 
 namespace {
 
-using guitest::PixelAt;
+using testsupport::PixelOf;
 
 // A chat window as the game builds it, at the top level under its name.
 class GUIChatWindowTest : public guitest::GUITest {
@@ -42,7 +42,7 @@ protected:
         int green = 0;
         for (int row = y; row < y + 16; ++row)
             for (int x = 0; x < window->GetWidth(); ++x) {
-                const guitest::Rgba p = PixelAt(*target, x, row);
+                const testsupport::Rgba p = PixelOf(*target, x, row);
                 green += p.g > 60 && p.r < 40 && p.b < 40;
             }
         return green;
@@ -89,8 +89,8 @@ TEST_F(GUIChatWindowTest, RenderingOnlyOnAChangeShowsWhatRenderingEveryFrameShow
         int differing = 0;
         for (int y = 0; y < 202; ++y)
             for (int x = 0; x < 600; ++x) {
-                const guitest::Rgba p = PixelAt(*a, x, y);
-                const guitest::Rgba q = PixelAt(*b, x, y);
+                const testsupport::Rgba p = PixelOf(*a, x, y);
+                const testsupport::Rgba q = PixelOf(*b, x, y);
                 differing += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
             }
         EXPECT_EQ(differing, 0) << what;
@@ -227,7 +227,7 @@ TEST_F(GUIChatWindowTest, NothingIsDrawnBeforeTheInputBoxIsBuilt) {
     target->Fill(50, 50, 50, 255);
     gm->SetClearScreen(false);
     gm->Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, 10, 10).r, 50);
+    EXPECT_EQ(PixelOf(*target, 10, 10).r, 50);
 }
 
 TEST_F(GUIChatWindowTest, AReceivedLineGoesOnlyToTheChatWindow) {
