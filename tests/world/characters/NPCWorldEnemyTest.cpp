@@ -297,11 +297,11 @@ TEST_F(WorldEnemyTest, ScriptFunctionLines) {
         {"NPC_WorldEnemy_SetRespawnTime(-5)", ""},
         {"NPC_WorldEnemy_SetMaxSpawns(0)", ""},
     };
-    for (const LineCase& c : cases) EXPECT_EQ(Lines(c.call), c.line) << c.call;
+    for (const LineCase& c : cases) EXPECT_EQ(RunCapturing(c.call), c.line) << c.call;
     EXPECT_EQ(enemy->GetMaxSpawns(), 0);
     EXPECT_EQ(enemy->GetRespawnTime(), 360);
     EXPECT_TRUE(enemy->GetMobs().empty());
-    ASSERT_EQ(Lines("NPC_WorldEnemy_SetRespawnTime(90) NPC_WorldEnemy_SetMaxSpawns(4.8)"), "");
+    ASSERT_EQ(RunCapturing("NPC_WorldEnemy_SetRespawnTime(90) NPC_WorldEnemy_SetMaxSpawns(4.8)"), "");
     EXPECT_EQ(enemy->GetRespawnTime(), 90);
     EXPECT_EQ(enemy->GetMaxSpawns(), 4);
 
@@ -317,13 +317,13 @@ TEST_F(WorldEnemyTest, ScriptFunctionLines) {
         {"NPC_WorldEnemy_AddMob('Metaform')", "NPC_WorldEnemy_AddMob: the active NPC is not a world enemy.\n"},
         {"NPC_WorldEnemy_Setup()", ""},
     };
-    for (const LineCase& c : plain) EXPECT_EQ(Lines(c.call), c.line) << c.call;
+    for (const LineCase& c : plain) EXPECT_EQ(RunCapturing(c.call), c.line) << c.call;
 
     // No active character: the entity manager's own line, nothing else.
     entities->SetActiveEntity(nullptr);
     for (const char* call : {"NPC_WorldEnemy_SetMaxSpawns(2)", "NPC_WorldEnemy_AddMob('Metaform')",
                              "NPC_WorldEnemy_Setup()"}) {
-        EXPECT_EQ(Lines(call), "EM::GetActiveNPC: Failed, rActiveEntity was NULL\n") << call;
+        EXPECT_EQ(RunCapturing(call), "EM::GetActiveNPC: Failed, rActiveEntity was NULL\n") << call;
     }
 }
 
@@ -331,7 +331,7 @@ TEST_F(WorldEnemyTest, TheFamilyRegistersThePlayersSetPositionAgain) {
     lua_pushnil(L);
     lua_setglobal(L, "Player_SetPosition");
     NPCWE_RegisterBindings(L);
-    ASSERT_EQ(Lines("Player_SetPosition(10, 20, -5)"), "");
+    ASSERT_EQ(RunCapturing("Player_SetPosition(10, 20, -5)"), "");
     EXPECT_DOUBLE_EQ(player->GetCoordinates().centreX, 10.0 + 48.0);
 }
 
@@ -339,8 +339,8 @@ TEST_F(WorldEnemyTest, TooManyMobsAreRefused) {
     Create("Metaform", 0, 0);
     std::string script;
     for (int i = 0; i < NPCWorldEnemy::kMaxMobs; ++i) script += "NPC_WorldEnemy_AddMob('Metaform')\n";
-    ASSERT_EQ(Lines(script), "");
-    EXPECT_EQ(Lines("NPC_WorldEnemy_AddMob('Metaform')"), "NPC_WorldEnemy_AddMob: too many monsters given.\n");
+    ASSERT_EQ(RunCapturing(script), "");
+    EXPECT_EQ(RunCapturing("NPC_WorldEnemy_AddMob('Metaform')"), "NPC_WorldEnemy_AddMob: too many monsters given.\n");
 }
 
 // ---- the enemies of a generated cave ----
