@@ -13,23 +13,18 @@
 // Run under a display (xvfb-run) to measure video bitmaps; without one the
 // figures are for memory bitmaps.
 
-#include "app/ScriptFamilies.h"
-#include "combat/CombatDoor.h"
 #include "combat/CombatGlobals.h"
 #include "combat/CombatManager.h"
 #include "combat/EnemyPrototype.h"
 #include "combat/GUICombatMessageWindow.h"
 #include "combat/PartyManager.h"
-#include "core/CoreDoor.h"
 #include "core/EngineGlobals.h"
 #include "core/PathManager.h"
 #include "core/script/LuaManager.h"
-#include "gui/GUIDoor.h"
 #include "gui/GUIManager.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DataLibrary.h"
-#include "resources/ResourcesDoor.h"
-#include "world/WorldDoor.h"
+#include "support/StartupSteps.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
@@ -81,26 +76,19 @@ struct BattleWorld {
         // The game's scripts and files are named relative to its folder.
         std::filesystem::current_path(VANTREL_GAME_DIR);
 
-        g.luaManager = g.Own(std::make_unique<LuaManager>(RegisterHostFamilies));
-        lua_State* L = g.luaManager->GetState();
-        RegisterScriptBindings(L);
-        Combat_RegisterBindings(L);
-        ResourcesDoor::CreateDataLibrary(g);
-        CoreDoor::CreatePathManager(g);
+        // The engine's own start-up steps, with the archive copies' folder
+        // (which Paths.lua files in the game) set before the image manager.
+        testsupport::RunStartupSteps(g, {"LuaManager", "RegisterScriptBindings", "DataLibrary", "PathManager"});
         g.pathManager->AddPath("Decompress", std::string(P_tmpdir) + "/vantrel-bench-");
-        ResourcesDoor::CreateImageManager(g);
-        CoreDoor::CreatePropertyManager(g);
-        WorldDoor::CreateAIManager(g);
-        CoreDoor::CreateKeyboardManager(g);
-        GUIDoor::CreateGUIManager(g);
-        CombatDoor::CreateCombatSystem(g);
+        testsupport::RunStartupSteps(g, {"ExternalImageManager", "PropertyManager", "AIManager", "KeyboardManager",
+                                         "GUIManager", "CombatSystem"});
 
-        luaL_dostring(L, kCatalogue);
+        luaL_dostring(g.luaManager->GetState(), kCatalogue);
         for (const char* script : {"Data/Scripts/Combat/Party.lua", "Data/Scripts/Combat/Enemies.lua",
                                    "Data/Scripts/Combat/BattleScreen.lua"}) {
             g.luaManager->ExecuteScript(script, -1);
         }
-        CombatDoor::LoadEnemies(g);
+        testsupport::RunStartupSteps(g, {"EnemyLibrary"});
 
         manager = CombatGlobals::Instance().combatManager;
         party = CombatGlobals::Instance().partyManager;

@@ -160,6 +160,8 @@ void EnterFirstMode(EngineGlobals& g) {
 
 }  // namespace
 
+std::span<const StartupStep> StartupSteps() { return kInitSteps; }
+
 void RegisterEventSources(ALLEGRO_EVENT_QUEUE* queue) {
     if (queue == nullptr) return;
     EngineGlobals& g = *EngineGlobals::Instance();

@@ -56,7 +56,7 @@ CheckedCopy CheckCopy(const std::string& copyPath, const std::string& archivePat
     result.file = OpenRegularFile(copyPath, FileAccess::ReadWrite, FileLinks::Refuse);
     if (!result.file) return result;
     std::FILE* copy = result.file.get();
-    std::array<unsigned char, ExternalImageManager::kInflatedHeaderSize> header{};
+    std::array<unsigned char, ImageArchiveFormat::kInflatedHeaderSize> header{};
     const size_t got = std::fread(header.data(), 1, header.size(), copy);
     const int64_t length = LengthOf(copy);
     const auto expected = InflatedCopyStamp::OfArchive(archivePath, static_cast<uint64_t>(std::max<int64_t>(length, 0)));
@@ -68,7 +68,7 @@ CheckedCopy CheckCopy(const std::string& copyPath, const std::string& archivePat
 
 }  // namespace
 
-static_assert(InflatedCopyStamp::kMagicSize + 12 == ExternalImageManager::kInflatedHeaderSize);
+static_assert(InflatedCopyStamp::kMagicSize + 12 == ImageArchiveFormat::kInflatedHeaderSize);
 
 std::optional<InflatedCopyStamp> InflatedCopyStamp::OfArchive(const std::string& archivePath, uint64_t copyLength) {
     FilePtr archive = OpenRegularFile(archivePath, FileAccess::Read, FileLinks::Follow);
@@ -88,7 +88,7 @@ std::optional<InflatedCopyStamp> InflatedCopyStamp::OfArchive(const std::string&
 }
 
 std::optional<InflatedCopyStamp> InflatedCopyStamp::Read(const unsigned char* header, size_t size) {
-    if (size < ExternalImageManager::kInflatedHeaderSize || std::memcmp(header, kMagic, kMagicSize) != 0) {
+    if (size < ImageArchiveFormat::kInflatedHeaderSize || std::memcmp(header, kMagic, kMagicSize) != 0) {
         return std::nullopt;
     }
     InflatedCopyStamp stamp;
@@ -98,8 +98,8 @@ std::optional<InflatedCopyStamp> InflatedCopyStamp::Read(const unsigned char* he
     return stamp;
 }
 
-std::array<unsigned char, 17> InflatedCopyStamp::Bytes() const {
-    std::array<unsigned char, 17> bytes{};
+std::array<unsigned char, ImageArchiveFormat::kInflatedHeaderSize> InflatedCopyStamp::Bytes() const {
+    std::array<unsigned char, ImageArchiveFormat::kInflatedHeaderSize> bytes{};
     std::memcpy(bytes.data(), kMagic, kMagicSize);
     PutU32(bytes.data() + kMagicSize, copyLength);
     PutU32(bytes.data() + kMagicSize + 4, archiveLength);
@@ -227,7 +227,7 @@ void ExternalImageManager::OpenFile(std::string_view path) {
         if (!InflateArchive(archivePath)) return;
         StopTiming(Phase::Process);
     }
-    if (!ReadIndex(kInflatedHeaderSize, "OpenFile", path)) return;
+    if (!ReadIndex(ImageArchiveFormat::kInflatedHeaderSize, "OpenFile", path)) return;
     if (copy != CopyState::Usable) {
         if (!WriteCopy(copyPath, archivePath)) {
             entries_.clear();
@@ -258,7 +258,7 @@ void ExternalImageManager::OpenFileUncompressed(std::string_view path) {
         return;
     }
     StopTiming(Phase::Read);
-    if (!ReadIndex(kPlainHeaderSize, "OpenFileUncompressed", path)) return;
+    if (!ReadIndex(ImageArchiveFormat::kPlainHeaderSize, "OpenFileUncompressed", path)) return;
     StopTiming(Phase::Process);
     openPath_ = archivePath;
     fileOpen_ = true;
@@ -329,8 +329,9 @@ const char* ReadImageHeader(MemoryFile& file, ImageHeader& header) {
     }
     header.width = fullWidth;
     header.height = fullHeight;
-    if (trimmed == 1 && (!file.ReadU32(header.x0) || !file.ReadU32(header.y0) || !file.ReadU32(header.width) ||
-                         !file.ReadU32(header.height))) {
+    if (trimmed == ImageArchiveFormat::kTrimmedImage &&
+        (!file.ReadU32(header.x0) || !file.ReadU32(header.y0) || !file.ReadU32(header.width) ||
+         !file.ReadU32(header.height))) {
         return "image size past the end";
     }
     if (header.width == 0 || header.height == 0) return "empty image";

@@ -7,6 +7,7 @@
 
 #include "resources/BitmapWrapper.h"
 #include "resources/ColorMatrix.h"
+#include "resources/ImageArchiveFormat.h"
 #include "resources/ImageAtlas.h"
 #include "resources/MemoryFile.h"
 
@@ -28,10 +29,6 @@ struct ImageArchiveEntry {
 
 class ExternalImageManager {
 public:
-    // Header bytes before the entry count: an inflated copy has 17, a plain
-    // archive file 19. They are written by the archive tool and never read.
-    static constexpr uint32_t kInflatedHeaderSize = 17;
-    static constexpr uint32_t kPlainHeaderSize = 19;
     // The most a compressed archive may inflate to: many times any archive of
     // the game. A stream that goes past it (a zlib bomb) is refused as
     // damaged as soon as it does, before it is all in memory.
@@ -146,6 +143,6 @@ struct InflatedCopyStamp {
     // The stamp a copy's header holds; nothing when it holds none.
     static std::optional<InflatedCopyStamp> Read(const unsigned char* header, size_t size);
     // The 17 header bytes.
-    std::array<unsigned char, 17> Bytes() const;
+    std::array<unsigned char, ImageArchiveFormat::kInflatedHeaderSize> Bytes() const;
     bool operator==(const InflatedCopyStamp&) const = default;
 };

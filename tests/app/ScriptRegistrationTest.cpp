@@ -1,23 +1,17 @@
 // Every script function of the game is registered by the start-up: the host
 // and its families, the bindings registered right after it, the combat
 // registrar, and the managers that register their own families as they are
-// made (here through the same front-door steps the engine's start-up runs),
-// with a defined map for the DefinedMap_ functions.
+// made (here by the engine's own start-up steps), with a defined map for the
+// DefinedMap_ functions.
 
-#include "app/ScriptFamilies.h"
-#include "combat/CombatDoor.h"
-#include "core/CoreDoor.h"
 #include "core/script/LuaManager.h"
-#include "gui/GUIDoor.h"
-#include "resources/ResourcesDoor.h"
+#include "support/StartupSteps.h"
 #include "support/TestSupport.h"
-#include "world/WorldDoor.h"
 #include "world/maps/DefinedMap.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-#include <memory>
 #include <set>
 #include <string>
 
@@ -46,22 +40,11 @@ TEST_F(ScriptRegistrationTest, TheStartUpRegistersAllTwoHundredAndSeventySixFunc
 
     EngineGlobals& g = *EngineGlobals::Instance();
     testsupport::OutputCapture quiet;  // the managers' own start-up lines
-    g.luaManager = g.Own(std::make_unique<LuaManager>(RegisterHostFamilies));
+    testsupport::RunStartupSteps(g, {"LuaManager", "RegisterScriptBindings", "DataLibrary", "PathManager",
+                                     "ExternalImageManager", "PropertyManager", "AIManager", "KeyboardManager",
+                                     "BackgroundManager", "TimerManager", "ShooterMinigameManager", "GUIManager",
+                                     "MapManager", "CombatSystem"});
     lua_State* L = g.luaManager->GetState();
-    RegisterScriptBindings(L);
-    Combat_RegisterBindings(L);
-    ResourcesDoor::CreateDataLibrary(g);
-    CoreDoor::CreatePathManager(g);
-    ResourcesDoor::CreateImageManager(g);
-    CoreDoor::CreatePropertyManager(g);
-    WorldDoor::CreateAIManager(g);
-    CoreDoor::CreateKeyboardManager(g);
-    WorldDoor::CreateBackgroundManager(g);
-    CoreDoor::CreateTimerManager(g);
-    WorldDoor::CreateShooterManager(g);
-    GUIDoor::CreateGUIManager(g);
-    WorldDoor::CreateMapManager(g);
-    CombatDoor::CreateCombatSystem(g);
     DefinedMap_RegisterBindings(L);
 
     std::set<std::string> registered;

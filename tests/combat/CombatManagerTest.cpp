@@ -283,7 +283,7 @@ TEST_F(CombatManagerTest, AFrameShowsTheFieldTheWindowsAndThePortraitOfTheMember
     auto target = BitmapWrapper::Create(800, 600, nullptr);
     manager->DrawInto(*target);
     const auto rgb = [&](int x, int y) {
-        const guitest::Rgba p = guitest::PixelAt(*target, x, y);
+        const testsupport::Rgba p = testsupport::PixelOf(*target, x, y);
         return std::vector<int>{p.r, p.g, p.b};
     };
     EXPECT_EQ(rgb(400, 300), (std::vector<int>{255, 0, 0})) << "no background: the red clear shows";
@@ -429,7 +429,7 @@ TEST_F(CombatManagerTest, LeavingHidesTheScreenAndLetsTheEnemiesGo) {
     auto target = BitmapWrapper::Create(8, 8, nullptr);
     target->Fill(0, 0, 255, 255);
     manager->DrawInto(*target);
-    EXPECT_EQ(guitest::PixelAt(*target, 1, 1).b, 255);
+    EXPECT_EQ(testsupport::PixelOf(*target, 1, 1).b, 255);
 }
 
 // ---- pages and the preload list ----

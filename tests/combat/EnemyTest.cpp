@@ -18,7 +18,6 @@
 namespace {
 
 using combattest::SeededDraw;
-using testsupport::OutputCapture;
 using Lines = std::vector<std::string>;
 
 MadeResource MakePrototype() {
@@ -39,12 +38,6 @@ protected:
         library->AddSection("Enemies");
         library->AddCatalogue("Enemies", "StratumZero");
         library->AddHeading("Enemies", "StratumZero", "Normal");
-    }
-
-    std::string RunCapturing(const std::string& source) {
-        OutputCapture capture;
-        EXPECT_TRUE(Run(source)) << source;
-        return capture.Stderr();
     }
 
     EnemyPrototype* Filed(const char* name) {

@@ -20,8 +20,6 @@
 
 namespace {
 
-using testsupport::OutputCapture;
-
 MadeResource MakeAnimation() {
     return MadeResource{ResourceRef::Of(new FieldSpriteanimation),
                         [](void* object) { delete static_cast<FieldSpriteanimation*>(object); }};
@@ -43,12 +41,6 @@ protected:
         for (const char* name : {"Stand0", "Stand1", "Swing0"}) {
             library->Register("Images", "Combat", "Frames", name, BitmapWrapper::Create(4, 4, nullptr));
         }
-    }
-
-    std::string RunCapturing(const std::string& source) {
-        OutputCapture capture;
-        EXPECT_TRUE(Run(source)) << source;
-        return capture.Stderr();
     }
 
     DataLibrary* library = nullptr;

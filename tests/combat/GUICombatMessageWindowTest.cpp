@@ -15,7 +15,7 @@
 namespace {
 
 using combattest::CombatTest;
-using guitest::PixelAt;
+using testsupport::PixelOf;
 
 class MessageWindowTest : public CombatTest {
 protected:
@@ -224,7 +224,7 @@ TEST_F(MessageWindowTest, TheNewestLineIsDrawnAtTheBottomInGold) {
     const auto goldIn = [&](int top) {
         for (int y = top; y < top + 16; ++y)
             for (int x = 16; x < 80; ++x) {
-                const guitest::Rgba p = PixelAt(*target, x, y);
+                const testsupport::Rgba p = PixelOf(*target, x, y);
                 if (p.r > 150 && p.g > 100 && p.b < 80) return true;
             }
         return false;
@@ -232,7 +232,7 @@ TEST_F(MessageWindowTest, TheNewestLineIsDrawnAtTheBottomInGold) {
     EXPECT_TRUE(goldIn(112)) << "the newest line";
     EXPECT_TRUE(goldIn(96)) << "the line before it";
     EXPECT_FALSE(goldIn(80));
-    const guitest::Rgba corner = PixelAt(*target, 700, 10);
+    const testsupport::Rgba corner = PixelOf(*target, 700, 10);
     EXPECT_EQ(corner.a, 255) << "the window is opaque black";
     EXPECT_EQ(corner.r, 0);
 }
@@ -250,7 +250,7 @@ TEST_F(MessageWindowTest, WithoutTheDialogueFontTheWindowIsMadeAndShowsNoText) {
     auto target = BitmapWrapper::Create(200, 136, nullptr);
     bare.Draw(target.get());
     for (int x = 0; x < 200; x += 3) {
-        EXPECT_EQ(PixelAt(*target, x, 120).r, 0) << x;
+        EXPECT_EQ(PixelOf(*target, x, 120).r, 0) << x;
     }
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 using combattest::BattleTest;
 using combattest::ButtonInteger;
-using guitest::PixelAt;
+using testsupport::PixelOf;
 using testsupport::OutputCapture;
 using Texts = std::vector<std::string>;
 
@@ -97,10 +97,10 @@ TEST_F(CombatWindowsTest, TheTargetWindowIsOpaqueBlackBehindItsButtons) {
     auto target = BitmapWrapper::Create(800, 600, nullptr);
     target->ClearToTransparent();
     Targets().Draw(target.get());
-    const guitest::Rgba edge = PixelAt(*target, 502, 431);
+    const testsupport::Rgba edge = PixelOf(*target, 502, 431);
     EXPECT_EQ(edge.a, 255);
     EXPECT_EQ(edge.r + edge.g + edge.b, 0);
-    const guitest::Rgba face = PixelAt(*target, 500 + 72, 429 + 8 + 15);
+    const testsupport::Rgba face = PixelOf(*target, 500 + 72, 429 + 8 + 15);
     EXPECT_GT(face.r + face.g + face.b, 0) << "a button";
 }
 
@@ -130,8 +130,8 @@ TEST_F(CombatWindowsTest, TheTargetWindowShowsTheSamePixelsWhenOnlyChangesAreRen
         int differing = 0;
         for (int py = 400; py < 600; ++py)
             for (int px = 480; px < 800; ++px) {
-                const guitest::Rgba p = PixelAt(*tracked, px, py);
-                const guitest::Rgba q = PixelAt(*fresh, px, py);
+                const testsupport::Rgba p = PixelOf(*tracked, px, py);
+                const testsupport::Rgba q = PixelOf(*fresh, px, py);
                 differing += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
             }
         EXPECT_EQ(differing, 0) << what;
@@ -185,7 +185,7 @@ TEST_F(CombatWindowsTest, APanelDrawsItsBaseImageOnlyWhileOneIsSet) {
         target->Fill(0, 0, 255, 255);
         panel->DrawBaseImage();
         panel->Draw(target.get());
-        return PixelAt(*target, 50, 160);
+        return PixelOf(*target, 50, 160);
     };
     GUICombatCharDisplay::ClearBaseImage();
     EXPECT_EQ(drawn().b, 255) << "without a base image nothing covers the field";
@@ -193,7 +193,7 @@ TEST_F(CombatWindowsTest, APanelDrawsItsBaseImageOnlyWhileOneIsSet) {
     FileCombatImage("Panel", 113, 66);
     ASSERT_TRUE(Run(R"(GUICCD_SetBaseImage("Images", "GUI", "Combat", "Panel"))"));
     EXPECT_NE(GUICombatCharDisplay::GetBaseImage(), nullptr);
-    const guitest::Rgba panelPixel = drawn();
+    const testsupport::Rgba panelPixel = drawn();
     EXPECT_EQ((std::vector<int>{panelPixel.r, panelPixel.g, panelPixel.b}), (std::vector<int>{120, 80, 160}));
 
     // A path that holds no image leaves the panels without one.
@@ -219,7 +219,7 @@ TEST_F(CombatWindowsTest, AMembersPanelShowsItsNameAndHP) {
     panel->Draw(target.get());
     int dark = 0;
     for (int y = 212 + 19; y < 212 + 35; ++y)
-        for (int x = 3; x < 60; ++x) dark += PixelAt(*target, x, y).r < 60 ? 1 : 0;
+        for (int x = 3; x < 60; ++x) dark += PixelOf(*target, x, y).r < 60 ? 1 : 0;
     EXPECT_GT(dark, 20) << "black text on the panel";
 }
 

@@ -21,15 +21,10 @@ using Lines = std::vector<std::string>;
 
 class PartyBindingsTest : public CombatTest {
 protected:
-    std::string RunCaptured(const std::string& source) {
-        testsupport::OutputCapture capture;
-        EXPECT_TRUE(Run(source)) << source;
-        return capture.Stderr();
-    }
 };
 
 TEST_F(PartyBindingsTest, APartyScriptBuildsItsMembers) {
-    EXPECT_EQ(RunCaptured(R"(
+    EXPECT_EQ(RunCapturing(R"(
         PartyManager_AddCharacter("Marzipel")
         Character_SetBasicProperties(80.9, 3, 9, 7.5, 5, 5, 6, -5.9)
         Character_SetAttackAnimProperties(3, 7, 4, 1, 2)
@@ -53,7 +48,7 @@ TEST_F(PartyBindingsTest, APartyScriptBuildsItsMembers) {
     EXPECT_EQ(solvane.GetTicksPerFrame(), 5);
     EXPECT_EQ(party->GetActiveCharacter(), party->GetAt(2));
 
-    EXPECT_EQ(RunCaptured(R"(
+    EXPECT_EQ(RunCapturing(R"(
         PartyManager_DelCharacter("Solvane", 0)
         PartyManager_DelCharacter(nil, 0)
         PartyManager_RestoreParty()
@@ -61,7 +56,7 @@ TEST_F(PartyBindingsTest, APartyScriptBuildsItsMembers) {
               "");
     EXPECT_EQ(party->GetCount(), 2);
     EXPECT_EQ(party->GetAt(1)->GetName(), "Ismeth");
-    EXPECT_EQ(RunCaptured("PartyManager_ClearParty()"), "");
+    EXPECT_EQ(RunCapturing("PartyManager_ClearParty()"), "");
     EXPECT_EQ(party->GetCount(), 0);
 }
 
@@ -79,7 +74,7 @@ TEST_F(PartyBindingsTest, WrongCallsPrintTheirLines) {
         {"Character_GetMoveData()", "Character_GetMoveData:  Failed, no Character is Active\n"},
         {"Character_SetUIPortrait('a', 'b', 'c', 'd')", "Character_SetUIPortrait:  Failed, no Character is Active\n"},
     };
-    for (const Row& row : noActive) EXPECT_EQ(RunCaptured(row.call), row.line) << row.call;
+    for (const Row& row : noActive) EXPECT_EQ(RunCapturing(row.call), row.line) << row.call;
 
     Add("Corrabel");
     const Row counts[] = {
@@ -94,9 +89,9 @@ TEST_F(PartyBindingsTest, WrongCallsPrintTheirLines) {
         {"Character_SetUIPortrait('a', 'b', 'c')", "Character_SetUIPortrait:  Failed, invalid argument list\n"},
         {"Character_SetUIPortrait('a', 'b', 'c', nil)", "Character_SetUIPortrait:  Failed, invalid argument list\n"},
     };
-    for (const Row& row : counts) EXPECT_EQ(RunCaptured(row.call), row.line) << row.call;
+    for (const Row& row : counts) EXPECT_EQ(RunCapturing(row.call), row.line) << row.call;
     EXPECT_EQ(party->GetCount(), 1) << "a wrong call removes nobody";
-    EXPECT_EQ(RunCaptured("PartyManager_ClearParty(1, 2, 3)"), "") << "counts are not tested";
+    EXPECT_EQ(RunCapturing("PartyManager_ClearParty(1, 2, 3)"), "") << "counts are not tested";
 }
 
 TEST_F(PartyBindingsTest, PortraitsComeFromTheCatalogue) {
@@ -110,7 +105,7 @@ TEST_F(PartyBindingsTest, PortraitsComeFromTheCatalogue) {
     const BitmapWrapper* portrait =
         library.Register("Images", "Combat", "Portraits", "Kit", BitmapWrapper::Create(20, 10, nullptr));
     Character& member = Add("Wenmira");
-    EXPECT_EQ(RunCaptured("Character_SetUIPortrait('Images', 'Combat', 'Portraits', 'Kit')"), "");
+    EXPECT_EQ(RunCapturing("Character_SetUIPortrait('Images', 'Combat', 'Portraits', 'Kit')"), "");
     EXPECT_EQ(member.GetUIPortrait(), portrait);
 
     auto target = BitmapWrapper::Create(40, 40, nullptr);
@@ -122,11 +117,11 @@ TEST_F(PartyBindingsTest, PortraitsComeFromTheCatalogue) {
     // portrait kept.
     TextureFileRecord texture{"Data/Grass.sif"};
     library.Register("Images", "Combat", "Portraits", "Texture", &texture);
-    EXPECT_EQ(RunCaptured("Character_SetUIPortrait('Images', 'Combat', 'Portraits', 'Texture')"),
+    EXPECT_EQ(RunCapturing("Character_SetUIPortrait('Images', 'Combat', 'Portraits', 'Texture')"),
               "Character_SetUIPortrait:  Failed, active object is not a BitmapWrapper\n");
     EXPECT_EQ(member.GetUIPortrait(), portrait);
 
-    EXPECT_EQ(RunCaptured("Character_SetUIPortrait('Images', 'Combat', 'Portraits', 'Nobody')"),
+    EXPECT_EQ(RunCapturing("Character_SetUIPortrait('Images', 'Combat', 'Portraits', 'Nobody')"),
               "DataLibrary:  Warning, Root/Images/Combat/Portraits/Nobody does not exist\n");
     EXPECT_EQ(member.GetUIPortrait(), nullptr);
 }
@@ -174,7 +169,7 @@ TEST_F(PartyBindingsTest, TheLeapScriptPlansTheLeapOfTheCombatantWhoseScriptRuns
     EXPECT_EQ(steps[3 + 3 * 24], "move 250 330 10");
 
     // Outside a leap the slots are gone: the function does nothing.
-    EXPECT_EQ(RunCaptured("Character_SetFrameWrapperSlot(0, 1, 2, 3, 4)"), "");
+    EXPECT_EQ(RunCapturing("Character_SetFrameWrapperSlot(0, 1, 2, 3, 4)"), "");
 }
 
 TEST_F(PartyBindingsTest, LeapStepsOutsideTheLeapAreRefused) {

@@ -67,18 +67,12 @@ protected:
         paths = g().pathManager = g().Own(std::make_unique<PathManager>(L));
     }
 
-    std::string RunCaptured(const std::string& source) {
-        testsupport::OutputCapture capture;
-        EXPECT_TRUE(Run(source)) << source;
-        return capture.Stderr();
-    }
-
     PathManager* paths = nullptr;
 };
 
 TEST_F(PathBindingsTest, ConstructorRegistersTheFunctionsScriptsUse) {
     g().localPath = "/game/";
-    const std::string err = RunCaptured(R"(
+    const std::string err = RunCapturing(R"(
         before = Path_GetPath("Root")
         Path_SetRootToLocal()
         Path_AddPathFromRoot("Maps", "Data/Maps/")
@@ -115,7 +109,7 @@ TEST_F(PathBindingsTest, MissingNamesAndWrongListsPrintTheirLines) {
         {"Path_SetPath('Nowhere', 'x/')", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RunCaptured(std::string("results = select('#', ") + c.call + ")"), c.line) << c.call;
+        EXPECT_EQ(RunCapturing(std::string("results = select('#', ") + c.call + ")"), c.line) << c.call;
         EXPECT_EQ(Number("results"), 0) << c.call;
     }
     EXPECT_EQ(paths->GetPath("Nowhere"), nullptr);
@@ -125,8 +119,8 @@ TEST_F(PathBindingsTest, MissingNamesAndWrongListsPrintTheirLines) {
 TEST_F(PathBindingsTest, WithoutPathManagerFunctionsFailCleanly) {
     g().Destroy(paths);
     g().pathManager = nullptr;
-    EXPECT_EQ(RunCaptured("Path_AddPath('Maps', 'Data/Maps/') r = select('#', Path_GetPath('Root')) "
-                          "Path_SetRootToLocal()"),
+    EXPECT_EQ(RunCapturing("Path_AddPath('Maps', 'Data/Maps/') r = select('#', Path_GetPath('Root')) "
+                           "Path_SetRootToLocal()"),
               "Path AddPath:  Failed, invalid argument list\n"
               "Path GetPath:  Failed, invalid argument list\n"
               "Path SetRootToLocal:  Failed, invalid argument list\n");

@@ -48,24 +48,18 @@ protected:
         timers = g().timerManager = g().Own(std::make_unique<TimerManager>(L));
     }
 
-    std::string RunCaptured(const std::string& source) {
-        testsupport::OutputCapture capture;
-        EXPECT_TRUE(Run(source)) << source;
-        return capture.Stderr();
-    }
-
     TimerManager* timers = nullptr;
 };
 
 TEST_F(TimerBindingsTest, ScriptsAddReadAndDeleteTimers) {
-    EXPECT_EQ(RunCaptured(R"(
+    EXPECT_EQ(RunCapturing(R"(
         a = select('#', TimerManager_AddTimer("t", 5.9))
         TimerManager_AddTimer("neg", -3.9)
     )"),
               "");
     EXPECT_EQ(Number("a"), 0);
     for (int tick = 0; tick < 3; ++tick) timers->TickAll();
-    EXPECT_EQ(RunCaptured(R"(
+    EXPECT_EQ(RunCapturing(R"(
         t = TimerManager_GetTimer("t")
         neg = TimerManager_GetTimer("neg")
         TimerManager_DelTimer("t")
@@ -91,7 +85,7 @@ TEST_F(TimerBindingsTest, WrongListsPrintTheirLines) {
         {"TimerManager_DelTimer({})", "TimerManager DelTimer:  Failed, invalid argument list\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RunCaptured(std::string("results = select('#', ") + c.call + ")"), c.line) << c.call;
+        EXPECT_EQ(RunCapturing(std::string("results = select('#', ") + c.call + ")"), c.line) << c.call;
         EXPECT_EQ(Number("results"), 0) << c.call;
     }
 }
@@ -99,7 +93,7 @@ TEST_F(TimerBindingsTest, WrongListsPrintTheirLines) {
 TEST_F(TimerBindingsTest, WithoutTimerManagerFunctionsFailCleanly) {
     g().Destroy(timers);
     g().timerManager = nullptr;
-    EXPECT_EQ(RunCaptured("TimerManager_AddTimer('t', 1) r = select('#', TimerManager_GetTimer('t'))"),
+    EXPECT_EQ(RunCapturing("TimerManager_AddTimer('t', 1) r = select('#', TimerManager_GetTimer('t'))"),
               "TimerManager AddTimer:  Failed, invalid argument list\n"
               "TimerManager GetTimer:  Failed, invalid argument list\n");
     EXPECT_EQ(Number("r"), 0);

@@ -158,11 +158,7 @@ protected:
     }
 
     // Runs one call and returns what it wrote to standard error.
-    std::string Call(const std::string& name, const std::string& args) {
-        testsupport::OutputCapture capture;
-        EXPECT_TRUE(Run(name + "(" + args + ")"));
-        return capture.Stderr();
-    }
+    std::string Call(const std::string& name, const std::string& args) { return RunCapturing(name + "(" + args + ")"); }
     // A fresh top-level object of the type becomes the active object.
     GUIBaseObject* Activate(uint32_t type, const char* name = "Obj") {
         gm->ResetActiveList();
@@ -211,22 +207,18 @@ TEST_F(GUIBindingsTest, WithoutAGUIManagerFunctionsFailWithTheirLine) {
 
 TEST_F(GUIBindingsTest, AScriptBuildsAWindowWithAButtonThatRunsAScript) {
     dir.Write("clicked.lua", "CLICKED = GetScriptCode()\n");
-    const std::string err = [&] {
-        testsupport::OutputCapture capture;
-        EXPECT_TRUE(Run(R"(
-            GUI_SetActiveObjectList("Base")
-            GUIOL_AddObject("Win", "GUIWindow")
-            GUIG_SetDimensions(100, 100, 200, 100)
-            GUIW_SetBackgroundColor(300, 0, 0)
-            GUI_SetActiveObjectAndListFromBase("Win")
-            GUIOL_AddObject("Btn", "GUIButton")
-            GUIG_SetDimensions(10, 10, 80, 20)
-            GUIB_SetScriptData(DIR .. "clicked.lua", 7)
-            GUIOL_AddObject("Caption", "GUITextLine")
-            GUIT_SetString("Hello")
-        )"));
-        return capture.Stderr();
-    }();
+    const std::string err = RunCapturing(R"(
+        GUI_SetActiveObjectList("Base")
+        GUIOL_AddObject("Win", "GUIWindow")
+        GUIG_SetDimensions(100, 100, 200, 100)
+        GUIW_SetBackgroundColor(300, 0, 0)
+        GUI_SetActiveObjectAndListFromBase("Win")
+        GUIOL_AddObject("Btn", "GUIButton")
+        GUIG_SetDimensions(10, 10, 80, 20)
+        GUIB_SetScriptData(DIR .. "clicked.lua", 7)
+        GUIOL_AddObject("Caption", "GUITextLine")
+        GUIT_SetString("Hello")
+    )");
     EXPECT_EQ(err, "");
     auto* window = static_cast<GUIWindow*>(gm->FindObject("Win"));
     ASSERT_NE(window, nullptr);

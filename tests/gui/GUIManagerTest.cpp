@@ -15,7 +15,7 @@
 namespace {
 
 using guitest::GUITest;
-using guitest::PixelAt;
+using testsupport::PixelOf;
 
 // Records, in one shared log, which object saw which event; a taker takes
 // the button events that hit it.
@@ -284,14 +284,14 @@ TEST_F(GUITest, DrawPutsTheFrontWindowOnTopAndClearsFirst) {
     auto target = BitmapWrapper::Create(20, 20, nullptr);
     target->Fill(0, 255, 0, 255);
     gm->Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, 2, 2).r, 255);
-    EXPECT_EQ(PixelAt(*target, 7, 2).b, 255);
-    EXPECT_EQ(PixelAt(*target, 18, 18).g, 0) << "cleared to black first";
+    EXPECT_EQ(PixelOf(*target, 2, 2).r, 255);
+    EXPECT_EQ(PixelOf(*target, 7, 2).b, 255);
+    EXPECT_EQ(PixelOf(*target, 18, 18).g, 0) << "cleared to black first";
 
     gm->SetClearScreen(false);
     target->Fill(0, 255, 0, 255);
     gm->Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, 18, 18).g, 255);
+    EXPECT_EQ(PixelOf(*target, 18, 18).g, 255);
 }
 
 // A filled window over the whole screen hides everything behind it: what is

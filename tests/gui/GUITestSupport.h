@@ -10,6 +10,7 @@
 #include "resources/BitmapWrapper.h"
 #include "resources/DataLibrary.h"
 #include "support/GUIWorld.h"
+#include "support/Pixels.h"
 #include "support/ScriptTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -64,16 +65,6 @@ inline void FileWidgetPictures(DataLibrary& library) {
          {"ButtonOptn0", "ButtonOptn1", "ButtonOptn2", "ButtonExit0", "ButtonExit1", "ButtonExit2"}) {
         file("Buttons", name, 80, 80, 160, 29);
     }
-}
-
-// Pixel components as bytes.
-struct Rgba {
-    unsigned char r, g, b, a;
-};
-inline Rgba PixelAt(const BitmapWrapper& image, int x, int y) {
-    Rgba p{};
-    al_unmap_rgba(al_get_pixel(image.GetBitmap(), x, y), &p.r, &p.g, &p.b, &p.a);
-    return p;
 }
 
 class GUITest : public testsupport::EngineTest {

@@ -16,7 +16,7 @@
 
 namespace {
 
-using guitest::PixelAt;
+using testsupport::PixelOf;
 
 class GameWindowsTest : public guitest::GUITest {
 protected:
@@ -225,8 +225,8 @@ TEST_F(GameWindowsTest, TheTitleScreenShowsItsBackgroundAndIsBuiltOnce) {
               image->GetImage());
     auto target = BitmapWrapper::Create(800, 600, nullptr);
     gm->Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, 5, 5).b, guitest::GameFolder::kBackground.b);
-    EXPECT_EQ(PixelAt(*target, 100, 100).b, 0) << "black beyond the picture";
+    EXPECT_EQ(PixelOf(*target, 5, 5).b, guitest::GameFolder::kBackground.b);
+    EXPECT_EQ(PixelOf(*target, 100, 100).b, 0) << "black beyond the picture";
     EXPECT_FALSE(g().imageManager->IsFileOpen());
 }
 

@@ -9,7 +9,7 @@
 namespace {
 
 using guitest::GUIScriptTest;
-using guitest::PixelAt;
+using testsupport::PixelOf;
 
 // Where Welcome.lua puts the window.
 constexpr int kWindowX = 472;
@@ -56,12 +56,12 @@ TEST_F(WelcomeWindowTest, TheCheckBoxSaysWhichWayItIs) {
     const int faceX = kWindowX + 20 + 10;
     const int faceY = kWindowY + 130 + 10;
     gm->Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, faceX, faceY).g, 200);
+    EXPECT_EQ(PixelOf(*target, faceX, faceY).g, 200);
 
     ClickAt(static_cast<float>(faceX), static_cast<float>(faceY));
     EXPECT_EQ(TextOf("WelcomeCheckLabel"), "Hints: off");
     gm->Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, faceX, faceY).g, 120);
+    EXPECT_EQ(PixelOf(*target, faceX, faceY).g, 120);
 
     ClickAt(static_cast<float>(faceX), static_cast<float>(faceY));
     EXPECT_EQ(TextOf("WelcomeCheckLabel"), "Hints: on");

@@ -1,7 +1,7 @@
 #include "net/NetworkManager.h"
 
 #include "core/Clock.h"
-#include "support/RelayServer.h"
+#include "relay/RelayServer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "net/ChatPacket.h"
 #include "platform/EnetHandles.h"
-#include "support/RelayServer.h"
+#include "relay/RelayServer.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

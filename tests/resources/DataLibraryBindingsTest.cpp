@@ -16,8 +16,6 @@
 
 namespace {
 
-using testsupport::OutputCapture;
-
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // The sound side as the registrations see it: a recording audio layer and a
@@ -82,13 +80,6 @@ protected:
         library->AddSection("Images");
         library->AddCatalogue("Images", "GUI");
         library->AddHeading("Images", "GUI", "Windows");
-    }
-
-    // Runs the script and returns what it printed on standard error.
-    std::string RunCapturing(const std::string& source) {
-        OutputCapture capture;
-        EXPECT_TRUE(Run(source)) << source;
-        return capture.Stderr();
     }
 
     int WindowsCount() {

@@ -15,8 +15,6 @@
 
 namespace {
 
-using testsupport::OutputCapture;
-
 class SoundBindingsTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
@@ -33,12 +31,6 @@ protected:
         ASSERT_EQ(RunCapturing("DL_AddSection('Sounds') DL_AddCatalogue('Sounds', 'Music') "
                                "DL_AddHeading('Sounds', 'Music', 'Ambient')"),
                   "");
-    }
-
-    std::string RunCapturing(const std::string& source) {
-        OutputCapture capture;
-        EXPECT_TRUE(Run(source)) << source;
-        return capture.Stderr();
     }
 
     AudioEntry* RegisterTheme() {

@@ -12,7 +12,7 @@
 namespace testsupport {
 
 struct Rgba {
-    int r, g, b, a;
+    int r = 0, g = 0, b = 0, a = 0;
     bool operator==(const Rgba&) const = default;
 };
 

@@ -22,6 +22,15 @@ bool ScriptTest::RunFile(const std::string& relative, const std::string& source,
 
 bool ScriptTest::Run(const std::string& source, int code) { return RunFile("chunk.lua", source, code); }
 
+std::string ScriptTest::RunCapturing(const std::string& source) {
+    OutputCapture capture;
+    const bool ran = Run(source);
+    // The capture ends first, so that a failure is reported where it is seen.
+    std::string err = capture.Stderr();
+    EXPECT_TRUE(ran) << source << "\n" << err;
+    return err;
+}
+
 double ScriptTest::Number(const char* name) {
     lua_getfield(L, LUA_GLOBALSINDEX, name);
     const double value = lua_tonumber(L, -1);

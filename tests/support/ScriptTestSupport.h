@@ -20,6 +20,9 @@ protected:
     bool RunFile(const std::string& relative, const std::string& source, int code = -1);
     // Runs source as a script file of its own.
     bool Run(const std::string& source, int code = -1);
+    // Runs source as Run does, expecting it to run to its end, and returns
+    // what it wrote to standard error.
+    std::string RunCapturing(const std::string& source);
 
     // Globals after a run.
     double Number(const char* name);

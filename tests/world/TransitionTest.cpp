@@ -277,7 +277,7 @@ TEST_F(TransitionTest, TheFadeOutDrawsTheCaptureDarkeningToBlack) {
 
     Transition transition(nullptr);
     transition.DrawInto(*screen);  // before the first tick: black, no capture yet
-    EXPECT_EQ(maptest::PixelAt(screen->GetBitmap(), 1, 1), (maptest::Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(testsupport::PixelAt(screen->GetBitmap(), 1, 1), (testsupport::Rgba{0, 0, 0, 255}));
     EXPECT_FALSE(display.IsCaptureTaken());
 
     struct Step {
@@ -290,7 +290,7 @@ TEST_F(TransitionTest, TheFadeOutDrawsTheCaptureDarkeningToBlack) {
         for (; done < step.ticks; ++done) transition.Update();
         transition.DrawInto(*screen);
         EXPECT_TRUE(display.IsCaptureTaken());
-        const maptest::Rgba pixel = maptest::PixelAt(screen->GetBitmap(), 1, 1);
+        const testsupport::Rgba pixel = testsupport::PixelAt(screen->GetBitmap(), 1, 1);
         EXPECT_NEAR(pixel.r, step.red, 1) << step.ticks;
         EXPECT_EQ(pixel.g, 0);
         EXPECT_EQ(pixel.a, 255);

@@ -69,7 +69,7 @@ std::vector<uint8_t> ImageRecord(const Image& image, bool trim) {
     record.reserve(25 + static_cast<size_t>(visible.width) * visible.height * 4);
     PutU32(record, image.width);
     PutU32(record, image.height);
-    record.push_back(trimmed ? 1 : 0);
+    record.push_back(trimmed ? ImageArchiveFormat::kTrimmedImage : 0);
     if (trimmed) {
         PutU32(record, visible.x);
         PutU32(record, visible.y);

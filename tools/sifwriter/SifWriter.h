@@ -4,6 +4,8 @@
 // stream. Used by the archive tool, by the build for the demo game's archives
 // and by the tests and fuzzers for fixtures, valid and damaged.
 
+#include "resources/ImageArchiveFormat.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,8 +42,9 @@ enum class Form {
     Plain,       // the body itself with a 19-byte header
 };
 
-constexpr uint32_t kCompressedHeaderSize = 17;
-constexpr uint32_t kPlainHeaderSize = 19;
+// The header sizes are the engine's own (resources/ImageArchiveFormat.h).
+constexpr uint32_t kCompressedHeaderSize = ImageArchiveFormat::kInflatedHeaderSize;
+constexpr uint32_t kPlainHeaderSize = ImageArchiveFormat::kPlainHeaderSize;
 
 uint32_t HeaderSizeOf(Form form);
 

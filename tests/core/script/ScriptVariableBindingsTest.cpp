@@ -18,18 +18,11 @@ protected:
         globals = g().globalVariables = g().Own(std::make_unique<ScriptVariableList>());
     }
 
-    // Runs a script and returns what it wrote to standard error.
-    std::string RunCaptured(const std::string& source) {
-        testsupport::OutputCapture capture;
-        EXPECT_TRUE(Run(source)) << source;
-        return capture.Stderr();
-    }
-
     ScriptVariableList* globals = nullptr;
 };
 
 TEST_F(ScriptVariableBindingsTest, GlobalFamilyKeepsNumbersAndTexts) {
-    const std::string err = RunCaptured(R"(
+    const std::string err = RunCapturing(R"(
         added = Global_AddScriptVariableI("n", 2.7)
         Global_AddScriptVariableI("m", -2.7)
         Global_AddScriptVariableA("who", "Marzipel")
@@ -56,7 +49,7 @@ TEST_F(ScriptVariableBindingsTest, GlobalFamilyKeepsNumbersAndTexts) {
 }
 
 TEST_F(ScriptVariableBindingsTest, GlobalSetAndDeleteAnswerOneEvenWhenMissing) {
-    const std::string err = RunCaptured(R"(
+    const std::string err = RunCapturing(R"(
         Global_AddScriptVariableI("x", 1)
         Global_AddScriptVariableI("x", 2)
         setText = Global_SetScriptVariableA("x", "now text")
@@ -77,7 +70,7 @@ TEST_F(ScriptVariableBindingsTest, GlobalSetAndDeleteAnswerOneEvenWhenMissing) {
 }
 
 TEST_F(ScriptVariableBindingsTest, ArgumentsKeepLuaConversions) {
-    EXPECT_EQ(RunCaptured(R"(
+    EXPECT_EQ(RunCapturing(R"(
         Global_AddScriptVariableI("fromText", "5.9")
         Global_AddScriptVariableI("notANumber", "abc")
         Global_AddScriptVariableA("fromNumber", 12)
@@ -128,7 +121,7 @@ std::vector<FailureCase> FailureCases() {
 TEST_F(ScriptVariableBindingsTest, FailuresPrintTheirLineAndReturnNothing) {
     globals->AddString("x", "kept");
     for (const FailureCase& c : FailureCases()) {
-        const std::string err = RunCaptured("results = select('#', " + c.call + ")");
+        const std::string err = RunCapturing("results = select('#', " + c.call + ")");
         EXPECT_EQ(err, c.line) << c.call;
         EXPECT_EQ(Number("results"), 0) << c.call;
     }
@@ -140,7 +133,7 @@ TEST_F(ScriptVariableBindingsTest, FailuresPrintTheirLineAndReturnNothing) {
 TEST_F(ScriptVariableBindingsTest, GlobalFamilyWithoutStoreFailsCleanly) {
     g().Destroy(globals);
     g().globalVariables = nullptr;
-    const std::string err = RunCaptured(R"(
+    const std::string err = RunCapturing(R"(
         a = select('#', Global_AddScriptVariableI("n", 1))
         b = select('#', Global_GetScriptVariableA("n"))
     )");
@@ -163,7 +156,7 @@ TEST_F(ScriptVariableBindingsTest, CharacterAndEnvironmentStoresComeFromTheInsta
     g_environmentStore = &environment;
     const ScriptVariableOwners earlier = SetScriptVariableOwners(
         {[] { return g_characterStore; }, [] { return g_environmentStore; }});
-    EXPECT_EQ(RunCaptured(R"(
+    EXPECT_EQ(RunCapturing(R"(
         NPC_AddScriptVariableI("mood", 3)
         Env_AddScriptVariableA("weather", "rain")
         mood = NPC_GetScriptVariableI("mood")
@@ -174,7 +167,7 @@ TEST_F(ScriptVariableBindingsTest, CharacterAndEnvironmentStoresComeFromTheInsta
     EXPECT_EQ(*environment.GetString("weather"), "rain");
 
     SetScriptVariableOwners({});
-    EXPECT_EQ(RunCaptured("NPC_GetScriptVariableI('mood', 1)\nEnv_GetScriptVariableI('weather')\n"),
+    EXPECT_EQ(RunCapturing("NPC_GetScriptVariableI('mood', 1)\nEnv_GetScriptVariableI('weather')\n"),
               "NPC GetScriptVariableI:  Failed, Active NPC not set\n"
               "Env GetScriptVariableI:  Failed, invalid argument list\n");
     SetScriptVariableOwners(earlier);

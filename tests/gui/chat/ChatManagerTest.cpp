@@ -19,12 +19,6 @@ protected:
         gm->ResetActiveList();
     }
 
-    std::string Call(const std::string& script) {
-        testsupport::OutputCapture capture;
-        EXPECT_TRUE(Run(script));
-        return capture.Stderr();
-    }
-
     ChatManager* chat = nullptr;
 };
 
@@ -71,7 +65,7 @@ TEST_F(ChatManagerTest, WatchPropertyLinksOnlyAnInputBox) {
         {"ChatManager_WatchProperty('Nobody')", "", nullptr},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Call(c.script), c.line) << c.script;
+        EXPECT_EQ(RunCapturing(c.script), c.line) << c.script;
         EXPECT_EQ(chat->GetWatchedBox(), c.watched) << c.script;
     }
 }
@@ -79,10 +73,12 @@ TEST_F(ChatManagerTest, WatchPropertyLinksOnlyAnInputBox) {
 TEST_F(ChatManagerTest, WatchPropertyBeforeTheManagersExistSaysSo) {
     g().Destroy(g().chatManager);
     ASSERT_EQ(g().chatManager, nullptr);
-    EXPECT_EQ(Call("ChatManager_WatchProperty('Box')"), "ChatManager WatchProperty:  Failed, invalid argument list\n");
+    EXPECT_EQ(RunCapturing("ChatManager_WatchProperty('Box')"),
+              "ChatManager WatchProperty:  Failed, invalid argument list\n");
     GUIDoor::CreateChatManager(g());
     g().Destroy(g().guiManager);
-    EXPECT_EQ(Call("ChatManager_WatchProperty('Box')"), "ChatManager WatchProperty:  Failed, invalid argument list\n");
+    EXPECT_EQ(RunCapturing("ChatManager_WatchProperty('Box')"),
+              "ChatManager WatchProperty:  Failed, invalid argument list\n");
 }
 
 TEST_F(ChatManagerTest, ADestroyedBoxIsNoLongerWatched) {

@@ -6,8 +6,8 @@
 #include "gui/widgets/GUITextLine.h"
 #include "gui/widgets/GUIWindow.h"
 #include "net/NetworkManager.h"
+#include "relay/RelayServer.h"
 #include "support/Pixels.h"
-#include "support/RelayServer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 
 namespace {
 
-using guitest::PixelAt;
+using testsupport::PixelOf;
 
 // A chat window as the game builds it, at the top level under its name.
 class GUIChatWindowTest : public guitest::GUITest {
@@ -43,7 +43,7 @@ protected:
         int green = 0;
         for (int row = y; row < y + 16; ++row)
             for (int x = 0; x < window->GetWidth(); ++x) {
-                const guitest::Rgba p = PixelAt(*target, x, row);
+                const testsupport::Rgba p = PixelOf(*target, x, row);
                 green += p.g > 60 && p.r < 40 && p.b < 40;
             }
         return green;
@@ -90,8 +90,8 @@ TEST_F(GUIChatWindowTest, RenderingOnlyOnAChangeShowsWhatRenderingEveryFrameShow
         int differing = 0;
         for (int y = 0; y < 202; ++y)
             for (int x = 0; x < 600; ++x) {
-                const guitest::Rgba p = PixelAt(*a, x, y);
-                const guitest::Rgba q = PixelAt(*b, x, y);
+                const testsupport::Rgba p = PixelOf(*a, x, y);
+                const testsupport::Rgba q = PixelOf(*b, x, y);
                 differing += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
             }
         EXPECT_EQ(differing, 0) << what;
@@ -228,7 +228,7 @@ TEST_F(GUIChatWindowTest, NothingIsDrawnBeforeTheInputBoxIsBuilt) {
     target->Fill(50, 50, 50, 255);
     gm->SetClearScreen(false);
     gm->Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, 10, 10).r, 50);
+    EXPECT_EQ(PixelOf(*target, 10, 10).r, 50);
 }
 
 TEST_F(GUIChatWindowTest, AReceivedLineGoesOnlyToTheChatWindow) {

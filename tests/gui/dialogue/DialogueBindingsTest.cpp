@@ -20,13 +20,6 @@ protected:
         library.Register("Images", "Portraits", "People", "Face", std::move(face));
         library.Register("Images", "Portraits", "People", "Plain", BitmapWrapper::Create(8, 8, nullptr));
     }
-
-    // Runs one call and returns what it printed.
-    std::string Call(const std::string& source) {
-        OutputCapture capture;
-        EXPECT_TRUE(Run(source));
-        return capture.Stderr();
-    }
 };
 
 struct FunctionCase {
@@ -79,24 +72,24 @@ TEST_F(DialogueBindingsTest, EveryFunctionSaysWhatIsWrongAndOnlyThat) {
     for (const FunctionCase& c : kCases) {
         const bool deprecated = std::string(c.missingLine).find("deprecated") != std::string::npos;
         const std::string invalid = std::string(c.name) + ":  Failed, invalid argument list\n";
-        const std::string good = Call(CallOf(c, c.goodArgs));
+        const std::string good = RunCapturing(CallOf(c, c.goodArgs));
         if (deprecated) {
             EXPECT_EQ(good, c.missingLine) << c.name;
             continue;
         }
         EXPECT_EQ(good.find("Failed"), std::string::npos) << c.name << ": " << good;
         if (c.wrongCountArgs != nullptr) {
-            EXPECT_EQ(Call(CallOf(c, c.wrongCountArgs)), invalid) << c.name;
+            EXPECT_EQ(RunCapturing(CallOf(c, c.wrongCountArgs)), invalid) << c.name;
         }
         if (c.nilArgs != nullptr) {
-            EXPECT_EQ(Call(CallOf(c, c.nilArgs)), invalid) << c.name;
+            EXPECT_EQ(RunCapturing(CallOf(c, c.nilArgs)), invalid) << c.name;
         }
     }
 
     delete dm;
     dm = nullptr;
     ASSERT_EQ(FindDialogueManager(), nullptr);
-    for (const FunctionCase& c : kCases) EXPECT_EQ(Call(CallOf(c, c.goodArgs)), c.missingLine) << c.name;
+    for (const FunctionCase& c : kCases) EXPECT_EQ(RunCapturing(CallOf(c, c.goodArgs)), c.missingLine) << c.name;
 }
 
 TEST_F(DialogueBindingsTest, TextSpeedsOfZeroOrLessMeanTheDefault) {
@@ -163,30 +156,31 @@ TEST_F(DialogueBindingsTest, PortraitsAndBackgroundsChangeAtOnce) {
         {"DM_SetPortrait('dev', 'null')", false, "DM_SetPortrait:  Failed, portrait not found\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Call(c.call), c.line) << c.call;
+        EXPECT_EQ(RunCapturing(c.call), c.line) << c.call;
         EXPECT_EQ(dm->GetPortrait(), c.expectFace ? face : nullptr) << c.call;
     }
     // A plain image is no portrait.
-    EXPECT_NE(Call("DM_SetPortrait('Images', 'Portraits', 'People', 'Plain')")
+    EXPECT_NE(RunCapturing("DM_SetPortrait('Images', 'Portraits', 'People', 'Plain')")
                   .find("DM_SetPortrait:  Failed, portrait not found\n"),
               std::string::npos);
     EXPECT_EQ(dm->GetPortrait(), nullptr);
 
-    EXPECT_EQ(Call("DM_SetBackground('Images', 'Portraits', 'People', 'Face')"), "");
+    EXPECT_EQ(RunCapturing("DM_SetBackground('Images', 'Portraits', 'People', 'Face')"), "");
     EXPECT_EQ(dm->GetBackground(), face);
-    EXPECT_EQ(Call("DM_SetBackground('Images', 'Portraits')"), "DM_SetBackground:  Failed, portrait not found\n");
+    EXPECT_EQ(RunCapturing("DM_SetBackground('Images', 'Portraits')"),
+              "DM_SetBackground:  Failed, portrait not found\n");
     EXPECT_EQ(dm->GetBackground(), face);
 }
 
 TEST_F(DialogueBindingsTest, ManualActivationRunsTheDialogueCharactersScript) {
-    EXPECT_EQ(Call("DM_ManualActivate()"),
+    EXPECT_EQ(RunCapturing("DM_ManualActivate()"),
               "DialogueManager::SubUpdate:  Warning, Dialogue NPC wasn't set during response!\n");
-    EXPECT_EQ(Call("DM_SetDialogueNPC('Ghost')"), "DM_SetDialogueNPC:  Failed, NPC Ghost not found\n");
+    EXPECT_EQ(RunCapturing("DM_SetDialogueNPC('Ghost')"), "DM_SetDialogueNPC:  Failed, NPC Ghost not found\n");
 
     RootEntity* oswin = AddCharacter("Oswin");
-    EXPECT_EQ(Call("DM_SetDialogueNPC('Oswin')"), "");
+    EXPECT_EQ(RunCapturing("DM_SetDialogueNPC('Oswin')"), "");
     EXPECT_EQ(g().entityManager->GetDialogueNPC(), oswin);
-    EXPECT_EQ(Call("DM_ManualActivate()"),
+    EXPECT_EQ(RunCapturing("DM_ManualActivate()"),
               "DialogueManager::SubUpdate:  Warning, Dialogue NPC has no dialogue path!\n");
 
     dir.Write("Oswin.lua", "Seen = GetScriptCode() .. '/' .. GetLastChatResponse()\n");

@@ -455,13 +455,13 @@ TEST_F(DialoguePictureTest, AResponseLineShowsTheBubbleAndItsTextOneLineHeightRi
     dm->SetLineResponse(0, "MMMM", 1);
     auto screen = DrawScreen();
     const int top = dm->GetY() + 13;
-    EXPECT_EQ(guitest::PixelAt(*screen, 226, top + 2).r, 255);
+    EXPECT_EQ(testsupport::PixelOf(*screen, 226, top + 2).r, 255);
     bool textBetween = false, textAfter = false;
     // Between the bubble and x 243 only the pane shows.
     for (int x = 236; x < 243; ++x)
-        for (int y = top; y < top + 18; ++y) textBetween |= guitest::PixelAt(*screen, x, y).r != 0;
+        for (int y = top; y < top + 18; ++y) textBetween |= testsupport::PixelOf(*screen, x, y).r != 0;
     for (int x = 243; x < 270; ++x)
-        for (int y = top; y < top + 18; ++y) textAfter |= guitest::PixelAt(*screen, x, y).r > 100;
+        for (int y = top; y < top + 18; ++y) textAfter |= testsupport::PixelOf(*screen, x, y).r > 100;
     EXPECT_FALSE(textBetween);
     EXPECT_TRUE(textAfter);
 }
@@ -474,9 +474,9 @@ TEST_F(DialoguePictureTest, PortraitDrawsOverTheBackgroundAndOnlyPortraitEntries
     ASSERT_NE(dm->GetPortrait(), nullptr);
     auto screen = DrawScreen();
     const int y = dm->GetY();
-    EXPECT_EQ(guitest::PixelAt(*screen, 11, y + 13).g, 255);   // portrait
-    EXPECT_EQ(guitest::PixelAt(*screen, 35, y + 13).b, 255);   // background beside it
-    EXPECT_EQ(guitest::PixelAt(*screen, 10, y + 12).b, 90);    // the pane
+    EXPECT_EQ(testsupport::PixelOf(*screen, 11, y + 13).g, 255);   // portrait
+    EXPECT_EQ(testsupport::PixelOf(*screen, 35, y + 13).b, 255);   // background beside it
+    EXPECT_EQ(testsupport::PixelOf(*screen, 10, y + 12).b, 90);    // the pane
 
     // Neither a path with a part left out nor a plain image changes anything.
     PortraitHolder* before = dm->GetPortrait();

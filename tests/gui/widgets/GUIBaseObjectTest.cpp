@@ -7,7 +7,7 @@
 namespace {
 
 using guitest::GUITest;
-using guitest::PixelAt;
+using testsupport::PixelOf;
 
 // A widget that records what reaches its own reaction.
 class Probe : public GUIBaseObject {
@@ -179,12 +179,12 @@ TEST_F(GUITest, BorderDrawingTilesEdgesAndPutsCornersOnTop) {
     auto target = BitmapWrapper::Create(20, 12, nullptr);
     target->ClearToBlack();
     window.Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, 0, 0).r, 255);
-    EXPECT_EQ(PixelAt(*target, 19, 11).r, 255);
-    EXPECT_EQ(PixelAt(*target, 10, 0).b, 255);  // top edge
-    EXPECT_EQ(PixelAt(*target, 10, 9).b, 255);  // bottom edge at height - corner height
-    EXPECT_EQ(PixelAt(*target, 0, 6).b, 255);   // left edge
-    EXPECT_EQ(PixelAt(*target, 10, 6).b, 0);    // the middle stays clear
+    EXPECT_EQ(PixelOf(*target, 0, 0).r, 255);
+    EXPECT_EQ(PixelOf(*target, 19, 11).r, 255);
+    EXPECT_EQ(PixelOf(*target, 10, 0).b, 255);  // top edge
+    EXPECT_EQ(PixelOf(*target, 10, 9).b, 255);  // bottom edge at height - corner height
+    EXPECT_EQ(PixelOf(*target, 0, 6).b, 255);   // left edge
+    EXPECT_EQ(PixelOf(*target, 10, 6).b, 0);    // the middle stays clear
 }
 
 TEST_F(GUITest, BorderDrawingWithAZeroSizedEdgeImageEnds) {
@@ -196,7 +196,7 @@ TEST_F(GUITest, BorderDrawingWithAZeroSizedEdgeImageEnds) {
     window.SetBorderImages(corner.get(), flat.get(), flat.get());
     auto target = BitmapWrapper::Create(20, 12, nullptr);
     window.Draw(target.get());  // returns: the test would hang otherwise
-    EXPECT_EQ(PixelAt(*target, 0, 0).r, 255);
+    EXPECT_EQ(PixelOf(*target, 0, 0).r, 255);
 }
 
 TEST_F(GUITest, TraceLinesNameEachDrawnObject) {

@@ -9,7 +9,7 @@
 namespace {
 
 using guitest::GUITest;
-using guitest::PixelAt;
+using testsupport::PixelOf;
 
 template <class T>
 T* AddTop(GUIManager& gm, const char* name, int x, int y, int w, int h) {
@@ -122,28 +122,28 @@ TEST_F(GUITest, GeneratedImagesHaveTheFrameAndScaledColours) {
     button.GenerateImages(al_map_rgb(255, 0, 0), al_map_rgb(0, 0, 100), al_map_rgb(0, 200, 0), "");
     ASSERT_TRUE(button.OwnsImages());
     const BitmapWrapper& normal = *button.GetNormalImage();
-    EXPECT_EQ(PixelAt(normal, 0, 0).r, 255);
-    EXPECT_EQ(PixelAt(normal, 99, 29).r, 255);
-    EXPECT_EQ(PixelAt(normal, 50, 2).g, 200);   // inner line, top
-    EXPECT_EQ(PixelAt(normal, 50, 27).g, 200);  // inner line, bottom (h - 3)
-    EXPECT_EQ(PixelAt(normal, 3, 15).g, 200);   // inner line, left
-    EXPECT_EQ(PixelAt(normal, 97, 15).g, 200);  // inner line, right (w - 3)
-    EXPECT_EQ(PixelAt(normal, 50, 15).b, 100);  // face
-    EXPECT_EQ(PixelAt(normal, 2, 2).g, 0);      // corners of the inner line stay face
+    EXPECT_EQ(PixelOf(normal, 0, 0).r, 255);
+    EXPECT_EQ(PixelOf(normal, 99, 29).r, 255);
+    EXPECT_EQ(PixelOf(normal, 50, 2).g, 200);   // inner line, top
+    EXPECT_EQ(PixelOf(normal, 50, 27).g, 200);  // inner line, bottom (h - 3)
+    EXPECT_EQ(PixelOf(normal, 3, 15).g, 200);   // inner line, left
+    EXPECT_EQ(PixelOf(normal, 97, 15).g, 200);  // inner line, right (w - 3)
+    EXPECT_EQ(PixelOf(normal, 50, 15).b, 100);  // face
+    EXPECT_EQ(PixelOf(normal, 2, 2).g, 0);      // corners of the inner line stay face
 
     const BitmapWrapper& hover = *button.GetHoverImage();
-    EXPECT_EQ(PixelAt(hover, 0, 0).r, 255) << "a component at 1.0 stays at 1.0";
-    EXPECT_TRUE(Near(PixelAt(hover, 50, 15).b, 110));
+    EXPECT_EQ(PixelOf(hover, 0, 0).r, 255) << "a component at 1.0 stays at 1.0";
+    EXPECT_TRUE(Near(PixelOf(hover, 50, 15).b, 110));
     const BitmapWrapper& pressed = *button.GetPressedImage();
-    EXPECT_TRUE(Near(PixelAt(pressed, 0, 0).r, 229));
-    EXPECT_TRUE(Near(PixelAt(pressed, 50, 15).b, 90));
+    EXPECT_TRUE(Near(PixelOf(pressed, 0, 0).r, 229));
+    EXPECT_TRUE(Near(PixelOf(pressed, 50, 15).b, 90));
 }
 
 // The leftmost column the white text touches on a black picture, or -1.
 int FirstWhiteColumn(const BitmapWrapper& image) {
     for (int x = 0; x < image.GetWidth(); ++x) {
         for (int y = 0; y < image.GetHeight(); ++y) {
-            if (PixelAt(image, x, y).r > 0) return x;
+            if (PixelOf(image, x, y).r > 0) return x;
         }
     }
     return -1;
@@ -195,8 +195,8 @@ TEST_F(GUITest, GeneratedPicturesPaintedLateMatchAndLeaveTheDrawingStateAlone) {
     int differing = 0;
     for (int y = 0; y < 24; ++y) {
         for (int x = 0; x < 60; ++x) {
-            const auto a = PixelAt(expected, x, y);
-            const auto b = PixelAt(painted, x, y);
+            const auto a = PixelOf(expected, x, y);
+            const auto b = PixelOf(painted, x, y);
             if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) ++differing;
         }
     }
@@ -213,9 +213,9 @@ TEST_F(GUITest, AGeneratedButtonDrawnAtOnceShowsItsPictureOnItsSurface) {
         auto target = BitmapWrapper::Create(60, 24, nullptr);
         target->ClearToBlack();
         button.Draw(target.get());
-        EXPECT_EQ(PixelAt(*target, 0, 0).r, 255) << "the frame";
-        EXPECT_EQ(PixelAt(*target, 6, 12).b, 100) << "the face";
-        EXPECT_EQ(PixelAt(*button.GetNormalImage(), 0, 0).r, 255) << "the picture was not drawn over";
+        EXPECT_EQ(PixelOf(*target, 0, 0).r, 255) << "the frame";
+        EXPECT_EQ(PixelOf(*target, 6, 12).b, 100) << "the face";
+        EXPECT_EQ(PixelOf(*button.GetNormalImage(), 0, 0).r, 255) << "the picture was not drawn over";
     }
     GUIBaseObject::SetForceFullRender(false);
 }
@@ -251,14 +251,14 @@ TEST_F(GUITest, ButtonDrawsThePictureOfItsState) {
     gm->SetMousePosition(50.0f, 50.0f);
     gm->HandleInput(GUIEvent::Tick);
     gm->Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, 5, 5).r, 255);
+    EXPECT_EQ(PixelOf(*target, 5, 5).r, 255);
     gm->SetMousePosition(5.0f, 5.0f);
     gm->HandleInput(GUIEvent::Tick);
     gm->Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, 5, 5).g, 255);
+    EXPECT_EQ(PixelOf(*target, 5, 5).g, 255);
     gm->HandleInput(GUIEvent::MouseDown);
     gm->Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, 5, 5).b, 255);
+    EXPECT_EQ(PixelOf(*target, 5, 5).b, 255);
 }
 
 TEST_F(GUITest, CheckBoxTogglesOnAClickEvenWithoutScripts) {
@@ -284,8 +284,8 @@ TEST_F(GUITest, ColorBoxComponentsAreRoutedProperties) {
     EXPECT_EQ(g().propertyManager->GetType(), PropertyType::None);
     auto target = BitmapWrapper::Create(4, 4, nullptr);
     gm->Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, 1, 1).r, 200);
-    EXPECT_EQ(PixelAt(*target, 1, 1).b, 30);
+    EXPECT_EQ(PixelOf(*target, 1, 1).r, 200);
+    EXPECT_EQ(PixelOf(*target, 1, 1).b, 30);
     EXPECT_FALSE(PressAndRelease(*gm, 1, 1, 1, 1)) << "a colour box takes no input";
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-using guitest::PixelAt;
+using testsupport::PixelOf;
 
 class GUIDropMenuTest : public guitest::GUITest {
 protected:
@@ -36,10 +36,10 @@ TEST_F(GUIDropMenuTest, EachFieldsEntriesStandInItsOwnColumn) {
     gm->Draw(target.get());
     // The strip across the whole menu; the entry's box below the second
     // field only, from x 36 to 96 (right of its text).
-    EXPECT_EQ(PixelAt(*target, 250, 5).r, 214);
-    EXPECT_EQ(PixelAt(*target, 30, 30).r, 0) << "no entry under File";
-    EXPECT_EQ(PixelAt(*target, 90, 30).r, 196);
-    EXPECT_EQ(PixelAt(*target, 97, 30).r, 0);
+    EXPECT_EQ(PixelOf(*target, 250, 5).r, 214);
+    EXPECT_EQ(PixelOf(*target, 30, 30).r, 0) << "no entry under File";
+    EXPECT_EQ(PixelOf(*target, 90, 30).r, 196);
+    EXPECT_EQ(PixelOf(*target, 97, 30).r, 0);
 }
 
 TEST_F(GUIDropMenuTest, TheMenuGrowsWithItsLongestColumn) {
@@ -103,7 +103,7 @@ TEST_F(GUIDropMenuTest, ALevelLinkedEntryShowsOneDashALevel) {
         int ink = 0;
         // Within the column, 28 pixels wide for "Lvl".
         for (int y = 20; y < 36; ++y)
-            for (int x = 0; x < 28; ++x) ink += PixelAt(*target, x, y).r < 100;
+            for (int x = 0; x < 28; ++x) ink += PixelOf(*target, x, y).r < 100;
         return ink;
     };
     EXPECT_EQ(inkInEntry(), 0);

@@ -19,7 +19,7 @@
 namespace {
 
 using guitest::GUITest;
-using guitest::PixelAt;
+using testsupport::PixelOf;
 using Journal = std::vector<std::string>;
 
 // Records each step with the camera and image it was given, and paints a
@@ -147,12 +147,12 @@ TEST_F(GUIEnvironmentWindowTest, TheChildrenLieBetweenTheEntitiesAndTheUpperLaye
 
     // In the window (twice the view's size): ground left, entities over the
     // ground, the child over the entities, the upper layer over the child.
-    EXPECT_EQ(PixelAt(*screen, 20, 50).r, 200) << "ground";
-    EXPECT_EQ(PixelAt(*screen, 60, 5).g, 200) << "an entity";
-    EXPECT_EQ(PixelAt(*screen, 90, 50).r, 255) << "the child, over the entity";
-    EXPECT_EQ(PixelAt(*screen, 90, 50).g, 255);
-    EXPECT_EQ(PixelAt(*screen, 130, 50).b, 200) << "the upper layer covers the child";
-    EXPECT_EQ(PixelAt(*screen, 130, 50).r, 0);
+    EXPECT_EQ(PixelOf(*screen, 20, 50).r, 200) << "ground";
+    EXPECT_EQ(PixelOf(*screen, 60, 5).g, 200) << "an entity";
+    EXPECT_EQ(PixelOf(*screen, 90, 50).r, 255) << "the child, over the entity";
+    EXPECT_EQ(PixelOf(*screen, 90, 50).g, 255);
+    EXPECT_EQ(PixelOf(*screen, 130, 50).b, 200) << "the upper layer covers the child";
+    EXPECT_EQ(PixelOf(*screen, 130, 50).r, 0);
 
     journal.clear();
     DrawFrame();
@@ -188,12 +188,12 @@ TEST_F(GUIEnvironmentWindowTest, AViewOfTheWindowsSizeIsDrawnStraightIntoTheWind
             // ground, the entities over it, the child, the upper layer on top.
             for (int y : {5, 20, 50, 99}) {
                 for (int x = 0; x < 200; ++x) {
-                    guitest::Rgba want{0, 0, 0, 255};
+                    testsupport::Rgba want{0, 0, 0, 255};
                     if (x < 100) want = {200, 0, 0, 255};
                     if (x >= 25 && x < 75) want = {0, 200, 0, 255};
                     if (x >= 40 && x < 80 && y >= 10 && y < 30) want = {255, 255, 255, 255};
                     if (x >= 50 && x < 100) want = {0, 0, 200, 255};
-                    const guitest::Rgba got = PixelAt(*screen, x, y);
+                    const testsupport::Rgba got = PixelOf(*screen, x, y);
                     ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a)
                         << x << "," << y << ": " << int(got.r) << " " << int(got.g) << " " << int(got.b) << " "
                         << int(got.a);
@@ -271,7 +271,7 @@ TEST_F(GUIEnvironmentWindowTest, WithoutADefaultCameraNothingIsDrawn) {
     g().cameraManager = nullptr;
     testsupport::OutputCapture capture;
     DrawFrame();
-    EXPECT_EQ(guitest::PixelAt(*screen, 10, 10).a, 255) << "the screen's black, nothing else";
+    EXPECT_EQ(testsupport::PixelOf(*screen, 10, 10).a, 255) << "the screen's black, nothing else";
     EXPECT_TRUE(journal.empty());
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-using guitest::PixelAt;
+using testsupport::PixelOf;
 
 class GUIImageTest : public guitest::GUITest {
 protected:
@@ -27,14 +27,14 @@ TEST_F(GUIImageTest, AnImageFromTheCatalogueTakesItsSizeAndIsDrawn) {
     EXPECT_EQ(image->GetHeight(), 20);
     auto target = BitmapWrapper::Create(100, 100, nullptr);
     gm->Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, 15, 15).r, 200);
+    EXPECT_EQ(PixelOf(*target, 15, 15).r, 200);
 
     image->SetImageByName("NoSuchPicture");
     EXPECT_EQ(image->GetImage(), nullptr);
     image->SetRedraw();
     target->ClearToBlack();
     gm->Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, 15, 15).r, 0);
+    EXPECT_EQ(PixelOf(*target, 15, 15).r, 0);
 }
 
 TEST_F(GUIImageTest, ASmartImageWatchesOnlyImageProperties) {
@@ -44,7 +44,7 @@ TEST_F(GUIImageTest, ASmartImageWatchesOnlyImageProperties) {
     target->Fill(9, 9, 9, 255);
     gm->SetClearScreen(false);
     gm->Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, 5, 5).r, 9) << "nothing at all while nothing is watched";
+    EXPECT_EQ(PixelOf(*target, 5, 5).r, 9) << "nothing at all while nothing is watched";
 
     // An image property: a router of this test's own that answers with the
     // display code.
@@ -65,11 +65,11 @@ TEST_F(GUIImageTest, ASmartImageWatchesOnlyImageProperties) {
     smart->SetImage("TestImages", "", "Display");
     EXPECT_EQ(smart->GetWatched(), watched);
     gm->Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, 5, 5).g, 180);
+    EXPECT_EQ(PixelOf(*target, 5, 5).g, 180);
     // It follows what the image holds, frame after frame.
     display->Fill(0, 0, 90, 255);
     gm->Draw(target.get());
-    EXPECT_EQ(PixelAt(*target, 5, 5).b, 90);
+    EXPECT_EQ(PixelOf(*target, 5, 5).b, 90);
     smart->SetImage("TestImages", "", "Missing");
     EXPECT_EQ(smart->GetWatched(), watched) << "anything else leaves the watch";
     PropertyManager::RegisterRouter("TestImages", nullptr);

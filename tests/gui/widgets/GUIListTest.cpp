@@ -10,7 +10,7 @@
 
 namespace {
 
-using guitest::PixelAt;
+using testsupport::PixelOf;
 
 class GUIListTest : public guitest::GUITest {
 protected:
@@ -93,7 +93,7 @@ TEST_F(GUIListTest, ClickingTheSecondLineOfAScrolledListSelectsAndHighlightsIt) 
     EXPECT_EQ(list->GetSelectedType(), PropertyType::Int);
     auto target = BitmapWrapper::Create(800, 600, nullptr);
     gm->Draw(target.get());
-    const guitest::Rgba highlight = PixelAt(*target, 100 + 20 + 150, 80 + 2 + 16 + 1);
+    const testsupport::Rgba highlight = PixelOf(*target, 100 + 20 + 150, 80 + 2 + 16 + 1);
     EXPECT_EQ(highlight.r, 128);
     EXPECT_EQ(highlight.g, 0);
     // A press below the last row clears the selection.
@@ -155,7 +155,7 @@ TEST_F(GUIListTest, RowsAreDrawnFromTheFirstVisibleOne) {
     auto inkInRow = [&](int row) {
         int ink = 0;
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 40; ++x) ink += PixelAt(*target, 100 + 20 + 2 + x, 80 + 2 + 16 * row + y).r > 128;
+            for (int x = 0; x < 40; ++x) ink += PixelOf(*target, 100 + 20 + 2 + x, 80 + 2 + 16 * row + y).r > 128;
         return ink;
     };
     gm->Draw(target.get());

@@ -13,7 +13,7 @@
 namespace {
 
 using guitest::GUITest;
-using guitest::PixelAt;
+using testsupport::PixelOf;
 
 // A picture whose pixel (x, y) has red x and green y.
 std::unique_ptr<BitmapWrapper> Gradient(int width, int height) {
@@ -118,24 +118,24 @@ TEST_F(GUIPictureWindowTest, TheVisibleRegionIsDrawnAndNothingBeyondThePicture) 
     window->SetPictureDimensions(16, 20, 48, 52);
     std::unique_ptr<BitmapWrapper> screen = BitmapWrapper::Create(64, 64, nullptr);
     gm->Draw(screen.get());
-    EXPECT_EQ(PixelAt(*window->GetSurface(), 0, 0).r, 16);
-    EXPECT_EQ(PixelAt(*window->GetSurface(), 0, 0).g, 20);
-    EXPECT_EQ(PixelAt(*window->GetSurface(), 31, 31).r, 47);
+    EXPECT_EQ(PixelOf(*window->GetSurface(), 0, 0).r, 16);
+    EXPECT_EQ(PixelOf(*window->GetSurface(), 0, 0).g, 20);
+    EXPECT_EQ(PixelOf(*window->GetSurface(), 31, 31).r, 47);
 
     // Panned past the picture's top-left corner: the uncovered part stays
     // transparent, the picture starts 8 pixels in.
     window->SetPictureDimensions(-8, -4, 24, 28);
     gm->Draw(screen.get());
-    EXPECT_EQ(PixelAt(*window->GetSurface(), 3, 10).a, 0);
-    EXPECT_EQ(PixelAt(*window->GetSurface(), 10, 2).a, 0);
-    EXPECT_EQ(PixelAt(*window->GetSurface(), 8, 4).a, 255);
-    EXPECT_EQ(PixelAt(*window->GetSurface(), 9, 4).r, 1);
-    EXPECT_EQ(PixelAt(*window->GetSurface(), 9, 5).g, 1);
+    EXPECT_EQ(PixelOf(*window->GetSurface(), 3, 10).a, 0);
+    EXPECT_EQ(PixelOf(*window->GetSurface(), 10, 2).a, 0);
+    EXPECT_EQ(PixelOf(*window->GetSurface(), 8, 4).a, 255);
+    EXPECT_EQ(PixelOf(*window->GetSurface(), 9, 4).r, 1);
+    EXPECT_EQ(PixelOf(*window->GetSurface(), 9, 5).g, 1);
 
     // Entirely off the picture: nothing is drawn, and nothing fails.
     window->SetPictureDimensions(500, 500, 532, 532);
     gm->Draw(screen.get());
-    EXPECT_EQ(PixelAt(*window->GetSurface(), 16, 16).a, 0);
+    EXPECT_EQ(PixelOf(*window->GetSurface(), 16, 16).a, 0);
 }
 
 TEST_F(GUIPictureWindowTest, TheResizeWindowGrowsFromItsRightAndBottomBorders) {
@@ -203,11 +203,11 @@ TEST_F(GUIPictureWindowTest, ATransparentWindowShowsOnlyItsChildren) {
     window->SetDimensions(0, 0, 20, 20);
     std::unique_ptr<BitmapWrapper> screen = BitmapWrapper::Create(20, 20, nullptr);
     gm->Draw(screen.get());
-    EXPECT_EQ(PixelAt(*window->GetSurface(), 5, 5).a, 0);
+    EXPECT_EQ(PixelOf(*window->GetSurface(), 5, 5).a, 0);
     window->SetBackgroundColor(300, 0, -1);
     gm->Draw(screen.get());
-    EXPECT_EQ(PixelAt(*window->GetSurface(), 5, 5).r, 44);
-    EXPECT_EQ(PixelAt(*window->GetSurface(), 5, 5).b, 255);
+    EXPECT_EQ(PixelOf(*window->GetSurface(), 5, 5).r, 44);
+    EXPECT_EQ(PixelOf(*window->GetSurface(), 5, 5).b, 255);
 }
 
 }  // namespace

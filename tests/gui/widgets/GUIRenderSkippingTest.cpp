@@ -58,8 +58,8 @@ int DifferingPixels(const BitmapWrapper& a, const BitmapWrapper& b) {
     int differing = 0;
     for (int y = 0; y < a.GetHeight(); ++y) {
         for (int x = 0; x < a.GetWidth(); ++x) {
-            const guitest::Rgba p = guitest::PixelAt(a, x, y);
-            const guitest::Rgba q = guitest::PixelAt(b, x, y);
+            const testsupport::Rgba p = testsupport::PixelOf(a, x, y);
+            const testsupport::Rgba q = testsupport::PixelOf(b, x, y);
             if (p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a) ++differing;
         }
     }
@@ -317,7 +317,7 @@ TEST_F(GUIRenderSkippingTest, APaletteIndexedPictureIsRenderedWhenMarked) {
         set = shown;
         tracked.image->SetRedraw();
         DrawFrame(tracked, false);
-        const guitest::Rgba p = guitest::PixelAt(*tracked.target, 10 + 200 + 4, 10 + 40 + 4);
+        const testsupport::Rgba p = testsupport::PixelOf(*tracked.target, 10 + 200 + 4, 10 + 40 + 4);
         EXPECT_EQ(p.r, shown == 0 ? 200 : 0) << shown;
         EXPECT_EQ(p.b, shown == 0 ? 0 : 200) << shown;
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-using guitest::PixelAt;
+using testsupport::PixelOf;
 
 class GUIScrollBarTest : public guitest::GUITest {
 protected:
@@ -119,8 +119,8 @@ TEST_F(GUIScrollBarTest, TheBoxRunsFromTheFirstToTheLastFreeTrackPixel) {
         bar->SetValue(c.value);
         gm->Draw(target.get());
         // Screen: window (100, 100) + bar (10, 10) + box.
-        EXPECT_EQ(PixelAt(*target, 112, 110 + c.boxY).r, 250) << c.value;
-        EXPECT_EQ(PixelAt(*target, 112, 110 + c.boxY + 8).r, c.value == 76 ? 0 : 10) << c.value;
+        EXPECT_EQ(PixelOf(*target, 112, 110 + c.boxY).r, 250) << c.value;
+        EXPECT_EQ(PixelOf(*target, 112, 110 + c.boxY + 8).r, c.value == 76 ? 0 : 10) << c.value;
     }
 }
 

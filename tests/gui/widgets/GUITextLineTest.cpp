@@ -54,7 +54,7 @@ TEST_F(GUITest, TheTailOfADescenderIsDrawn) {
     int tail = 0;
     for (int y = al_get_font_ascent(font) + 1; y < line.GetHeight(); ++y) {
         for (int x = 0; x < line.GetWidth(); ++x) {
-            if (guitest::PixelAt(*line.GetSurface(), x, y).a == 0) continue;
+            if (testsupport::PixelOf(*line.GetSurface(), x, y).a == 0) continue;
             EXPECT_GE(x, gLeft) << "only the g reaches below the baseline, row " << y;
             EXPECT_LT(x, gRight) << "row " << y;
             ++tail;
@@ -294,10 +294,10 @@ TEST_F(InputBoxTest, RenderDrawsTheFrameAndTheText) {
     Press({kA});
     auto target = BitmapWrapper::Create(400, 100, nullptr);
     gm->Draw(target.get());
-    const guitest::Rgba frame = guitest::PixelAt(*target, 160, 11);
+    const testsupport::Rgba frame = testsupport::PixelOf(*target, 160, 11);
     EXPECT_EQ(frame.r, 255);
     EXPECT_EQ(frame.g, 0);
-    const guitest::Rgba inside = guitest::PixelAt(*target, 250, 20);
+    const testsupport::Rgba inside = testsupport::PixelOf(*target, 250, 20);
     EXPECT_EQ(inside.g, 255) << "white fill";
 }
 

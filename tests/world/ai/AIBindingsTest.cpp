@@ -12,7 +12,6 @@
 namespace {
 
 using aitest::AITest;
-using testsupport::OutputCapture;
 
 class AIBindingsTest : public AITest {
 protected:
@@ -115,7 +114,7 @@ TEST_F(AIBindingsTest, FailureLines) {
     for (const auto& c : cases) {
         lua_pushnil(L);
         lua_setfield(L, LUA_GLOBALSINDEX, "r");
-        EXPECT_EQ(Lines(c.script), c.lines) << c.script;
+        EXPECT_EQ(RunCapturing(c.script), c.lines) << c.script;
         EXPECT_TRUE(IsNil("r")) << c.script;  // no result on failure
     }
     // None of the failures made an object.
@@ -127,30 +126,30 @@ TEST_F(AIBindingsTest, FailureLines) {
 }
 
 TEST_F(AIBindingsTest, ScriptBuildsAnAnimatedCharacter) {
-    EXPECT_EQ(Lines("AIM_CreateObject('Walk', 'AnimationsList', 'Animation')\n"
-                    "Anim_DeclareSizes(2, 2)\n"
-                    "Anim_SetActiveHeading('Images', 'Characters', 'Walker')\n"
-                    "for d = 0, 1 do for f = 0, 1 do Anim_SetFrame(d, f, 'F' .. (2 * d + f)) end end\n"
-                    "Anim_SetDuration(3.9)\n"
-                    "AIM_CreateObject('Stand', 'AnimationsList', 'Animation')\n"
-                    "Anim_SetDuration(5)\n"  // before the sizes: kept for them
-                    "Anim_DeclareSizes(1, 1)\n"
-                    "Anim_SetActiveHeading('Images', 'Characters', 'Walker')\n"
-                    "Anim_SetFrame(0, 0, 'F7')\n"
-                    "AIM_CreateObject('Body', 'AIDrawingPackageList', 'AIDrawingPackage')\n"
-                    "AIDP_AllocateSpace(2)\n"
-                    "AIDP_SetAnimation(0, 'Stand')\n"
-                    "AIDP_SetAnimation(1, 'Walk')\n"
-                    "AIM_SetActiveAIObject('DrawingList', 'Lists', '', 'AIDrawingList')\n"
-                    "AIDL_AddAI('Body', 'Body')\n"
-                    "AIDL_SetAIPalette('Body', 2)\n"
-                    "AIDL_SetBaseStateToActive()\n"
-                    "r1 = AIS_AddState('Moving', 0, 'Subject', '', 'St|Stationary', 1)\n"
-                    "AIDL_SetActiveStateList('Moving')\n"
-                    "r2 = AIS_AddState('Walking', 1, 'Subject', '', 'St|Walking', 0)\n"
-                    "AIDL_SetActiveStateList('Base')\n"
-                    "AIDL_SetActiveStateList('Moving')\n"
-                    "AIDL_SetActiveStateList('Nowhere')\n"),
+    EXPECT_EQ(RunCapturing("AIM_CreateObject('Walk', 'AnimationsList', 'Animation')\n"
+                           "Anim_DeclareSizes(2, 2)\n"
+                           "Anim_SetActiveHeading('Images', 'Characters', 'Walker')\n"
+                           "for d = 0, 1 do for f = 0, 1 do Anim_SetFrame(d, f, 'F' .. (2 * d + f)) end end\n"
+                           "Anim_SetDuration(3.9)\n"
+                           "AIM_CreateObject('Stand', 'AnimationsList', 'Animation')\n"
+                           "Anim_SetDuration(5)\n"  // before the sizes: kept for them
+                           "Anim_DeclareSizes(1, 1)\n"
+                           "Anim_SetActiveHeading('Images', 'Characters', 'Walker')\n"
+                           "Anim_SetFrame(0, 0, 'F7')\n"
+                           "AIM_CreateObject('Body', 'AIDrawingPackageList', 'AIDrawingPackage')\n"
+                           "AIDP_AllocateSpace(2)\n"
+                           "AIDP_SetAnimation(0, 'Stand')\n"
+                           "AIDP_SetAnimation(1, 'Walk')\n"
+                           "AIM_SetActiveAIObject('DrawingList', 'Lists', '', 'AIDrawingList')\n"
+                           "AIDL_AddAI('Body', 'Body')\n"
+                           "AIDL_SetAIPalette('Body', 2)\n"
+                           "AIDL_SetBaseStateToActive()\n"
+                           "r1 = AIS_AddState('Moving', 0, 'Subject', '', 'St|Stationary', 1)\n"
+                           "AIDL_SetActiveStateList('Moving')\n"
+                           "r2 = AIS_AddState('Walking', 1, 'Subject', '', 'St|Walking', 0)\n"
+                           "AIDL_SetActiveStateList('Base')\n"
+                           "AIDL_SetActiveStateList('Moving')\n"
+                           "AIDL_SetActiveStateList('Nowhere')\n"),
               "AIDL_SetActiveStateList:  Failed, no state by name Nowhere in active state\n");
     EXPECT_EQ(Number("r1"), 1.0);
     EXPECT_EQ(Number("r2"), 1.0);
@@ -182,19 +181,19 @@ TEST_F(AIBindingsTest, ScriptBuildsAnAnimatedCharacter) {
     EXPECT_EQ(list->ResolveStateIndex(), -1);
 
     // Entry switches.
-    EXPECT_EQ(Lines("AIM_CreateObject('Cape', 'AIDrawingPackageList', 'AIDrawingPackage')\n"
-                    "AIDL_AddAI('Cape', 'Cape')\n"
-                    "AIDL_DisableAI('Cape')\n"
-                    "AIDL_SwitchAI('Body', 'Cape')\n"
-                    "AIDL_SwitchAI('Body', 'Nothing')\n"
-                    "AIDL_AddAI('Hat', 'Nothing')\n"),
+    EXPECT_EQ(RunCapturing("AIM_CreateObject('Cape', 'AIDrawingPackageList', 'AIDrawingPackage')\n"
+                           "AIDL_AddAI('Cape', 'Cape')\n"
+                           "AIDL_DisableAI('Cape')\n"
+                           "AIDL_SwitchAI('Body', 'Cape')\n"
+                           "AIDL_SwitchAI('Body', 'Nothing')\n"
+                           "AIDL_AddAI('Hat', 'Nothing')\n"),
               "Failed to find package Nothing\nFailed to find package Nothing\n");
     EXPECT_FALSE(list->FindEntry("Cape")->enabled);
     EXPECT_EQ(list->FindEntry("Body")->package, manager->GetDrawingPackage("Cape"));
-    EXPECT_EQ(Lines("AIDL_EnableAI('Cape')\nAIDL_RemoveAI('Body')\n"), "");
+    EXPECT_EQ(RunCapturing("AIDL_EnableAI('Cape')\nAIDL_RemoveAI('Body')\n"), "");
     EXPECT_TRUE(list->FindEntry("Cape")->enabled);
     EXPECT_EQ(list->FindEntry("Body"), nullptr);
-    EXPECT_EQ(Lines("AIDL_ClearAIList()\n"), "");
+    EXPECT_EQ(RunCapturing("AIDL_ClearAIList()\n"), "");
     EXPECT_EQ(list->GetEntryCount(), 0);
 }
 
@@ -202,10 +201,10 @@ TEST_F(AIBindingsTest, ScriptBuildsAnAnimatedCharacter) {
 // prints its invalid-argument line and keeps what it had; the cap itself is
 // accepted.
 TEST_F(AIBindingsTest, CountsAboveTheirCapsAreRefused) {
-    ASSERT_EQ(Lines("AIM_CreateObject('Walk', 'AnimationsList', 'Animation')\n"
-                    "Anim_DeclareSizes(8, 4)\n"
-                    "AIM_CreateObject('Body', 'AIDrawingPackageList', 'AIDrawingPackage')\n"
-                    "AIDP_AllocateSpace(2)\n"),
+    ASSERT_EQ(RunCapturing("AIM_CreateObject('Walk', 'AnimationsList', 'Animation')\n"
+                           "Anim_DeclareSizes(8, 4)\n"
+                           "AIM_CreateObject('Body', 'AIDrawingPackageList', 'AIDrawingPackage')\n"
+                           "AIDP_AllocateSpace(2)\n"),
               "");
     Animation* walk = manager->GetAnimation("Walk");
     AIDrawingPackage* body = manager->GetDrawingPackage("Body");
@@ -222,31 +221,31 @@ TEST_F(AIBindingsTest, CountsAboveTheirCapsAreRefused) {
         {"AIDP_AllocateSpace(1025)", "AIDP AllocateSpace:  Failed, invalid argument list\n"},
     };
     for (const auto& c : refused) {
-        EXPECT_EQ(Lines(c.script), c.line) << c.script;
+        EXPECT_EQ(RunCapturing(c.script), c.line) << c.script;
         EXPECT_EQ(walk->GetDirectionCount(), 8) << c.script;
         EXPECT_EQ(walk->GetFrameCount(), 4) << c.script;
         EXPECT_EQ(body->GetCount(), 2) << c.script;
     }
-    EXPECT_EQ(Lines("Anim_DeclareSizes(64, 1024)\nAIDP_AllocateSpace(1024)\n"), "");
+    EXPECT_EQ(RunCapturing("Anim_DeclareSizes(64, 1024)\nAIDP_AllocateSpace(1024)\n"), "");
     EXPECT_EQ(walk->GetDirectionCount(), 64);
     EXPECT_EQ(walk->GetFrameCount(), 1024);
     EXPECT_EQ(body->GetCount(), 1024);
 }
 
 TEST_F(AIBindingsTest, RoutersAreBuiltLinkedAndRunByScript) {
-    EXPECT_EQ(Lines("AIM_CreateObject('Copy', 'FloatingAIPackageList', 'AIValueRouter')\n"
-                    "t1 = AI_GetType()\n"
-                    "r1 = AIVR_SyncPointer('Subject', '', 'Health', 'Subject', '', 'Mana')\n"
-                    "r2 = AIVSR_SyncPointer('Subject', '', 'Health', 'Subject', '', 'Mana')\n"
-                    "r3 = AIVSR_SetScaler(3)\n"
-                    "AIM_CreateObject('Half', 'FloatingAIPackageList', 'AIValueScaleRouter')\n"
-                    "r4 = AIVR_SyncPointer('Subject', '', 'Health', 'Subject', '', 'Mana')\n"
-                    "r5 = AIVSR_SyncPointer('Subject', '', 'Speed', 'Subject', '', 'Mana')\n"
-                    "r6 = AIVSR_SyncPointer('Subject', '', 'Health', 'Subject', '', 'St|Walking')\n"
-                    "r7 = AIVSR_SyncPointer('Subject', '', 'AnimTimer', 'Subject', '', 'AnimDirection')\n"
-                    "r8 = AIVSR_SetScaler(0.5)\n"
-                    "t2 = AI_GetType()\n"
-                    "AI_Deactivate()\n"),
+    EXPECT_EQ(RunCapturing("AIM_CreateObject('Copy', 'FloatingAIPackageList', 'AIValueRouter')\n"
+                           "t1 = AI_GetType()\n"
+                           "r1 = AIVR_SyncPointer('Subject', '', 'Health', 'Subject', '', 'Mana')\n"
+                           "r2 = AIVSR_SyncPointer('Subject', '', 'Health', 'Subject', '', 'Mana')\n"
+                           "r3 = AIVSR_SetScaler(3)\n"
+                           "AIM_CreateObject('Half', 'FloatingAIPackageList', 'AIValueScaleRouter')\n"
+                           "r4 = AIVR_SyncPointer('Subject', '', 'Health', 'Subject', '', 'Mana')\n"
+                           "r5 = AIVSR_SyncPointer('Subject', '', 'Speed', 'Subject', '', 'Mana')\n"
+                           "r6 = AIVSR_SyncPointer('Subject', '', 'Health', 'Subject', '', 'St|Walking')\n"
+                           "r7 = AIVSR_SyncPointer('Subject', '', 'AnimTimer', 'Subject', '', 'AnimDirection')\n"
+                           "r8 = AIVSR_SetScaler(0.5)\n"
+                           "t2 = AI_GetType()\n"
+                           "AI_Deactivate()\n"),
               "AIVSR_SyncPointer: Active AI was not set, or not a Value Scale Router.\n"
               "AIVR_SyncPointer: Active AI was not set, or not a Value Router.\n"
               "AIVSR_SyncPointer: Source was not an integer.\n"
@@ -274,9 +273,9 @@ TEST_F(AIBindingsTest, RoutersAreBuiltLinkedAndRunByScript) {
 }
 
 TEST_F(AIBindingsTest, SetActiveAIObjectTakesOnlyTheKindAskedFor) {
-    EXPECT_EQ(Lines("AIM_CreateObject('Walk', 'AnimationsList', 'Animation')\n"
-                    "AIM_CreateObject('Body', 'AIDrawingPackageList', 'AIDrawingPackage')\n"
-                    "AIM_CreateObject('Copy', 'AnimationsList', 'AIValueRouter')\n"),
+    EXPECT_EQ(RunCapturing("AIM_CreateObject('Walk', 'AnimationsList', 'Animation')\n"
+                           "AIM_CreateObject('Body', 'AIDrawingPackageList', 'AIDrawingPackage')\n"
+                           "AIM_CreateObject('Copy', 'AnimationsList', 'AIValueRouter')\n"),
               "");
     // A value router filed in the animation list is still a value router.
     EXPECT_EQ(manager->GetActiveAIObject()->GetType(), 1300u);
@@ -284,10 +283,10 @@ TEST_F(AIBindingsTest, SetActiveAIObjectTakesOnlyTheKindAskedFor) {
     manager->SetActiveAnimation(nullptr);
     manager->SetActiveDrawingPackage(nullptr);
     manager->SetActiveAIObject(nullptr);
-    EXPECT_EQ(Lines("AIM_SetActiveAIObject('Animation', 'AIManager', 'Base', 'Walk')\n"
-                    "AIM_SetActiveAIObject('DrawingPackage', 'AIManager', 'Base', 'Body')\n"
-                    "AIM_SetActiveAIObject('FloatingAI', 'AIManager', 'Base', 'Copy')\n"
-                    "AIM_SetActiveAIObject('DrawingList', 'Lists', '', 'AIDrawingList')\n"),
+    EXPECT_EQ(RunCapturing("AIM_SetActiveAIObject('Animation', 'AIManager', 'Base', 'Walk')\n"
+                           "AIM_SetActiveAIObject('DrawingPackage', 'AIManager', 'Base', 'Body')\n"
+                           "AIM_SetActiveAIObject('FloatingAI', 'AIManager', 'Base', 'Copy')\n"
+                           "AIM_SetActiveAIObject('DrawingList', 'Lists', '', 'AIDrawingList')\n"),
               "");
     EXPECT_EQ(manager->GetActiveAnimation(), manager->GetList("AnimationsList")->Find("Walk")->object);
     EXPECT_EQ(manager->GetActiveDrawingPackage(), manager->GetDrawingPackage("Body"));
@@ -295,28 +294,28 @@ TEST_F(AIBindingsTest, SetActiveAIObjectTakesOnlyTheKindAskedFor) {
     EXPECT_EQ(manager->GetActiveDrawingList(), list.get());
 
     // The wrong kind changes nothing; nothing found clears that kind.
-    EXPECT_EQ(Lines("AIM_SetActiveAIObject('Animation', 'AIManager', 'Base', 'Copy')\n"
-                    "AIM_SetActiveAIObject('FloatingAI', 'AIManager', 'Base', 'Walk')\n"
-                    "AIM_SetActiveAIObject('DrawingList', 'AIManager', 'Base', 'Body')\n"),
+    EXPECT_EQ(RunCapturing("AIM_SetActiveAIObject('Animation', 'AIManager', 'Base', 'Copy')\n"
+                           "AIM_SetActiveAIObject('FloatingAI', 'AIManager', 'Base', 'Walk')\n"
+                           "AIM_SetActiveAIObject('DrawingList', 'AIManager', 'Base', 'Body')\n"),
               "AIM SetActiveAIObject:  Failed, the property was not a Animation\n"
               "AIM SetActiveAIObject:  Failed, the property was not a FloatingAI\n"
               "AIM SetActiveAIObject:  Failed, the property was not a DrawingList\n");
     EXPECT_NE(manager->GetActiveAnimation(), nullptr);
     EXPECT_NE(manager->GetActiveAIObject(), nullptr);
     EXPECT_EQ(manager->GetActiveDrawingList(), list.get());
-    EXPECT_EQ(Lines("AIM_SetActiveAIObject('Animation', 'AIManager', 'Base', 'Gone')\n"),
+    EXPECT_EQ(RunCapturing("AIM_SetActiveAIObject('Animation', 'AIManager', 'Base', 'Gone')\n"),
               "AIManager GetPropertyAddress:  Failed, no property Gone in Base\n");
     EXPECT_EQ(manager->GetActiveAnimation(), nullptr);
 }
 
 TEST_F(AIBindingsTest, DeletedNamesCanBeReused) {
-    EXPECT_EQ(Lines("AIM_CreateObject('Walk', 'AnimationsList', 'Animation')\n"
-                    "Anim_DeclareSizes(1, 2)\n"
-                    "AIM_DeleteObject('AnimationsList', 'Walk')\n"
-                    "AIM_DeleteObject('Elsewhere', 'Walk')\n"
-                    "Anim_SetDuration(4)\n"  // the animation itself lives on
-                    "AIM_CreateObject('Walk', 'AnimationsList', 'Animation')\n"
-                    "Anim_DeclareSizes(1, 3)\n"),
+    EXPECT_EQ(RunCapturing("AIM_CreateObject('Walk', 'AnimationsList', 'Animation')\n"
+                           "Anim_DeclareSizes(1, 2)\n"
+                           "AIM_DeleteObject('AnimationsList', 'Walk')\n"
+                           "AIM_DeleteObject('Elsewhere', 'Walk')\n"
+                           "Anim_SetDuration(4)\n"  // the animation itself lives on
+                           "AIM_CreateObject('Walk', 'AnimationsList', 'Animation')\n"
+                           "Anim_DeclareSizes(1, 3)\n"),
               "");
     EXPECT_EQ(manager->GetList("AnimationsList")->Count(), 1);
     EXPECT_EQ(manager->GetAnimation("Walk")->GetFrameCount(), 3);
@@ -329,7 +328,7 @@ TEST_F(AIBindingsTest, AutoScriptPackageFromScriptRunsEachTickUntilTheMapUnloads
               "if ticks == 2 then AI_Deactivate() end\n");
     const std::string script = "AIM_CreateObject('Clock', 'FloatingAIPackageList', 'AIAutoScript', DIR .. "
                                "'clock.lua', 5)\n";
-    EXPECT_EQ(Lines(script), "");
+    EXPECT_EQ(RunCapturing(script), "");
     EXPECT_EQ(Number("ticks"), 0);
     for (int i = 0; i < 3; ++i) manager->UpdateFloatingPackages();
     EXPECT_EQ(Number("ticks"), 3);
@@ -337,15 +336,15 @@ TEST_F(AIBindingsTest, AutoScriptPackageFromScriptRunsEachTickUntilTheMapUnloads
     EXPECT_NE(manager->GetActiveAIObject(), nullptr);
     manager->ClearFloatingPackages();
     EXPECT_EQ(manager->GetActiveAIObject(), nullptr);
-    EXPECT_EQ(Lines("AI_GetType()"), "AI_GetType:  Active AI was not set.\n");
+    EXPECT_EQ(RunCapturing("AI_GetType()"), "AI_GetType:  Active AI was not set.\n");
     manager->UpdateFloatingPackages();
     EXPECT_EQ(Number("ticks"), 3);
 }
 
 TEST_F(AIBindingsTest, FollowCoordinatesRefusesEveryPackageThatIsNotAFollower) {
-    EXPECT_EQ(Lines("AIM_CreateObject('Copy', 'FloatingAIPackageList', 'AIValueRouter')\n"
-                    "AIFP_FollowCoordinates('Subject', '', 'Health', 'Subject', '', 'Mana')\n"
-                    "AIFP_FollowCoordinates('Subject')\n"),
+    EXPECT_EQ(RunCapturing("AIM_CreateObject('Copy', 'FloatingAIPackageList', 'AIValueRouter')\n"
+                           "AIFP_FollowCoordinates('Subject', '', 'Health', 'Subject', '', 'Mana')\n"
+                           "AIFP_FollowCoordinates('Subject')\n"),
               "AIFP FollowCoordinates:  Failed, ActiveAI was the wrong type\n"
               "AIFP FollowCoordinates:  Failed, ActiveAI was the wrong type\n");
 }

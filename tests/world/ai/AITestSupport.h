@@ -92,13 +92,6 @@ protected:
         ScriptTest::TearDown();
     }
 
-    // Runs a chunk and returns what it wrote to standard error.
-    std::string Lines(const std::string& source) {
-        testsupport::OutputCapture capture;
-        EXPECT_TRUE(Run(source)) << source;
-        return capture.Stderr();
-    }
-
     BitmapWrapper* Frame(int i) {
         return g().dataLibrary->Get<BitmapWrapper>("Images", "Characters", "Walker", "F" + std::to_string(i));
     }

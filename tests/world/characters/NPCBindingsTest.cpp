@@ -42,13 +42,13 @@ const FunctionCase kFunctions[] = {
 TEST_F(NPCTest, EveryFunctionSaysWhenItsArgumentsOrItsCharacterAreMissing) {
     for (const FunctionCase& c : kFunctions) {
         entities->SetActiveEntity(nullptr);
-        EXPECT_EQ(Lines(c.good), std::string("EM::GetActiveNPC: Failed, rActiveEntity was NULL\n") + c.prefix +
+        EXPECT_EQ(RunCapturing(c.good), std::string("EM::GetActiveNPC: Failed, rActiveEntity was NULL\n") + c.prefix +
                                      " Active NPC not set\n")
             << c.good;
         Create("A");
-        EXPECT_EQ(Lines(c.good), "") << c.good;
+        EXPECT_EQ(RunCapturing(c.good), "") << c.good;
         if (c.bad != nullptr) {
-            EXPECT_EQ(Lines(c.bad), std::string(c.prefix) + " incorrect argument list\n") << c.bad;
+            EXPECT_EQ(RunCapturing(c.bad), std::string(c.prefix) + " incorrect argument list\n") << c.bad;
         }
         ASSERT_TRUE(Run("EM_NPC_RemoveNPC('A')"));
     }
@@ -76,7 +76,7 @@ TEST_F(NPCTest, FunctionsChangeTheActiveCharacter) {
     EXPECT_DOUBLE_EQ(c.boxXMin, -4.0);
 
     // A nil text changes nothing.
-    EXPECT_EQ(Lines("NPC_SetInternalName(nil)"), "NPC_SetInternalName:  Failed, incorrect argument list\n");
+    EXPECT_EQ(RunCapturing("NPC_SetInternalName(nil)"), "NPC_SetInternalName:  Failed, incorrect argument list\n");
     EXPECT_EQ(*npc->GetInternalName(), "Ada");
 }
 
@@ -84,7 +84,7 @@ TEST_F(NPCTest, FunctionsChangeTheActiveCharacter) {
 // the function prints its invalid-argument line and changes nothing.
 TEST_F(NPCTest, CountsAndSizesAboveTheirCapsAreRefused) {
     NPCStaticDialogue* npc = Create("A");
-    ASSERT_EQ(Lines("NPC_AllocateStateVariables(3)\nNPC_SetDisplayData(1, 2, 32, 48)"), "");
+    ASSERT_EQ(RunCapturing("NPC_AllocateStateVariables(3)\nNPC_SetDisplayData(1, 2, 32, 48)"), "");
     const struct {
         const char* script;
         const char* line;
@@ -96,11 +96,11 @@ TEST_F(NPCTest, CountsAndSizesAboveTheirCapsAreRefused) {
         {"NPC_SetDisplayData(0, 0, 1, 4097)", "NPC SetDisplayData:  Failed, incorrect argument list\n"},
     };
     for (const auto& c : refused) {
-        EXPECT_EQ(Lines(c.script), c.line) << c.script;
+        EXPECT_EQ(RunCapturing(c.script), c.line) << c.script;
         EXPECT_EQ(npc->GetStateVariableCount(), 3) << c.script;
         EXPECT_EQ(npc->GetImageW(), 32) << c.script;
     }
-    EXPECT_EQ(Lines("NPC_AllocateStateVariables(1024)\nNPC_SetDisplayData(0, 0, 4096, 1)"), "");
+    EXPECT_EQ(RunCapturing("NPC_AllocateStateVariables(1024)\nNPC_SetDisplayData(0, 0, 4096, 1)"), "");
     EXPECT_EQ(npc->GetStateVariableCount(), 1024);
     EXPECT_EQ(npc->GetImageW(), 4096);
 }
@@ -109,7 +109,7 @@ TEST_F(NPCTest, DialogueSuppressionNeedsADialogueCharacter) {
     auto plain = std::make_unique<NonPlayingCharacter>();
     entities->RegisterPointer("NPC", "Plain", plain.get());
     entities->SetActiveEntity(plain.release());
-    EXPECT_EQ(Lines("NPCSD_SetDialogueSuppression(1)"),
+    EXPECT_EQ(RunCapturing("NPCSD_SetDialogueSuppression(1)"),
               "NPCSD_SetDialogueSuppression:  Failed, Active NPC is of the wrong type\n");
 }
 
@@ -153,12 +153,12 @@ TEST_F(NPCTest, PushAIBuildsEachTypeOrSaysWhyNot) {
     for (const Case& c : cases) {
         npc->ClearAIQueue();
         manager->SetActiveAIObject(nullptr);
-        EXPECT_EQ(Lines(c.script), c.lines) << c.script;
+        EXPECT_EQ(RunCapturing(c.script), c.lines) << c.script;
         EXPECT_EQ(npc->GetAIQueueCount(), c.queued) << c.script;
         EXPECT_EQ(manager->GetActiveAIObject() != nullptr, c.queued == 1) << c.script;
     }
     entities->SetActiveEntity(nullptr);
-    EXPECT_EQ(Lines("NPC_PushAI('x', 1, 'Follow Target')"),
+    EXPECT_EQ(RunCapturing("NPC_PushAI('x', 1, 'Follow Target')"),
               "EM::GetActiveNPC: Failed, rActiveEntity was NULL\nNPC PushAI:  Failed, Active NPC not set\n");
 }
 
@@ -169,10 +169,10 @@ TEST_F(NPCTest, FollowCoordinatesTakesOnlyDoubles) {
     auto* follow = static_cast<AIFollowingPackage*>(manager->GetActiveAIObject());
     // "NPC" routes the active character; make the target active for the routing.
     entities->SetActiveEntity(target);
-    const std::string refused = Lines("AIFP_FollowCoordinates('NPC', '', 'ImageW', 'NPC', '', 'YCenter')");
+    const std::string refused = RunCapturing("AIFP_FollowCoordinates('NPC', '', 'ImageW', 'NPC', '', 'YCenter')");
     EXPECT_EQ(refused.rfind("AIFP FollowCoordinates:  Failed, one of the targets was invalid\nDump: ", 0), 0u);
     EXPECT_EQ(follow->GetTargetX(), 0);
-    EXPECT_EQ(Lines("AIFP_FollowCoordinates('NPC', '', 'XCenter', 'NPC', '', 'YCenter')"), "");
+    EXPECT_EQ(RunCapturing("AIFP_FollowCoordinates('NPC', '', 'XCenter', 'NPC', '', 'YCenter')"), "");
     EXPECT_EQ(follow->GetTargetX(), 70);
     // 70 pixels away, its pace drops from 2.2 toward the standing target's.
     npc->Update();
@@ -188,8 +188,8 @@ TEST_F(NPCTest, SyncTargetPointersTakesOnlyTheTypesTheTrailReads) {
     ASSERT_TRUE(Run("EM_NPC_SetActiveNPC('Target')"));
     // A state of the wrong type refuses the call: the trail stays unlinked
     // and records nothing.
-    EXPECT_EQ(Lines("AITP_SyncTargetPointers('NPC', '', 'Dimensions', 'ImageW', 'St|Walking', 'St|Running', "
-                    "'AnimDirection')"),
+    EXPECT_EQ(RunCapturing("AITP_SyncTargetPointers('NPC', '', 'Dimensions', 'ImageW', 'St|Walking', 'St|Running', "
+                           "'AnimDirection')"),
               "");
     npc->Update();
     EXPECT_EQ(trail->GetTrailIndex(), 0);

@@ -313,18 +313,18 @@ TEST_F(WorldEnemyTest, ScriptFunctionLines) {
         {"NPC_WorldEnemy_SetRespawnTime(-5)", ""},
         {"NPC_WorldEnemy_SetMaxSpawns(0)", ""},
     };
-    for (const LineCase& c : cases) EXPECT_EQ(Lines(c.call), c.line) << c.call;
+    for (const LineCase& c : cases) EXPECT_EQ(RunCapturing(c.call), c.line) << c.call;
     EXPECT_EQ(enemy->GetMaxSpawns(), 0);
     EXPECT_EQ(enemy->GetRespawnTime(), 360);
     EXPECT_TRUE(enemy->GetMobs().empty());
-    ASSERT_EQ(Lines("NPC_WorldEnemy_SetRespawnTime(90) NPC_WorldEnemy_SetMaxSpawns(4.8)"), "");
+    ASSERT_EQ(RunCapturing("NPC_WorldEnemy_SetRespawnTime(90) NPC_WorldEnemy_SetMaxSpawns(4.8)"), "");
     EXPECT_EQ(enemy->GetRespawnTime(), 90);
     EXPECT_EQ(enemy->GetMaxSpawns(), 4);
     // Any count above 0 is kept, however large.
     for (const auto& [call, kept] : {std::pair{"NPC_WorldEnemy_SetMaxSpawns(17)", 17},
                                      std::pair{"NPC_WorldEnemy_SetMaxSpawns(500)", 500},
                                      std::pair{"NPC_WorldEnemy_SetMaxSpawns(1e300)", INT32_MAX}}) {
-        ASSERT_EQ(Lines(call), "") << call;
+        ASSERT_EQ(RunCapturing(call), "") << call;
         EXPECT_EQ(enemy->GetMaxSpawns(), kept) << call;
     }
 
@@ -340,13 +340,13 @@ TEST_F(WorldEnemyTest, ScriptFunctionLines) {
         {"NPC_WorldEnemy_AddMob('Metaform')", "NPC_WorldEnemy_AddMob: the active NPC is not a world enemy.\n"},
         {"NPC_WorldEnemy_Setup()", ""},
     };
-    for (const LineCase& c : plain) EXPECT_EQ(Lines(c.call), c.line) << c.call;
+    for (const LineCase& c : plain) EXPECT_EQ(RunCapturing(c.call), c.line) << c.call;
 
     // No active character: the entity manager's own line, nothing else.
     entities->SetActiveEntity(nullptr);
     for (const char* call : {"NPC_WorldEnemy_SetMaxSpawns(2)", "NPC_WorldEnemy_AddMob('Metaform')",
                              "NPC_WorldEnemy_Setup()"}) {
-        EXPECT_EQ(Lines(call), "EM::GetActiveNPC: Failed, rActiveEntity was NULL\n") << call;
+        EXPECT_EQ(RunCapturing(call), "EM::GetActiveNPC: Failed, rActiveEntity was NULL\n") << call;
     }
 }
 
@@ -354,7 +354,7 @@ TEST_F(WorldEnemyTest, TheFamilyRegistersThePlayersSetPositionAgain) {
     lua_pushnil(L);
     lua_setglobal(L, "Player_SetPosition");
     NPCWE_RegisterBindings(L);
-    ASSERT_EQ(Lines("Player_SetPosition(10, 20, -5)"), "");
+    ASSERT_EQ(RunCapturing("Player_SetPosition(10, 20, -5)"), "");
     EXPECT_DOUBLE_EQ(player->GetCoordinates().centreX, 10.0 + 48.0);
 }
 
@@ -363,8 +363,8 @@ TEST_F(WorldEnemyTest, TooManyMobsAreRefused) {
     EXPECT_GE(NPCWorldEnemy::kMaxMobs, 1000) << "far above any real map";
     std::string script;
     for (int i = 0; i < NPCWorldEnemy::kMaxMobs; ++i) script += "NPC_WorldEnemy_AddMob('Metaform')\n";
-    ASSERT_EQ(Lines(script), "");
-    EXPECT_EQ(Lines("NPC_WorldEnemy_AddMob('Metaform')"),
+    ASSERT_EQ(RunCapturing(script), "");
+    EXPECT_EQ(RunCapturing("NPC_WorldEnemy_AddMob('Metaform')"),
               "NPC_WorldEnemy_AddMob: the enemy keeps the most monsters it can; this one is left out.\n");
     EXPECT_EQ(enemy->GetMobs().size(), static_cast<size_t>(NPCWorldEnemy::kMaxMobs));
 }

@@ -8,6 +8,7 @@
 #include "world/maps/MapManager.h"
 #include "world/characters/NPCTestSupport.h"
 #include "world/characters/PlayerTrobin.h"
+#include "support/Pixels.h"
 
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
@@ -203,14 +204,7 @@ protected:
         npc->SetShadowImages(nullptr);
     }
 
-    struct Rgba {
-        unsigned char r, g, b, a;
-    };
-    Rgba Pixel(int x, int y) {
-        Rgba p{};
-        al_unmap_rgba(al_get_pixel(target->GetBitmap(), x, y), &p.r, &p.g, &p.b, &p.a);
-        return p;
-    }
+    testsupport::Rgba Pixel(int x, int y) const { return testsupport::PixelOf(*target, x, y); }
 
     std::unique_ptr<BitmapWrapper> target;
     std::unique_ptr<Camera> camera;

@@ -42,13 +42,6 @@ protected:
         gJournal = nullptr;
     }
 
-    // Runs a script and returns what it wrote to standard error.
-    std::string Lines(const std::string& source) {
-        OutputCapture capture;
-        EXPECT_TRUE(Run(source)) << source;
-        return capture.Stderr();
-    }
-
     Journal journal;
     EntityManager* em = nullptr;
 };
@@ -103,21 +96,21 @@ TEST_F(EntityBindingsTest, ArgumentListsAndMisses) {
          " - No replacement is available.\n"},
     };
     for (const LineCase& c : cases) {
-        EXPECT_EQ(Lines(c.script), c.lines) << c.script;
+        EXPECT_EQ(RunCapturing(c.script), c.lines) << c.script;
         EXPECT_EQ(em->GetEntityCount(), 0) << c.script;
     }
 }
 
 TEST_F(EntityBindingsTest, WithoutTheManagerEachFunctionPrintsItsLine) {
     g().entityManager = nullptr;
-    EXPECT_EQ(Lines("EM_NPC_CreateNPC('a', 'TestNPC')"), "EM_NPC_CreateNPC:  Failed, invalid argument list\n");
-    EXPECT_EQ(Lines("EM_OBJ_RemoveObject('a')"), "EM_OBJ_RemoveObject:  Failed, invalid argument list\n");
-    EXPECT_EQ(Lines("EM_OBJ_SetActiveObject('a')"), "EM_OBJ_SetActiveObject:  Failed, invalid argument list\n");
+    EXPECT_EQ(RunCapturing("EM_NPC_CreateNPC('a', 'TestNPC')"), "EM_NPC_CreateNPC:  Failed, invalid argument list\n");
+    EXPECT_EQ(RunCapturing("EM_OBJ_RemoveObject('a')"), "EM_OBJ_RemoveObject:  Failed, invalid argument list\n");
+    EXPECT_EQ(RunCapturing("EM_OBJ_SetActiveObject('a')"), "EM_OBJ_SetActiveObject:  Failed, invalid argument list\n");
 }
 
 TEST_F(EntityBindingsTest, CreatedCharacterIsActiveAndItsScriptRunsWithCodeOne) {
     dir.Write("ctor.lua", "CTOR_CODE = GetScriptCode()\n");
-    EXPECT_EQ(Lines("EM_NPC_CreateNPC('Bob', 'TestNPC', DIR .. 'ctor.lua')"), "");
+    EXPECT_EQ(RunCapturing("EM_NPC_CreateNPC('Bob', 'TestNPC', DIR .. 'ctor.lua')"), "");
     RootEntity* bob = em->GetNPC("Bob");
     ASSERT_NE(bob, nullptr);
     EXPECT_EQ(em->GetEntity("Bob"), bob);
@@ -125,15 +118,16 @@ TEST_F(EntityBindingsTest, CreatedCharacterIsActiveAndItsScriptRunsWithCodeOne) 
     EXPECT_EQ(Number("CTOR_CODE"), 1.0);
 
     // A failed create leaves the active entity as it was.
-    EXPECT_EQ(Lines("EM_NPC_CreateNPC('Ann', 'Wizard')"), "NPCM AddNPC:  Failed, NPC Type was invalid\n");
+    EXPECT_EQ(RunCapturing("EM_NPC_CreateNPC('Ann', 'Wizard')"), "NPCM AddNPC:  Failed, NPC Type was invalid\n");
     EXPECT_EQ(em->GetActiveEntity(), bob);
-    EXPECT_EQ(Lines("EM_OBJ_CreateObject('Cup', 'Chair')"), "EM_OBJ_CreateObject:  Failed, no type Chair found\n");
+    EXPECT_EQ(RunCapturing("EM_OBJ_CreateObject('Cup', 'Chair')"),
+              "EM_OBJ_CreateObject:  Failed, no type Chair found\n");
     EXPECT_EQ(em->GetActiveEntity(), bob);
 }
 
 TEST_F(EntityBindingsTest, ObjectsAndCharactersAreCreatedFoundActivatedAndRemoved) {
-    EXPECT_EQ(Lines("EM_OBJ_CreateObject('Cup', 'TestObject')\n"
-                    "EM_NPC_CreateNPC('Bob', 'TestNPC')\n"),
+    EXPECT_EQ(RunCapturing("EM_OBJ_CreateObject('Cup', 'TestObject')\n"
+                           "EM_NPC_CreateNPC('Bob', 'TestNPC')\n"),
               "");
     RootEntity* cup = em->GetObject("Cup");
     RootEntity* bob = em->GetNPC("Bob");
@@ -142,22 +136,22 @@ TEST_F(EntityBindingsTest, ObjectsAndCharactersAreCreatedFoundActivatedAndRemove
     EXPECT_EQ(em->GetActiveEntity(), bob);
 
     // Each kind is found only in its own list.
-    EXPECT_EQ(Lines("EM_OBJ_SetActiveObject('Bob')"),
+    EXPECT_EQ(RunCapturing("EM_OBJ_SetActiveObject('Bob')"),
               "EM_OBJ_SetActiveObject:  Warning, Object Bob not found (Active is now NULL)\n");
     EXPECT_EQ(em->GetActiveEntity(), nullptr);
-    EXPECT_EQ(Lines("EM_OBJ_SetActiveObject('Cup')"), "");
+    EXPECT_EQ(RunCapturing("EM_OBJ_SetActiveObject('Cup')"), "");
     EXPECT_EQ(em->GetActiveObject(), cup);
-    EXPECT_EQ(Lines("OBJM_SetActiveObject('Cup')"),
+    EXPECT_EQ(RunCapturing("OBJM_SetActiveObject('Cup')"),
               "Warning:  OBJM_SetActiveObject.  Function is deprecated.\n"
               " - Please change it to EM_OBJ_SetActiveObject.\n");
     EXPECT_EQ(em->GetActiveObject(), cup);
 
     // Removing the active object leaves no active entity behind.
-    EXPECT_EQ(Lines("EM_OBJ_RemoveObject('Cup')"), "");
+    EXPECT_EQ(RunCapturing("EM_OBJ_RemoveObject('Cup')"), "");
     EXPECT_EQ(em->GetActiveEntity(), nullptr);
-    EXPECT_EQ(Lines("EM_NPC_SetActiveNPC('Bob')"), "");
+    EXPECT_EQ(RunCapturing("EM_NPC_SetActiveNPC('Bob')"), "");
     EXPECT_EQ(em->GetActiveNPC(), bob);
-    EXPECT_EQ(Lines("EM_NPC_RemoveNPC('Bob')"), "");
+    EXPECT_EQ(RunCapturing("EM_NPC_RemoveNPC('Bob')"), "");
     EXPECT_EQ(em->GetActiveEntity(), nullptr);
     EXPECT_EQ(em->GetEntityCount(), 0);
     EXPECT_EQ(journal, (Journal{"~Cup", "~Bob"}));

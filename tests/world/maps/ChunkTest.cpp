@@ -16,8 +16,8 @@
 
 namespace {
 
-using maptest::PixelAt;
-using maptest::Rgba;
+using testsupport::PixelAt;
+using testsupport::Rgba;
 using testsupport::OutputCapture;
 
 constexpr int64_t kRecordOffset = 1000;

@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using maptest::PixelAt;
-using maptest::Rgba;
+using testsupport::PixelAt;
+using testsupport::Rgba;
 using testsupport::Lines;
 using testsupport::OutputCapture;
 

@@ -30,12 +30,6 @@ protected:
         EXPECT_EQ(capture.Stderr(), "");
         return *maps->GetDefinedMap();
     }
-    std::string RunCapturing(const std::string& source) {
-        OutputCapture capture;
-        Run(source);
-        return capture.Stderr();
-    }
-
     MapManager* maps = nullptr;
 };
 
@@ -125,7 +119,11 @@ TEST_F(DefinedMapTest, SizingBoundsTheActiveCameraAndRefusesImpossibleSizes) {
 
 TEST_F(DefinedMapTest, TheScriptFunctionsAndTheirLines) {
     // Registered by the first defined map, and kept afterwards.
-    EXPECT_NE(RunCapturing("DefinedMap_ClearClipping()").find("attempt to call"), std::string::npos);
+    OutputCapture unregistered;
+    const bool ran = Run("DefinedMap_ClearClipping()");
+    const std::string err = unregistered.Stderr();
+    EXPECT_FALSE(ran);
+    EXPECT_NE(err.find("attempt to call"), std::string::npos) << err;
     LoadDefinedMap();
     EXPECT_EQ(RunCapturing("DefinedMap_SetDimensions(100.9, 50.2)\n"
                            "DefinedMap_ClipArea(5, -10, -10, 20.7, 30)\n"),

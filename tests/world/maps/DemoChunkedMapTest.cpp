@@ -109,7 +109,7 @@ TEST_F(DemoChunkedMapTest, TheFieldsStreamBlockAndDraw) {
     const std::unique_ptr<BitmapWrapper> picture = BitmapWrapper::Create(800, 600, nullptr);
     picture->ClearToBlack();
     maps->Draw(picture.get(), &camera, 0);
-    const maptest::Rgba path = maptest::PixelAt(picture->GetBitmap(), 48, 320);
+    const testsupport::Rgba path = testsupport::PixelAt(picture->GetBitmap(), 48, 320);
     EXPECT_GT(path.r, path.b + 40);
     maps->Draw(picture.get(), &camera, 1);
     if (al_init_image_addon()) al_save_bitmap("/tmp/vantrel-fields.png", picture->GetBitmap());

@@ -123,10 +123,10 @@ protected:
     }
 
     // The colour at the middle of a floor tile's top face.
-    static maptest::Rgba TopMiddle(const BitmapWrapper& picture, const Camera& camera, int x, int y, int z) {
+    static testsupport::Rgba TopMiddle(const BitmapWrapper& picture, const Camera& camera, int x, int y, int z) {
         const IsometricMap::ScreenPoint p =
             IsometricMap::TileScreenPoint(x, y, z, camera.GetLeft(), camera.GetTop());
-        return maptest::PixelAt(picture.GetBitmap(), p.x, p.y - 15);
+        return testsupport::PixelAt(picture.GetBitmap(), p.x, p.y - 15);
     }
 
     void TearDown() override {
@@ -203,13 +203,13 @@ TEST_F(DemoMapsTest, DebugRoomLoadsRunsItsScriptAndDraws) {
     EXPECT_EQ(blinks, "off on off on ");
 
     // Stone floor is grey, the pool blue, the grass green.
-    const maptest::Rgba stone = TopMiddle(*picture, camera, 5, 2, 0);
+    const testsupport::Rgba stone = TopMiddle(*picture, camera, 5, 2, 0);
     EXPECT_GT(stone.r, 50);
     EXPECT_NEAR(stone.r, stone.b, 20);
     EXPECT_NEAR(stone.g, stone.b, 20);
-    const maptest::Rgba water = TopMiddle(*picture, camera, 4, 3, 0);
+    const testsupport::Rgba water = TopMiddle(*picture, camera, 4, 3, 0);
     EXPECT_GT(water.b, water.r + 60);
-    const maptest::Rgba grass = TopMiddle(*picture, camera, 3, 8, 0);
+    const testsupport::Rgba grass = TopMiddle(*picture, camera, 3, 8, 0);
     EXPECT_GT(grass.g, grass.r + 40);
     // The hole in the floor blocks; the platform's top is free above it.
     EXPECT_TRUE(maps->IsBlocked(10 * 32 + 5, 6 * 32 + 5, -40));
@@ -235,9 +235,9 @@ TEST_F(DemoMapsTest, RiversideLoadsAndDraws) {
     const std::unique_ptr<BitmapWrapper> picture =
         LoadAndDraw("Riverside", camera, "/tmp/vantrel-iso-riverside.png");
     EXPECT_FALSE(maps->GetBackgroundDisplayState()) << "the meadow shows no scenery";
-    const maptest::Rgba water = TopMiddle(*picture, camera, 8, 0, 0);
+    const testsupport::Rgba water = TopMiddle(*picture, camera, 8, 0, 0);
     EXPECT_GT(water.b, water.r + 60);
-    const maptest::Rgba bridge = TopMiddle(*picture, camera, 7, 6, 0);
+    const testsupport::Rgba bridge = TopMiddle(*picture, camera, 7, 6, 0);
     EXPECT_GT(bridge.r, bridge.b + 30);
     // Where DebugRoom's doorway leads, and the way back, marked by a torch.
     EXPECT_NE(Object<ObjectStaticPosition>("FromDebugRoom"), nullptr);

@@ -11,8 +11,8 @@
 
 namespace {
 
-using maptest::PixelAt;
-using maptest::Rgba;
+using testsupport::PixelAt;
+using testsupport::Rgba;
 
 class IsometricTextureTest : public testsupport::EngineTest {
 protected:

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using maptest::PixelAt;
-using maptest::Rgba;
+using testsupport::PixelAt;
+using testsupport::Rgba;
 using testsupport::Lines;
 using testsupport::OutputCapture;
 using testsupport::PathOccupant;

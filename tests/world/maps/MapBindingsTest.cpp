@@ -13,8 +13,6 @@
 
 namespace {
 
-using testsupport::OutputCapture;
-
 std::vector<uint8_t> FloorMap() {
     slf::Map map(1, 1, 1);
     map.At(0, 0, 0).flag = 1;
@@ -31,12 +29,6 @@ protected:
         maptest::WriteBytes(dir.path() / "maps" / "Second.slf", FloorMap());
         dir.Write("scripts/First.lua", "LOADED = 'First'\n");
         dir.Write("scripts/Second.lua", "LOADED = 'Second'\n");
-    }
-
-    std::string RunCapturing(const std::string& source) {
-        OutputCapture capture;
-        Run(source);
-        return capture.Stderr();
     }
 
     MapManager* maps = nullptr;

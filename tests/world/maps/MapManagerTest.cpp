@@ -223,7 +223,7 @@ TEST_F(MapManagerTest, DrawingByLayerAndDisplayState) {
         maps->Draw(target.get(), &camera, layer);
         // The top corner of tile (0, 0, 0): screen point (300, 201), top face
         // drawn at (269, 170), its pixel (30, 0).
-        return maptest::PixelAt(target->GetBitmap(), 299, 170) == maptest::Rgba{30, 200, 30, 255};
+        return testsupport::PixelAt(target->GetBitmap(), 299, 170) == testsupport::Rgba{30, 200, 30, 255};
     };
     EXPECT_TRUE(drawn(0));
     EXPECT_FALSE(drawn(1));

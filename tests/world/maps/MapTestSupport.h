@@ -1,7 +1,7 @@
 #pragma once
 // Fixtures for the map tests: texture archives made with the archive writer,
-// a catalogue heading that names one, map files made with the map writer,
-// and pixel reading.
+// a catalogue heading that names one and map files made with the map writer;
+// pixels are read with the kit's reader (support/Pixels.h).
 
 #include "core/PathManager.h"
 #include "core/PropertyManager.h"
@@ -14,6 +14,7 @@
 #include "world/maps/MapManager.h"
 #include "sifwriter/SifWriter.h"
 #include "slfwriter/SlfWriter.h"
+#include "support/Pixels.h"
 #include "support/ScriptTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -29,17 +30,6 @@
 #include <vector>
 
 namespace maptest {
-
-struct Rgba {
-    int r = 0, g = 0, b = 0, a = 0;
-    bool operator==(const Rgba&) const = default;
-};
-
-inline Rgba PixelAt(ALLEGRO_BITMAP* bitmap, int x, int y) {
-    unsigned char r = 0, g = 0, b = 0, a = 0;
-    al_unmap_rgba(al_get_pixel(bitmap, x, y), &r, &g, &b, &a);
-    return Rgba{r, g, b, a};
-}
 
 inline void WriteBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     std::filesystem::create_directories(path.parent_path());

@@ -10,8 +10,8 @@
 
 namespace {
 
-using maptest::PixelAt;
-using maptest::Rgba;
+using testsupport::PixelAt;
+using testsupport::Rgba;
 
 class TextureLookupListTest : public testsupport::EngineTest {
 protected:

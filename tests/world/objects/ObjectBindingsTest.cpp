@@ -22,8 +22,6 @@
 
 namespace {
 
-using testsupport::OutputCapture;
-
 class ObjectBindingsTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
@@ -35,12 +33,6 @@ protected:
         OBJSA_RegisterBindings(L);
         OBJST_RegisterBindings(L);
         OBJSAS_RegisterBindings(L);
-    }
-
-    std::string Lines(const std::string& source) {
-        OutputCapture capture;
-        EXPECT_TRUE(Run(source)) << source;
-        return capture.Stderr();
     }
 
     template <class T>
@@ -98,7 +90,7 @@ TEST_F(ObjectBindingsTest, CountAndNoActiveObject) {
         {"OBJSAS_ModString('a', 'b')", "OBJSAS_ModString:  Failed, script did not have a caller entity\n"},
         {"OBJSAS_GetString('a')", "OBJSAS_GetString:  Failed, script did not have a caller entity\n"},
     };
-    for (const LineCase& c : cases) EXPECT_EQ(Lines(c.script), c.lines) << c.script;
+    for (const LineCase& c : cases) EXPECT_EQ(RunCapturing(c.script), c.lines) << c.script;
 }
 
 // A marker is an object but of no kind with functions of its own: the kind
@@ -120,7 +112,7 @@ TEST_F(ObjectBindingsTest, WrongKindAndAnyObject) {
         {"OBJ_SetDimensions(4, 5, 6)", ""},
         {"OBJ_SetKillScript('k.lua', 7.5)", ""},
     };
-    for (const LineCase& c : cases) EXPECT_EQ(Lines(c.script), c.lines) << c.script;
+    for (const LineCase& c : cases) EXPECT_EQ(RunCapturing(c.script), c.lines) << c.script;
     const ObjectBase* mark = Object<ObjectBase>("Mark");
     ASSERT_NE(mark, nullptr);
     const ObjectBoundsRecord& b = mark->Bounds();
@@ -142,11 +134,11 @@ TEST_F(ObjectBindingsTest, AnItemTakesItsImageFromTheCatalogue) {
     BitmapWrapper* ball = library->Register("Images", "Objects", "Items", "Ball", BitmapWrapper::Create(32, 32, nullptr));
     ASSERT_NE(ball, nullptr);
     Run("EM_OBJ_CreateObject('Ball', 'Item')");
-    EXPECT_EQ(Lines("Hook_OBJI_SetImage('Images', 'Objects', 'Items', 'Ball')"), "");
+    EXPECT_EQ(RunCapturing("Hook_OBJI_SetImage('Images', 'Objects', 'Items', 'Ball')"), "");
     ObjectItem* item = Object<ObjectItem>("Ball");
     EXPECT_EQ(item->GetImage(), ball);
     // A missing image clears the item's all the same.
-    EXPECT_EQ(Lines("Hook_OBJI_SetImage('Images', 'Objects', 'Items', 'Cube')"),
+    EXPECT_EQ(RunCapturing("Hook_OBJI_SetImage('Images', 'Objects', 'Items', 'Cube')"),
               "DataLibrary:  Warning, Root/Images/Objects/Items/Cube does not exist\n"
               "OBJI_SetImage:  Warning, image Cube not found\nObjectItem::SetImage:  Warning, image was NULL\n");
     EXPECT_EQ(item->GetImage(), nullptr);
@@ -156,7 +148,7 @@ TEST_F(ObjectBindingsTest, AStaticAnimationPlaysTheManagersAnimation) {
     AIManager* ai = g().aiManager = g().Own(std::make_unique<AIManager>(nullptr));
     ai->AddAnimation("Flame", std::make_unique<Animation>());
     Run("EM_OBJ_CreateObject('Torch', 'StaticAnimation')");
-    EXPECT_EQ(Lines("OBJSA_SetAnimationData('Flame', 2.7, 5, 100)"), "");
+    EXPECT_EQ(RunCapturing("OBJSA_SetAnimationData('Flame', 2.7, 5, 100)"), "");
     const ObjectStaticAnimation* torch = Object<ObjectStaticAnimation>("Torch");
     EXPECT_TRUE(torch->IsPlaying());
     EXPECT_EQ(torch->GetFacing(), 2);
@@ -166,10 +158,10 @@ TEST_F(ObjectBindingsTest, AStaticAnimationPlaysTheManagersAnimation) {
 
 TEST_F(ObjectBindingsTest, ATriggersGeometryAndDestinations) {
     Run("EM_OBJ_CreateObject('Door', 'StaticTransition')");
-    EXPECT_EQ(Lines("OBJST_AddCircle(1.5, 2.5, 10.9)\n"
-                    "OBJST_AddRectangle(0.5, 1.5, 20.25, 30.75)\n"
-                    "OBJST_SetLevelDestination('Cave')\n"
-                    "OBJST_SetEntityDestination('Inside')\n"),
+    EXPECT_EQ(RunCapturing("OBJST_AddCircle(1.5, 2.5, 10.9)\n"
+                           "OBJST_AddRectangle(0.5, 1.5, 20.25, 30.75)\n"
+                           "OBJST_SetLevelDestination('Cave')\n"
+                           "OBJST_SetEntityDestination('Inside')\n"),
               "");
     const ObjectStaticTransition* door = Object<ObjectStaticTransition>("Door");
     ASSERT_EQ(door->GetShapes().size(), 2u);

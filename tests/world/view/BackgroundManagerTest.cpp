@@ -77,12 +77,6 @@ protected:
         return backgrounds->AddObject(name, std::move(object));
     }
 
-    std::string Call(const std::string& source) {
-        testsupport::OutputCapture capture;
-        EXPECT_TRUE(Run(source));
-        return capture.Stderr();
-    }
-
     BackgroundManager* backgrounds = nullptr;
     BitmapWrapper* stripes = nullptr;
     std::vector<std::unique_ptr<BitmapWrapper>> images;
@@ -198,12 +192,12 @@ TEST_F(BackgroundManagerTest, TheFillCoversTheTargetFirst) {
     std::unique_ptr<BitmapWrapper> target = BitmapWrapper::Create(40, 4, nullptr);
     target->Fill(9, 9, 9, 255);
     backgrounds->SpawnObject("Plain", "Stripes", 0, 0, 0.0f, 0.0f, 0);
-    EXPECT_EQ(Call("BackgroundManager_SetFillColor(300, 2, 3)"), "");
+    EXPECT_EQ(RunCapturing("BackgroundManager_SetFillColor(300, 2, 3)"), "");
     EXPECT_TRUE(backgrounds->IsFillEnabled());
     backgrounds->Draw(target.get(), nullptr);
     EXPECT_EQ(PixelAt(*target, 30, 2), (Rgb{44, 2, 3})) << "the low byte of each component";
     EXPECT_EQ(ColumnAt(*target, 1, 1), 1) << "the objects come after the fill";
-    EXPECT_EQ(Call("BackgroundManager_DisableFill(1, 2)"), "") << "takes any arguments";
+    EXPECT_EQ(RunCapturing("BackgroundManager_DisableFill(1, 2)"), "") << "takes any arguments";
     target->Fill(9, 9, 9, 255);
     backgrounds->Draw(target.get(), nullptr);
     EXPECT_EQ(PixelAt(*target, 30, 2), (Rgb{9, 9, 9}));
@@ -249,9 +243,9 @@ TEST_F(BackgroundManagerTest, TheFixedOffsetsAreRoutedProperties) {
 }
 
 TEST_F(BackgroundManagerTest, ScriptsSpawnAndSteerTheLastObject) {
-    EXPECT_EQ(Call("BackgroundManager_SpawnObject('Hills', 'Stripes', 5, 6, 0.25, 0.5, 1)\n"
-                   "BackgroundObject_SetSpeed(-3, 2.9)\n"
-                   "BackgroundObject_SetModuloMode()"),
+    EXPECT_EQ(RunCapturing("BackgroundManager_SpawnObject('Hills', 'Stripes', 5, 6, 0.25, 0.5, 1)\n"
+                           "BackgroundObject_SetSpeed(-3, 2.9)\n"
+                           "BackgroundObject_SetModuloMode()"),
               "");
     BackgroundObject* object = backgrounds->GetActiveObject();
     ASSERT_NE(object, nullptr);
@@ -268,7 +262,7 @@ TEST_F(BackgroundManagerTest, ScriptsSpawnAndSteerTheLastObject) {
     EXPECT_TRUE(object->IsModulo());
 
     // A missing picture makes nothing and leaves the active object alone.
-    const std::string err = Call("BackgroundManager_SpawnObject('Nope', 'Missing', 0, 0, 1, 1, 0)");
+    const std::string err = RunCapturing("BackgroundManager_SpawnObject('Nope', 'Missing', 0, 0, 1, 1, 0)");
     EXPECT_NE(err, "") << "the catalogue reports the miss";
     EXPECT_EQ(backgrounds->GetCount(), 1);
     EXPECT_EQ(backgrounds->GetActiveObject(), object);
@@ -289,27 +283,29 @@ TEST_F(BackgroundManagerTest, BadCallsAnswerWithTheirLines) {
         {"BackgroundObject_SetSpeed(1, 2)", "BackgroundObject SetSpeed:  Failed, no active object\n"},
         {"BackgroundObject_SetModuloMode()", "BackgroundObject SetModuloMode:  Failed, no active object\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Call(c.call), c.line) << c.call;
+    for (const Case& c : cases) EXPECT_EQ(RunCapturing(c.call), c.line) << c.call;
     EXPECT_EQ(backgrounds->GetCount(), 0);
     EXPECT_FALSE(backgrounds->IsFillEnabled());
 }
 
 TEST_F(BackgroundManagerTest, SteeringAfterTheActiveObjectDiedReportsNoActiveObject) {
-    ASSERT_EQ(Call("BackgroundManager_SpawnObject('Bird', 'Stripes', 0, 0, 1, 1, 0)\n"
-                   "BackgroundObject_SetSpeed(-100, 0)"),
+    ASSERT_EQ(RunCapturing("BackgroundManager_SpawnObject('Bird', 'Stripes', 0, 0, 1, 1, 0)\n"
+                           "BackgroundObject_SetSpeed(-100, 0)"),
               "");
     backgrounds->Update();
     EXPECT_EQ(backgrounds->GetCount(), 0);
-    EXPECT_EQ(Call("BackgroundObject_SetSpeed(1, 1)"), "BackgroundObject SetSpeed:  Failed, no active object\n");
+    EXPECT_EQ(RunCapturing("BackgroundObject_SetSpeed(1, 1)"),
+              "BackgroundObject SetSpeed:  Failed, no active object\n");
 }
 
 TEST_F(BackgroundManagerTest, WithoutTheManagerTheFunctionsSayTheirLines) {
     g().Destroy(g().backgroundManager);
     ASSERT_EQ(g().backgroundManager, nullptr);
-    EXPECT_EQ(Call("BackgroundManager_SetFillColor(1, 2, 3)"),
+    EXPECT_EQ(RunCapturing("BackgroundManager_SetFillColor(1, 2, 3)"),
               "BackgroundManager SetFillColor:  Failed, invalid argument list\n");
-    EXPECT_EQ(Call("BackgroundManager_DisableFill()"), "");
-    EXPECT_EQ(Call("BackgroundObject_SetModuloMode()"), "BackgroundObject SetModuloMode:  Failed, no active object\n");
+    EXPECT_EQ(RunCapturing("BackgroundManager_DisableFill()"), "");
+    EXPECT_EQ(RunCapturing("BackgroundObject_SetModuloMode()"),
+              "BackgroundObject SetModuloMode:  Failed, no active object\n");
     EXPECT_FALSE(g().propertyManager->RoutingFunction("BackgroundManager", "Base", "FixedOffsetX").Found());
 }
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-using testsupport::OutputCapture;
-
 class CameraBindingsTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
@@ -18,12 +16,6 @@ protected:
         ASSERT_TRUE(testsupport::EnsureAllegro());
         // The script host registers the camera functions itself.
         cameras = g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 800, 600));
-    }
-
-    std::string Lines(const std::string& source) {
-        OutputCapture capture;
-        EXPECT_TRUE(Run(source)) << source;
-        return capture.Stderr();
     }
 
     CameraManager* cameras = nullptr;
@@ -47,15 +39,15 @@ TEST_F(CameraBindingsTest, ArgumentListsAndRefusals) {
         {"CM_SetActiveCamera('Nowhere')", "CM SetActiveCamera:  Failed, could not find camera Nowhere\n"},
         {"Cam_SetBoundaries(1, 2, 3)", "Cam SetBoundaries:  Failed, invalid argument list\n"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Lines(c.script), c.lines) << c.script;
+    for (const auto& c : cases) EXPECT_EQ(RunCapturing(c.script), c.lines) << c.script;
     EXPECT_EQ(cameras->GetCount(), 1);
     EXPECT_EQ(cameras->GetActiveCamera(), cameras->GetCamera("Default"));
 }
 
 TEST_F(CameraBindingsTest, AddActivateBoundAndRemove) {
-    EXPECT_EQ(Lines("CM_AddCamera('Map', 10, 20, 300.9, 200)\n"
-                    "CM_SetActiveCamera('Map')\n"
-                    "Cam_SetBoundaries(-5, -6, 1000, 2000.7)\n"),
+    EXPECT_EQ(RunCapturing("CM_AddCamera('Map', 10, 20, 300.9, 200)\n"
+                           "CM_SetActiveCamera('Map')\n"
+                           "Cam_SetBoundaries(-5, -6, 1000, 2000.7)\n"),
               "");
     Camera* map = cameras->GetCamera("Map");
     ASSERT_NE(map, nullptr);
@@ -69,18 +61,18 @@ TEST_F(CameraBindingsTest, AddActivateBoundAndRemove) {
 
     // Removing the active camera leaves none active; boundaries then have no
     // camera to go to.
-    EXPECT_EQ(Lines("CM_RemoveCamera('Map')"), "");
+    EXPECT_EQ(RunCapturing("CM_RemoveCamera('Map')"), "");
     EXPECT_EQ(cameras->GetCamera("Map"), nullptr);
     EXPECT_EQ(cameras->GetActiveCamera(), nullptr);
-    EXPECT_EQ(Lines("Cam_SetBoundaries(1, 2, 3, 4)"), "Cam SetBoundaries:  Failed, Active Camera not set\n");
+    EXPECT_EQ(RunCapturing("Cam_SetBoundaries(1, 2, 3, 4)"), "Cam SetBoundaries:  Failed, Active Camera not set\n");
 }
 
 TEST_F(CameraBindingsTest, BeforeTheManagerExistsEachFunctionPrintsItsLine) {
     g().cameraManager = nullptr;
-    EXPECT_EQ(Lines("CM_AddCamera('A', 1, 2, 3, 4)"), "CM AddCamera:  Failed, invalid argument list\n");
-    EXPECT_EQ(Lines("CM_RemoveCamera('A')"), "CM RemoveCamera:  Failed, invalid argument list\n");
-    EXPECT_EQ(Lines("CM_SetActiveCamera('A')"), "CM SetActiveCamera:  Failed, invalid argument list\n");
-    EXPECT_EQ(Lines("Cam_SetBoundaries(1, 2, 3, 4)"), "Cam SetBoundaries:  Failed, Active Camera not set\n");
+    EXPECT_EQ(RunCapturing("CM_AddCamera('A', 1, 2, 3, 4)"), "CM AddCamera:  Failed, invalid argument list\n");
+    EXPECT_EQ(RunCapturing("CM_RemoveCamera('A')"), "CM RemoveCamera:  Failed, invalid argument list\n");
+    EXPECT_EQ(RunCapturing("CM_SetActiveCamera('A')"), "CM SetActiveCamera:  Failed, invalid argument list\n");
+    EXPECT_EQ(RunCapturing("Cam_SetBoundaries(1, 2, 3, 4)"), "Cam SetBoundaries:  Failed, Active Camera not set\n");
 }
 
 }  // namespace

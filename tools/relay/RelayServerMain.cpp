@@ -11,7 +11,7 @@
 // (for example 127.0.0.1: this machine only).
 
 #include "core/Clock.h"
-#include "support/RelayServer.h"
+#include "relay/RelayServer.h"
 
 #include <poll.h>
 #include <unistd.h>

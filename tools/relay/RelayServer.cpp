@@ -1,4 +1,4 @@
-#include "support/RelayServer.h"
+#include "relay/RelayServer.h"
 
 #include "net/ChatPacket.h"
 
