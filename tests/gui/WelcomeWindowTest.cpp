@@ -148,8 +148,9 @@ TEST_F(WelcomeWindowTest, TheCheckBoxSaysWhichWayItIs) {
 }
 
 TEST_F(WelcomeWindowTest, ItKeepsToTheCornerAwayFromThePlayer) {
-    // The camera keeps the player right of x 280 and below y 240 on every
-    // map it was seen on: the open window stays above and left of that.
+    // Where the camera puts the player on arriving in a map or walking about
+    // (seen from x 280 rightwards, or below y 240 at the maps' western
+    // edges), the open window does not reach: it keeps to that corner.
     const GUIRect& open = window->GetRect();
     EXPECT_EQ(open.left, kWindowX);
     EXPECT_EQ(open.top, kWindowY);
