@@ -3,9 +3,9 @@
 // flip. Measured three ways in the same run: a still window (nothing to
 // render anew: the cached surfaces are blitted), the same window with every
 // marked object rendered anyway (how every frame was drawn before the
-// skipping), and a window whose input box has the focus (its caret blinks, so
-// now and then the box and the window render anew). The ratio of the first
-// to the second is what the skipping saves.
+// skipping), and a window with a focused input box (its caret blinks, so now
+// and then the box and the window render anew). The ratio of the first to
+// the second is what the skipping saves.
 //
 // Run under a display (xvfb-run) to measure video bitmaps; without one the
 // figures are for memory bitmaps.
@@ -50,6 +50,14 @@ struct WelcomeScene {
         g.luaManager->SetBasePath(VANTREL_SOURCE_DIR "/data/");
         g.luaManager->ExecuteScript("Data/Scripts/GUI/Welcome.lua", -1);
         gui = g.guiManager;
+        // The window holds no text box of its own (typing happens in the chat
+        // line): one is put on it, over the chat hint's line, for the caret.
+        if (GUIBaseObject* window = gui->FindObject("WelcomeWindow")) {
+            auto box = std::make_unique<GUIInputTextBox>();
+            box->SetSystemData(60, 0);
+            box->SetDimensions(60, 106, 180, 22);
+            window->RegisterObject("BenchSay", box.release());
+        }
         // The mouse rests away from the window.
         gui->SetMousePosition(100.0f, 500.0f);
         target = display != nullptr ? BitmapWrapper::Wrap(al_get_backbuffer(display), nullptr)
@@ -75,7 +83,7 @@ WelcomeScene& Scene() {
 
 void RunFrames(benchmark::State& state, bool forced, bool typing) {
     WelcomeScene& scene = Scene();
-    auto* input = static_cast<GUIInputTextBox*>(scene.gui->FindObject("WelcomeSay"));
+    auto* input = static_cast<GUIInputTextBox*>(scene.gui->FindObject("BenchSay"));
     if (typing && input != nullptr && !input->IsFocused()) input->ToggleFocus();
     GUIBaseObject::SetForceFullRender(forced);
     scene.Frame();

@@ -112,7 +112,7 @@ hold() {  # milliseconds, keys...
   xdotool "${up[@]}"
   sleep 0.1
 }
-map_shown() { shows 786 330 28 36 64; }
+map_shown() { shows 208 104 28 36 64; }
 in_battle() { ! map_shown && { local r g b; read -r r g b <<<"$(pixel 780 20)"; (( b > 40 && b > r + 20 )); }; }
 in_shooter() { shows 22 48 150 60 60 && ! map_shown; }
 talking() { shows 75 480 232 192 152; }
@@ -155,7 +155,7 @@ act_run() { xdotool mousemove --window "$window" 300 500; hold $((200 + RANDOM %
 act_jump() { hold 150 space; }
 act_buck() { hold 150 z; }
 act_oswin() {
-  click 712 73
+  click 190 54
   wait_until 10 talking || return 0
   sleep 3
   click 300 $((398 + 18 * (3 + RANDOM % 3)))
@@ -188,9 +188,9 @@ act_chat() {
   xdotool type --delay 30 "soak line $chats"
   hold 100 Return
 }
-act_other_map() { click 560 228; sleep 1; }
+act_other_map() { click 76 150; sleep 1; }
 act_battle() {
-  click 707 268
+  click 190 177
   wait_until 20 in_battle || return 0
   local end=$((SECONDS + 240))
   while (( SECONDS < end )) && alive && ! map_shown; do
@@ -199,10 +199,10 @@ act_battle() {
     fi
   done
 }
-act_fields() { click 556 308; sleep 1; xdotool mousemove --window "$window" 300 500; hold $((1000 + RANDOM % 2000)) "$(arrow)"; }
-act_cave() { click 702 308; sleep 1; act_walk; }
+act_fields() { click 76 204; sleep 1; xdotool mousemove --window "$window" 300 500; hold $((1000 + RANDOM % 2000)) "$(arrow)"; }
+act_cave() { click 190 204; sleep 1; act_walk; }
 act_shooter() {
-  click 560 268
+  click 76 177
   sleep 2
   xdotool mousemove --window "$window" 600 150 mousedown 1
   hold $((500 + RANDOM % 1500)) "$(arrow)" "$(arrow)"
@@ -210,7 +210,7 @@ act_shooter() {
   click 75 35
   sleep 1
 }
-act_zoom() { click 705 228; }
+act_zoom() { click 190 150; }
 actions=(walk walk run jump buck oswin menus inventory chat other_map battle fields cave shooter zoom)
 
 # ---------------------------------------------------------------- the run

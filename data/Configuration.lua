@@ -19,4 +19,9 @@ CFG_SetKey("Weapon4", "4", "NONE")
 CFG_SetKey("Weapon5", "5", "NONE")
 CFG_SetKey("Menu", "ESCAPE", "NONE")
 CFG_SetKey("Inventory", "I", "NONE")
+-- ENTER puts the cursor in the chat line; once a line is typed, ENTER sends
+-- it and takes the cursor out again (TAB takes it out unsent). The key only
+-- ever toggles the chat line, which is why the demo has no other text box:
+-- ENTER in another box would send its line and then move the cursor, and
+-- with it every key, into the chat line.
 CFG_SetKey("Chat", "ENTER", "NONE")

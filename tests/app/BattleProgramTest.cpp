@@ -17,15 +17,15 @@ using testsupport::ScreenCapture;
 using testsupport::Shell;
 using testsupport::WaitFor;
 
-// The welcome window's background, right of its buttons.
-constexpr int kWelcomeX = 786;
-constexpr int kWelcomeY = 330;
+// The welcome window's background, right of its check box's line.
+constexpr int kWelcomeX = 208;
+constexpr int kWelcomeY = 104;
 constexpr ScreenCapture::Rgb kWelcome{28, 36, 64};
 // The "Battle" button on it, and on the battle screen the first command
 // ("Attack"), the first target, and a point of the band along the top: the
 // frame's while orders are taken, the message window's black while the
 // round is told.
-constexpr int kBattleX = 707, kBattleY = 268;
+constexpr int kBattleX = 190, kBattleY = 177;
 constexpr int kAttackX = 707, kAttackY = 446;
 constexpr int kTargetX = 571, kTargetY = 450;
 constexpr int kBandX = 780, kBandY = 20;

@@ -2,7 +2,8 @@
 // server of its own and through real input: the title screen, the first
 // map (walking, running, jumping, a buck at the ball), a conversation with
 // Oswin through two branches, the pause and options menus, the inventory,
-// a chat line to a second client through the relay, the doorway to the
+// the welcome window folded and opened, a chat line to a second client
+// through the relay and back to its sender, the doorway to the
 // meadow, its roaming enemy and the battle it starts, the chunked fields
 // crossed while they stream in and left by the path's western end, a
 // generated cave, the shooter and back, and the window manager's close.
@@ -45,6 +46,14 @@ constexpr ScreenCapture::Rgb kWelcome{28, 36, 64};      // the welcome window
 constexpr ScreenCapture::Rgb kRim{190, 200, 235};       // the frames' corner
 constexpr ScreenCapture::Rgb kBoxInk{201, 171, 207};    // an input box's text
 constexpr const char* kOswinSkin = "232,192,152";       // Oswin's cheek
+
+// The welcome window, top left: a point of its background below its title
+// line, and its buttons.
+constexpr int kWelcomeX = 208, kWelcomeY = 104;
+constexpr int kFoldX = 235, kFoldY = 27;
+constexpr int kShooterX = 76, kShooterY = 177;
+constexpr int kFieldsX = 76, kFieldsY = 204;
+constexpr int kCaveX = 190, kCaveY = 204;
 
 // Lines the tour provokes on purpose: the title screen's entry into the
 // first map names no entity to stand on.
@@ -123,8 +132,8 @@ protected:
         }
         return pixels;
     }
-    // The map's part of the screen, left of the welcome window and above the chat.
-    std::string MapView() { return Region(0, 0, 470, 390); }
+    // The map's part of the screen, right of the welcome window and above the chat.
+    std::string MapView() { return Region(270, 0, 530, 390); }
 
     void Move(int x, int y) {
         Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
@@ -152,8 +161,8 @@ protected:
         return game.Err().find(text) != std::string::npos;
     }
     bool OswinTalks() { return Pixel(75, 480).r >= 0 && Near(Pixel(75, 480), {232, 192, 152}, 2); }
-    bool InDebugRoom() { return Shows(10, 10, kDusk); }
-    bool MapShown() { return Shows(786, 330, kWelcome); }
+    bool InDebugRoom() { return Shows(790, 10, kDusk); }
+    bool MapShown() { return Shows(kWelcomeX, kWelcomeY, kWelcome); }
 
     fs::path shots_;
     int shotCount_ = 0;
@@ -195,8 +204,15 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
         return WaitFor(2.0, [&] { return InDebugRoom(); });
     })) << "the first map";
     ASSERT_TRUE(WaitFor(kShort, [&] { return LogHas(game, "Client is now online"); })) << game.Err();
-    ASSERT_TRUE(PixelBecomes(786, 330, kWelcome)) << "the welcome window";
+    ASSERT_TRUE(PixelBecomes(kWelcomeX, kWelcomeY, kWelcome)) << "the welcome window";
     Shot("debug-room");
+
+    // The welcome window folds to its title line, and opens again.
+    PressAndRelease(kFoldX, kFoldY);
+    ASSERT_TRUE(PixelBecomes(kWelcomeX, kWelcomeY, kWelcome, false)) << "folding the welcome window";
+    Shot("welcome-folded");
+    PressAndRelease(kFoldX, kFoldY);
+    ASSERT_TRUE(PixelBecomes(kWelcomeX, kWelcomeY, kWelcome)) << "opening the welcome window";
 
     // Oswin by the pool, clicked: his conversation, the room's branch, the
     // river's branch from there, and goodbye. Each page plays out before
@@ -293,29 +309,36 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     // include walking keys (s, a, d), which the player must not take.
     Move(700, 300);
     Hold("Return");
-    // The room's far left (wall and sky, clear of the warden's beat) moves
+    // The room's far right (wall and sky, clear of the warden's beat) moves
     // in the view when the player does.
-    const auto leftOfRoom = [&] { return Region(0, 100, 120, 100); };
-    view = leftOfRoom();
+    const auto rightOfRoom = [&] { return Region(680, 100, 120, 100); };
+    view = rightOfRoom();
     Shell("xdotool type --delay 40 'hello from the tour, said Ann'");
     EXPECT_TRUE(WaitFor(kShort, [&] {
         ScreenCapture screen;
         return Take(screen) && screen.Count(0, 582, 600, 18, kBoxInk, 30) > 60;
     })) << "the typed line";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(leftOfRoom() == view) << "the player walked on the typed letters";
+    EXPECT_TRUE(rightOfRoom() == view) << "the player walked on the typed letters";
     Shot("chat");
     Hold("Return");
     EXPECT_TRUE(WaitFor(kShort, [&] { return relay->Out().find("line: Ann: hello from the tour, said Ann") != std::string::npos; }))
         << relay->Out();
+    constexpr const char* kReceived = "Received message from server: \nAnn: hello from the tour, said Ann\n";
+    EXPECT_TRUE(WaitFor(kShort, [&] { return second.Out().find(kReceived) != std::string::npos; })) << second.Out();
+    // The relay sends the line back to its sender as well: it shows as the
+    // newest line of her chat window, longer than the start-up's "Network".
+    EXPECT_TRUE(WaitFor(kShort, [&] { return game.Out().find(kReceived) != std::string::npos; })) << game.Out();
     EXPECT_TRUE(WaitFor(kShort, [&] {
-        return second.Out().find("Received message from server: \nAnn: hello from the tour, said Ann\n") != std::string::npos;
-    })) << second.Out();
+        ScreenCapture screen;
+        return Take(screen) && screen.Count(100, 556, 100, 24, {0, 128, 0}, 12) > 20;
+    })) << "the sender's chat window";
+    Shot("chat-sent");
 
     // The doorway between the torches leads to the meadow (no sky there).
     Move(300, 500);
     ASSERT_TRUE(WalkUntil("Up\nRight", kLong, [&] { return !InDebugRoom(); })) << "the doorway";
-    ASSERT_TRUE(PixelBecomes(786, 330, kWelcome)) << "the meadow";
+    ASSERT_TRUE(PixelBecomes(kWelcomeX, kWelcomeY, kWelcome)) << "the meadow";
     Shot("meadow");
 
     // The Metaform roaming the meadow notices the player walking towards
@@ -347,7 +370,7 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     // The fields, streamed in chunk by chunk as the player walks east along
     // the path and back; its western end leads back to DebugRoom.
     view = MapView();
-    PressAndRelease(556, 308);
+    PressAndRelease(kFieldsX, kFieldsY);
     ASSERT_TRUE(WaitFor(kShort, [&] { return MapView() != view; })) << "the fields";
     std::this_thread::sleep_for(std::chrono::seconds(1));
     Shot("fields");
@@ -360,7 +383,7 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     Shot("back-in-debug-room");
 
     // A cave carved from a random seed.
-    PressAndRelease(702, 308);
+    PressAndRelease(kCaveX, kCaveY);
     ASSERT_TRUE(WaitFor(kShort, [&] { return LogHas(game, "Generate level with seed"); })) << game.Err();
     ASSERT_TRUE(WaitFor(kShort, [&] { return !InDebugRoom(); }));
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -368,8 +391,8 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
 
     // The shooter: the welcome window gives way to the shooter's bar; the
     // ship flies and fires; "Leave shooter" goes back to DebugRoom.
-    PressAndRelease(560, 268);
-    ASSERT_TRUE(PixelBecomes(786, 330, kWelcome, false)) << "the shooter";
+    PressAndRelease(kShooterX, kShooterY);
+    ASSERT_TRUE(PixelBecomes(kWelcomeX, kWelcomeY, kWelcome, false)) << "the shooter";
     Move(600, 150);
     Shell("xdotool mousedown 1");
     Hold("Up\nLeft", 800);

@@ -1,6 +1,6 @@
 // Two real game clients and the relay server on this machine: a line typed
-// into one client's chat window reaches the other client, which prints it
-// and shows it in its own chat window.
+// into one client's chat window reaches both clients through the relay, the
+// writer included, and each prints it and shows it in its chat window.
 
 #include "support/TestSupport.h"
 
@@ -45,7 +45,7 @@ int GreenRightOfNetwork(const fs::path& folder, const std::string& window) {
     return screen.Count(100, 556, 100, 24, {0, 128, 0}, 12);
 }
 
-TEST(ChatBetweenClients, ALineTypedInOneChatWindowShowsInTheOther) {
+TEST(ChatBetweenClients, ALineTypedInOneChatWindowShowsInBoth) {
     if (!testsupport::HasXDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
     if (!Shell("command -v xdotool >/dev/null && command -v import >/dev/null")) {
         GTEST_SKIP() << "xdotool or ImageMagick is not installed";
@@ -72,21 +72,25 @@ TEST(ChatBetweenClients, ALineTypedInOneChatWindowShowsInTheOther) {
     ASSERT_TRUE(WaitFor(20.0, [&] { return writer.Err().find("Client is now online") != std::string::npos; }))
         << writer.Err();
     const std::string readerWindow = WindowOf(reader.Pid());
+    const std::string writerWindow = WindowOf(writer.Pid());
     EXPECT_EQ(GreenRightOfNetwork(root.path(), readerWindow), 0) << "only the start-up lines so far";
 
     // The writer's window is the one on top: ENTER focuses its chat box,
     // the line is typed, ENTER sends it.
-    ASSERT_TRUE(Shell("xdotool mousemove --window " + WindowOf(writer.Pid()) + " 700 300"));
+    ASSERT_TRUE(Shell("xdotool mousemove --window " + writerWindow + " 700 300"));
     HoldKey("Return");
     ASSERT_TRUE(Shell("xdotool type --delay 40 'hello there'"));
     HoldKey("Return");
     EXPECT_TRUE(WaitFor(10.0, [&] { return relay.Out().find("line: Ann: hello there") != std::string::npos; }))
         << relay.Out();
-    // The reader prints the line as it arrives, and shows it as the newest
-    // line of its chat window.
+    // Both print the line as it arrives from the server, and show it as the
+    // newest line of their chat windows.
     constexpr const char* kReceived = "Received message from server: \nAnn: hello there\n";
     EXPECT_TRUE(WaitFor(10.0, [&] { return reader.Out().find(kReceived) != std::string::npos; }))
         << "reader out:\n" << reader.Out() << "\nreader err:\n" << reader.Err() << "\nrelay:\n" << relay.Out();
+    EXPECT_TRUE(WaitFor(10.0, [&] { return writer.Out().find(kReceived) != std::string::npos; }))
+        << "writer out:\n" << writer.Out() << "\nrelay:\n" << relay.Out();
+    EXPECT_TRUE(WaitFor(5.0, [&] { return GreenRightOfNetwork(root.path(), writerWindow) > 20; }));
     ASSERT_TRUE(Shell("xdotool windowraise " + readerWindow));
     EXPECT_TRUE(WaitFor(5.0, [&] { return GreenRightOfNetwork(root.path(), readerWindow) > 20; }));
 
@@ -97,8 +101,9 @@ TEST(ChatBetweenClients, ALineTypedInOneChatWindowShowsInTheOther) {
     EXPECT_TRUE(writer.Wait(10.0));
     relay.Stop();
 
-    // A sent line is not shown locally, and the server does not echo it.
-    EXPECT_EQ(writer.Out().find("hello there"), std::string::npos) << writer.Out();
+    // The relay sent the writer its line once.
+    const std::string written = writer.Out();
+    EXPECT_EQ(written.find(kReceived), written.rfind(kReceived)) << written;
 }
 
 }  // namespace

@@ -77,20 +77,31 @@ TEST_F(NetworkManagerTest, ConnectsAndIsAccepted) {
     EXPECT_NE(err.find(kAcceptedText), std::string::npos) << err;
 }
 
-TEST_F(NetworkManagerTest, ChatLinesTravelBothWaysAndAreNotEchoed) {
+TEST_F(NetworkManagerTest, ASentLineShowsOnlyWhenTheServerSendsItBack) {
     auto alice = MakeClient();
     auto bob = MakeClient();
     ASSERT_TRUE(Connect(*alice));
     ASSERT_TRUE(Connect(*bob));
 
+    {
+        // Before the server has handled it, the sender shows nothing of its own.
+        OutputCapture capture;
+        alice->SendChatMessage("Alice: hello there");
+        for (int i = 0; i < 20; ++i) {
+            alice->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(capture.Stdout(), "");
+    }
+
+    // The relay sends the line to both clients, the sender included: each
+    // shows it once (time enough for either to show it a second time).
     OutputCapture capture;
-    alice->SendChatMessage("Alice: hello there");
     ASSERT_TRUE(PumpUntil({alice.get(), bob.get()}, [&] { return !server.Lines().empty(); }));
-    // Bob gets the relayed line; give the relay time to arrive and Alice
-    // time to (wrongly) get an echo.
-    PumpUntil({alice.get(), bob.get()}, [] { return false; }, 300);
+    PumpUntil({alice.get(), bob.get()}, [] { return false; }, 500);
     EXPECT_EQ(server.Lines(), std::vector<std::string>{"Alice: hello there"});
-    EXPECT_EQ(capture.Stdout(), "Received message from server: \nAlice: hello there\n");
+    constexpr char kReceived[] = "Received message from server: \nAlice: hello there\n";
+    EXPECT_EQ(capture.Stdout(), std::string(kReceived) + kReceived);
 }
 
 TEST_F(NetworkManagerTest, HandlesEveryWaitingPacketInOneTickInArrivalOrder) {

@@ -3,9 +3,14 @@
 
 #include "core/PathManager.h"
 #include "resources/ExternalImageManager.h"
+#include "support/GUIWorld.h"
 #include "support/TestSupport.h"
 
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_ttf.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +66,56 @@ TEST_F(DemoArchivesTest, ArchivesHoldTheImagesTheGameNames) {
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetWidth(), 32);
     EXPECT_EQ(texture->GetHeight(), 32);
+}
+
+// The box round a picture's light pixels, inside its one-pixel bevel: the
+// extent of a light label on a dark button face.
+struct InkBox {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+InkBox LightInk(ALLEGRO_BITMAP* image) {
+    InkBox box;
+    const int w = al_get_bitmap_width(image), h = al_get_bitmap_height(image);
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < w - 1; ++x) {
+            unsigned char r, g, b;
+            al_unmap_rgb(al_get_pixel(image, x, y), &r, &g, &b);
+            if (r + g + b < 500) continue;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    return box;
+}
+
+// The pause and options menus' picture buttons carry their labels in the
+// system font at the game's size, like the buttons the game labels itself
+// ("Exit Game" beside "Options").
+TEST_F(DemoArchivesTest, TheMenuButtonsAreLabelledInTheSystemFont) {
+    ASSERT_TRUE(al_init_font_addon() && al_init_ttf_addon());
+    ALLEGRO_FONT* font = al_load_ttf_font(testsupport::kSystemFontFile, 16, 0);
+    ASSERT_NE(font, nullptr);
+    Open("GUI.sif");
+    for (const auto& [name, label] : {std::pair{"ButtonOptn0", "Options"}, std::pair{"ButtonExit0", "Close"}}) {
+        std::unique_ptr<BitmapWrapper> button = eim->GetBitmapFromActiveFile(name);
+        ASSERT_NE(button, nullptr) << name;
+        const InkBox drawn = LightInk(button->GetBitmap());
+
+        ALLEGRO_BITMAP* reference = al_create_bitmap(button->GetWidth(), button->GetHeight());
+        ASSERT_NE(reference, nullptr);
+        al_set_target_bitmap(reference);
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_draw_text(font, al_map_rgb(255, 255, 255), 34, 5, ALLEGRO_ALIGN_CENTRE, label);
+        const InkBox expected = LightInk(reference);
+        al_destroy_bitmap(reference);
+
+        EXPECT_NEAR(drawn.Width(), expected.Width(), 2) << name;
+        EXPECT_NEAR(drawn.Height(), expected.Height(), 2) << name;
+    }
+    al_destroy_font(font);
 }
 
 TEST_F(DemoArchivesTest, ShadowsAreTrimmedTranslucentBlack) {

@@ -174,8 +174,8 @@ Image Overlay() {
     FillRect(image, 0, 134, kScreenWidth, 3, kGold);
     Outline(image, 200, 0, 2, 134, 2, kGold);
     Text(image, "Give each member an order:", 232, 36, 2, Colour{236, 226, 196, 255});
-    Text(image, "click a command on the right,", 232, 62, 2, Colour{200, 190, 226, 255});
-    Text(image, "then the enemy to attack.", 232, 88, 2, Colour{200, 190, 226, 255});
+    Text(image, "click Attack, then an enemy's", 232, 62, 2, Colour{200, 190, 226, 255});
+    Text(image, "name in the list it opens.", 232, 88, 2, Colour{200, 190, 226, 255});
 
     FillRect(image, 0, 140, 118, 402, kPanel);
     Outline(image, 0, 140, 118, 402, 2, kGold);

@@ -4,7 +4,10 @@
 // for sif_pack to pack at build time. Everything is drawn from code, so the
 // repository holds no binary art and every build draws the same pixels.
 //
-//   sif_demo_art OUTPUT_FOLDER
+//   sif_demo_art OUTPUT_FOLDER LABEL_FONT
+//
+// LABEL_FONT is the TrueType file the game uses as its system font; the
+// buttons' labels are written in it.
 
 #include "BattleArt.h"
 #include "CombatArt.h"
@@ -17,6 +20,7 @@
 #include "sifwriter/SifWriter.h"
 
 #include <allegro5/allegro_font.h>
+#include <allegro5/allegro_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -73,8 +77,22 @@ void DrawText(Image& image, const std::string& text, int centreX, int top, int s
     al_destroy_font(font);
 }
 
+// Writes a label centred on an image in the given font: the buttons'
+// labels use the game's system font at the game's size, so that they match
+// the buttons the game labels itself.
+void DrawLabel(Image& image, const std::string& text, ALLEGRO_FONT* font, int centreX, Colour colour) {
+    ALLEGRO_BITMAP* canvas = sif::ToBitmap(image);
+    if (canvas == nullptr) return;
+    al_set_target_bitmap(canvas);
+    const float top = static_cast<float>(static_cast<int>(image.height) - al_get_font_line_height(font)) / 2.0f;
+    al_draw_text(font, al_map_rgba(colour.r, colour.g, colour.b, colour.a), static_cast<float>(centreX), top,
+                 ALLEGRO_ALIGN_CENTRE, text.c_str());
+    image = sif::FromBitmap(canvas);
+    al_destroy_bitmap(canvas);
+}
+
 // A bevelled button face in one of three states (0 normal, 1 hover, 2 pressed).
-Image Button(int w, int h, int state, const std::string& label) {
+Image Button(int w, int h, int state, const std::string& label, ALLEGRO_FONT* font) {
     const Colour face = state == 0 ? Colour{46, 58, 110, 255} : state == 1 ? Colour{66, 84, 150, 255}
                                                                              : Colour{30, 38, 78, 255};
     Image image(static_cast<uint32_t>(w), static_cast<uint32_t>(h), face);
@@ -84,7 +102,7 @@ Image Button(int w, int h, int state, const std::string& label) {
     FillRect(image, 0, 0, 1, h, light);
     FillRect(image, 0, h - 1, w, 1, dark);
     FillRect(image, w - 1, 0, 1, h, dark);
-    if (!label.empty()) DrawText(image, label, w / 2 + (state == 2 ? 1 : 0), h / 2 - 4, 1, Colour{235, 232, 200, 255});
+    if (!label.empty()) DrawLabel(image, label, font, w / 2 + (state == 2 ? 1 : 0), Colour{235, 232, 200, 255});
     return image;
 }
 
@@ -105,7 +123,7 @@ Image Arrow(int size, int state, char direction) {
     return image;
 }
 
-bool DrawGui(const fs::path& folder) {
+bool DrawGui(const fs::path& folder, ALLEGRO_FONT* labelFont) {
     bool ok = true;
     const Colour rim{190, 200, 235, 255}, deep{22, 26, 60, 255}, mid{60, 70, 130, 255};
     Image corner(8, 8, deep);
@@ -129,8 +147,8 @@ bool DrawGui(const fs::path& folder) {
     ok &= Save(folder, "MoonVertical", vertical);
     for (int state = 0; state < 3; ++state) {
         const std::string s = std::to_string(state);
-        ok &= Save(folder, "ButtonOptn" + s, Button(69, 29, state, "Options"));
-        ok &= Save(folder, "ButtonExit" + s, Button(69, 29, state, "Close"));
+        ok &= Save(folder, "ButtonOptn" + s, Button(69, 29, state, "Options", labelFont));
+        ok &= Save(folder, "ButtonExit" + s, Button(69, 29, state, "Close", labelFont));
     }
     // Check boxes: a framed square, with a tick when checked.
     for (const bool checked : {false, true}) {
@@ -148,7 +166,7 @@ bool DrawGui(const fs::path& folder) {
     }
     const char* suffix[] = {"N", "L", "D"};
     for (int state = 0; state < 3; ++state) {
-        ok &= Save(folder, std::string("Button") + suffix[state], Button(128, 29, state, ""));
+        ok &= Save(folder, std::string("Button") + suffix[state], Button(128, 29, state, "", labelFont));
         ok &= Save(folder, std::string("PageButtonUp") + suffix[state], Arrow(11, state, 'U'));
         ok &= Save(folder, std::string("PageButtonDn") + suffix[state], Arrow(11, state, 'D'));
     }
@@ -568,12 +586,18 @@ bool DrawFigures(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: sif_demo_art OUTPUT_FOLDER\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: sif_demo_art OUTPUT_FOLDER LABEL_FONT\n");
         return 2;
     }
-    if (!sif::StartImageIo() || !al_init_font_addon()) {
+    if (!sif::StartImageIo() || !al_init_font_addon() || !al_init_ttf_addon()) {
         std::fprintf(stderr, "sif_demo_art: Allegro could not start\n");
+        return 1;
+    }
+    // The game's system font, at the size the game loads it.
+    ALLEGRO_FONT* labelFont = al_load_ttf_font(argv[2], 16, 0);
+    if (labelFont == nullptr) {
+        std::fprintf(stderr, "sif_demo_art: could not load the font %s\n", argv[2]);
         return 1;
     }
     const fs::path out = argv[1];
@@ -582,7 +606,7 @@ int main(int argc, char** argv) {
         std::error_code error;
         fs::create_directories(out / folder, error);
     }
-    ok &= DrawGui(out / "GUI");
+    ok &= DrawGui(out / "GUI", labelFont);
     ok &= DrawScrollBarArt(out / "GUI");
     ok &= DrawShadows(out / "Misc");
     ok &= DrawScenery(out / "Misc");
@@ -595,5 +619,6 @@ int main(int argc, char** argv) {
     ok &= DrawCombatArt(out / "Combat");
     ok &= DrawEnemyArt(out / "Enemies", out / "Combat");
     ok &= DrawBattleArt(out / "Backgrounds", out / "Combat");
+    al_destroy_font(labelFont);
     return ok ? 0 : 1;
 }

@@ -79,10 +79,10 @@ void RelayServer::OnReceive(ENetPeer* peer, std::span<const std::uint8_t> bytes)
     }
     lines_.push_back(packet.text);
     Log("line: " + packet.text);
+    // The sender gets its own line back as well: a client shows only what
+    // the server sends, so this is how a player sees what he said.
     const std::vector<std::uint8_t> relayed = EncodeChatPacket(packet.text);
-    for (ENetPeer* other : clients_) {
-        if (other != peer) SendTo(other, relayed);
-    }
+    for (ENetPeer* client : clients_) SendTo(client, relayed);
 }
 
 void RelayServer::OnDisconnect(ENetPeer* peer) {

@@ -1,9 +1,9 @@
 #pragma once
 // A small chat server for tests and for developers: it accepts clients up to
-// a limit (refusing the rest as full), relays each chat line to the other
-// clients, and can inject lines or raw packets, kick a client or vanish
-// without a word. It runs on the caller's thread: nothing happens between
-// calls to Service.
+// a limit (refusing the rest as full), relays each chat line to every
+// client, its sender included, and can inject lines or raw packets, kick a
+// client or vanish without a word. It runs on the caller's thread: nothing
+// happens between calls to Service.
 
 #include "platform/EnetHandles.h"
 

@@ -1,5 +1,6 @@
 // A chat server to run beside the game while developing: it accepts game
-// clients, relays each chat line to the others and prints what happens.
+// clients, relays each chat line to all of them (its sender too, whose game
+// shows only what comes from the server) and prints what happens.
 // Lines typed on its standard input go to every client.
 //
 //   vantrel_relay [port] [max clients] [seconds] [address]

@@ -142,11 +142,11 @@ TEST(DemoConversation, TheTalkButtonOpensOswinsConversationAndGoodbyeClosesIt) {
 
     // Oswin's face (his cheek) in the portrait frame shows once the
     // conversation is open; the button is the welcome window's "Talk"
-    // (window at (10, 10), button at (180, 50) in it).
+    // (window at (8, 8), button at (128, 34) in it).
     constexpr int kCheekX = 75, kCheekY = 480;
     const std::string skin = "232,192,152";
     const bool opened = WaitFor(20.0, [&] {
-        click(712, 73);
+        click(190, 54);
         return WaitFor(2.0, [&] { return ScreenPixel(root.path(), kCheekX, kCheekY) == skin; });
     });
     EXPECT_TRUE(opened) << game.Err();

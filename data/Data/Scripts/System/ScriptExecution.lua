@@ -65,5 +65,5 @@ AIDP_SetAnimation(0, "TorchFlame")
 -- that shows in it how long the visit has lasted.
 GUI_SetActiveObjectAndListFromBase("WelcomeWindow")
 GUIOL_AddObject("WelcomeClock", "GUITextLine")
-GUIG_SetDimensions(262, 16, 10, 16)
+GUIG_SetDimensions(160, 10, 10, 16)
 GUIT_SetString("")
