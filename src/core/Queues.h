@@ -134,6 +134,13 @@ public:
         GenericQueue<T>::Clear();
     }
 
+    // Hands every timed entry's value, head first, to the visitor; the
+    // visitor must not change the queue.
+    template <class Visit>
+    void ForEachTimed(Visit visit) const {
+        for (const TimedEntry& entry : timed_) visit(entry.value);
+    }
+
 private:
     // A held entry keeps counting down for as long as it stays; saturating
     // keeps a very long hold from wrapping round to a large positive time.

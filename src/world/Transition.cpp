@@ -10,6 +10,7 @@
 #include "world/maps/MapManager.h"
 #include "world/WorldUi.h"
 #include "world/characters/PlayerTrobin.h"
+#include "world/view/Camera.h"
 
 #include <cstdio>
 
@@ -311,8 +312,11 @@ void TransitionToMap(EngineGlobals& g) {
         PlaceAfterLoad(g, request);
         request.mapName.reset();
         request.entityName.reset();
-    } else if (g.mapManager != nullptr) {
-        g.mapManager->FadeInAmbient();
+    } else {
+        if (g.mapManager != nullptr) g.mapManager->FadeInAmbient();
+        // Back on the held map (a battle's end): the first frame finds the
+        // player at once, as after a load.
+        if (g.cameraManager != nullptr) g.cameraManager->SnapOnNextUpdate();
     }
 
     ShowWorldWindow(true);

@@ -432,6 +432,11 @@ TEST_F(TransitionTest, ABattleKeepsTheHeldMapAndComesBackToIt) {
     EXPECT_TRUE(maps->HasMap());
     EXPECT_NE(g().entityManager->GetEntity("Chest"), nullptr);
     EXPECT_FALSE(world->IsVisible());
+    // The view has followed the player since the load.
+    g().player = g().Own(std::make_unique<PlayerTrobin>());
+    Camera* camera = g().cameraManager->GetCameraByIndex(0);
+    camera->Update();
+    EXPECT_FALSE(camera->IsSnapDue());
 
     // The battle's end asks for the world and leaves the hold flag set.
     g().transitionRequested = true;
@@ -445,6 +450,8 @@ TEST_F(TransitionTest, ABattleKeepsTheHeldMapAndComesBackToIt) {
     EXPECT_EQ(request.currentMode, kModeWorld);
     EXPECT_NE(g().entityManager->GetEntity("Chest"), nullptr);
     EXPECT_TRUE(world->IsVisible());
+    // The first frame back finds the player at once, as after a load.
+    EXPECT_TRUE(camera->IsSnapDue());
 }
 
 TEST_F(TransitionTest, LeavingTheWorldWithoutHoldUnloadsTheMap) {

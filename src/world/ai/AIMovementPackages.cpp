@@ -265,6 +265,19 @@ void AITrailingPackage::SetTargetPointers(const CoordinateRecord* coordinates, c
     targetDirection_ = direction;
 }
 
+void AITrailingPackage::OnTargetPlaced(const CoordinateRecord* target) noexcept {
+    if (target == nullptr || target != target_) return;
+    trail_.fill(TrailRecord{});
+    trailIndex_ = 0;
+    filling_ = true;
+    lastSeenX_ = static_cast<float>(target_->centreX);
+    lastSeenY_ = static_cast<float>(target_->centreY);
+    if (!synced_) return;
+    // Where a replayed move would put it.
+    follower_->SetPosition(Trunc(target_->centreX), Trunc(target_->centreY + 1.0), 0);
+    StandFollower();
+}
+
 void AITrailingPackage::RecordTarget(TrailRecord& record) const noexcept {
     record.x = target_->centreX;
     record.y = target_->centreY;

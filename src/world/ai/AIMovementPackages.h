@@ -130,6 +130,10 @@ public:
     // state address reads as clear (the direction as 4).
     void SetTargetPointers(const CoordinateRecord* coordinates, const bool* stationary, const bool* walking,
                            const bool* running, const int32_t* direction) noexcept;
+    // The target was put somewhere new: the moves recorded so far lead to
+    // where it no longer is (another map, after a load), so the follower
+    // stands on the target's new place and the trail fills anew from there.
+    void OnTargetPlaced(const CoordinateRecord* target) noexcept override;
 
     // The set-up list: the character and the three properties it names (read
     // as stationary, walking, running). Null when one cannot be routed.

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+struct CoordinateRecord;
+
 // Field addresses in the order a package's builder appended them. Each slot
 // holds a whole pointer; reading past the end gives null, so a short list
 // leaves a package unlinked instead of reading beyond it.
@@ -72,6 +74,10 @@ public:
     void Update() override {}
     // Links the package to its subject's fields (base: nothing).
     virtual void SyncPointers(const PackedAddressList& addresses) { static_cast<void>(addresses); }
+    // The entity whose coordinate record this is was put somewhere new (a
+    // placement, not a walk); a package that follows it starts over there
+    // (base: nothing).
+    virtual void OnTargetPlaced(const CoordinateRecord* target) noexcept { static_cast<void>(target); }
     // A field of the package by name (base: none).
     virtual PropertyRef ResolveProperty(const std::string& name) {
         static_cast<void>(name);

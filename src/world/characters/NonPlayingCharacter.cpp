@@ -195,6 +195,12 @@ void NonPlayingCharacter::ClearAIQueue() {
     }
 }
 
+void NonPlayingCharacter::TargetPlaced(const CoordinateRecord* target) noexcept {
+    aiQueue_.ForEachTimed([target](AIBasePackage* package) {
+        if (package != nullptr) package->OnTargetPlaced(target);
+    });
+}
+
 void NonPlayingCharacter::RunPackage(AIBasePackage* package, bool expired) {
     running_ = package;
     runningCleared_ = false;

@@ -60,12 +60,14 @@ public:
     int32_t GetDrawDepth() override;
 
     void SetGameMode(int32_t mode);
-    // Only the isometric-input flag; the camera sets it with its own.
+    // Only the isometric-input flag; a map load sets it with the map's
+    // projection.
     void SetIsometric(bool flag) noexcept { isometricInput_ = flag; }
 
-    // Places the player by its centre (map loading, transitions).
+    // Places the player by its centre (map loading, transitions). The
+    // character that shows him stands on the new place too.
     void SetPosition(float x, float y, float z);
-    // Places the player's position itself (scripts).
+    // Places the player's position itself (scripts), as SetPosition does.
     void SetPositionRaw(float x, float y, float z);
     // Box and centre from the position.
     void UpdateBox();
@@ -149,6 +151,8 @@ private:
     };
 
     const CollisionMap& Map() const noexcept { return map_ != nullptr ? *map_ : CurrentMap(); }
+    // Tells the hooked character that the player was placed, not walked.
+    void Placed() noexcept;
     Actions ReadActions() const;
     const KeyRecord* FindAction(std::string_view name) const;
 

@@ -15,10 +15,6 @@ bool PlayerPosition(double* x, double* y) noexcept {
     return true;
 }
 
-void PlayerSetIsometric(bool isometric) noexcept {
-    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->SetIsometric(isometric);
-}
-
 void PlayerUpdateHookedAppearance() noexcept {
     if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->UpdateHookedAppearance();
 }

@@ -14,9 +14,6 @@ RootEntity* PlayerEntity() noexcept;
 // The player's position in world units; false while there is no player.
 bool PlayerPosition(double* x, double* y) noexcept;
 
-// The isometric-input flag of the player (the camera sets it with its own).
-void PlayerSetIsometric(bool isometric) noexcept;
-
 // Copies the player's movement state onto the character that stands for it in
 // the drawing, before the entities are drawn.
 void PlayerUpdateHookedAppearance() noexcept;

@@ -15,10 +15,8 @@ bool DefinedMap::SetDimensions(int32_t width, int32_t height) {
     cells_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     width_ = width;
     height_ = height;
-    const CameraManager* cameras = EngineGlobals::Instance()->cameraManager;
-    if (Camera* camera = cameras != nullptr ? cameras->GetActiveCamera() : nullptr) {
-        camera->SetBoundaries(0, 0, width, height);
-    }
+    // Every camera shows this map, the active one and any switched to later.
+    if (CameraManager* cameras = EngineGlobals::Instance()->cameraManager) cameras->SetBoundaries(0, 0, width, height);
     return true;
 }
 

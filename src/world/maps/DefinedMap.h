@@ -23,8 +23,8 @@ public:
     // one is given.
     explicit DefinedMap(lua_State* state = nullptr);
 
-    // A new all-free grid of w by h units, and the active camera bounded to
-    // it. Negative sizes, and sizes of more than kMaxUnits units, are refused
+    // A new all-free grid of w by h units, and every camera bounded to it.
+    // Negative sizes, and sizes of more than kMaxUnits units, are refused
     // (false) and change nothing.
     bool SetDimensions(int32_t width, int32_t height);
     // Sets every unit from (x1, y1) up to but excluding (x2, y2), cut to the

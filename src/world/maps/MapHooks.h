@@ -25,6 +25,11 @@ inline void PlayerSetPosition(float x, float y, float z) noexcept {
     if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->SetPosition(x, y, z);
 }
 
+// The player's isometric-input flag: its moves follow the map's projection.
+inline void PlayerSetIsometric(bool isometric) noexcept {
+    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->SetIsometric(isometric);
+}
+
 inline void PlayerSetGameMode(int32_t mode) noexcept {
     if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->SetGameMode(mode);
 }

@@ -39,6 +39,10 @@ MapManager::~MapManager() = default;
 
 void MapManager::LoadMapFile() {
     UnloadMap();
+    // Where the views stood on the old map says nothing about where the
+    // player stands on the new one: each camera goes straight to him when it
+    // next draws, after the map's script and the way in have placed him.
+    if (CameraManager* cameras = EngineGlobals::Instance()->cameraManager) cameras->SnapOnNextUpdate();
     if (!loadTarget_) {
         loadTarget_ = std::string(kDefaultMap);
         std::fprintf(stderr, "MapManager::LoadMapFile:  Warning, path not set.  Dropping to DebugRoom.\n");
@@ -98,12 +102,13 @@ void MapManager::LoadChunkedMap(const std::string& target) {
     } else {
         std::fprintf(stderr, "No matching script file found.\n");
     }
-    // The script may have loaded another map or removed cameras: both are
-    // looked up again.
+    // The script may have loaded another map: it is looked up again. Every
+    // camera shows this map, so every one is bounded by it.
     const LevelChunkFile* current = GetLevelChunkFile();
-    Camera* camera = DefaultCamera();
-    if (current != nullptr && camera != nullptr) {
-        camera->SetBoundaries(0, 0, current->GetChunksAcross() * Chunk::kSize, current->GetChunksDown() * Chunk::kSize);
+    CameraManager* cameras = EngineGlobals::Instance()->cameraManager;
+    if (current != nullptr && cameras != nullptr) {
+        cameras->SetBoundaries(0, 0, current->GetChunksAcross() * Chunk::kSize,
+                               current->GetChunksDown() * Chunk::kSize);
     }
 }
 
@@ -116,8 +121,12 @@ void MapManager::SetUpDefaultCamera(bool isometric) const {
     const EngineGlobals& g = *EngineGlobals::Instance();
     Camera* camera = DefaultCamera();
     if (camera == nullptr) return;
+    // Every camera shows the one map; the player moves as this map is
+    // drawn. Only a map load sets how he moves: a camera made, switched to
+    // or removed later leaves it (the shooter's mode among others).
     g.cameraManager->SetProjection(isometric);
-    camera->SetBoundaries(0, 0, g.screenWidth, g.screenHeight);
+    g.cameraManager->SetBoundaries(0, 0, g.screenWidth, g.screenHeight);
+    maphooks::PlayerSetIsometric(isometric);
     camera->Resize(g.screenWidth, g.screenHeight);
 }
 

@@ -42,11 +42,6 @@ Camera::Camera(int32_t x, int32_t y, int32_t width, int32_t height)
 
 Camera::~Camera() = default;
 
-void Camera::SetIsometric(bool isometric) {
-    PlayerSetIsometric(isometric);
-    isometric_ = isometric;
-}
-
 bool Camera::Resize(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) {
         std::fprintf(stderr, "Camera::Resize:  Failed, invalid size %i by %i\n", width, height);
@@ -100,39 +95,57 @@ void Camera::ClampToBoundaries() noexcept {
 }
 
 void Camera::Move(int32_t dx, int32_t dy) noexcept {
-    const int32_t stepX = std::clamp(dx, -kMaxStep, kMaxStep);
-    const int32_t stepY = std::clamp(dy, -kMaxStep, kMaxStep);
-    left_ = Saturate(int64_t{left_} + stepX);
-    right_ = Saturate(int64_t{right_} + stepX);
-    top_ = Saturate(int64_t{top_} + stepY);
-    bottom_ = Saturate(int64_t{bottom_} + stepY);
+    Shift(std::clamp(dx, -kMaxStep, kMaxStep), std::clamp(dy, -kMaxStep, kMaxStep));
+}
+
+void Camera::Shift(int32_t dx, int32_t dy) noexcept {
+    left_ = Saturate(int64_t{left_} + dx);
+    right_ = Saturate(int64_t{right_} + dx);
+    top_ = Saturate(int64_t{top_} + dy);
+    bottom_ = Saturate(int64_t{bottom_} + dy);
     if (!isometric_) ClampToBoundaries();
 }
 
 void Camera::Update() {
     double x = 0.0;
     double y = 0.0;
-    if (PlayerPosition(&x, &y)) CentreOn(x, y);
+    if (!PlayerPosition(&x, &y)) return;
+    if (snapDue_) {
+        snapDue_ = false;
+        SnapTo(x, y);
+    } else {
+        CentreOn(x, y);
+    }
 }
 
-void Camera::CentreOn(double x, double y) noexcept {
+bool Camera::OffsetTo(double x, double y, int32_t& dx, int32_t& dy) const noexcept {
     // The point sits at the middle of the view, 60 pixels above the centre
     // (the bottom 120 pixels are covered by the dialogue window). The
     // isometric projection puts cell (0, 0) at screen (300, 200).
     const double centreX = static_cast<double>(left_) + width_ / 2;
     const double centreY = static_cast<double>(top_) + (int64_t{height_} - 120) / 2;
-    double dx = 0.0;
-    double dy = 0.0;
     if (isometric_) {
-        dx = x - y + 300.0 - centreX;
-        dy = (x + y) / 2.0 + 200.0 - centreY;
-    } else {
-        // A map that fits inside the view never scrolls.
-        if (int64_t{maxX_} - minX_ <= width_ && int64_t{maxY_} - minY_ <= height_) return;
-        dx = x - 3.0 - centreX;
-        dy = y - 3.0 - centreY;
+        dx = ClampToInt(x - y + 300.0 - centreX);
+        dy = ClampToInt((x + y) / 2.0 + 200.0 - centreY);
+        return true;
     }
-    Move(ClampToInt(dx), ClampToInt(dy));
+    // A map that fits inside the view never scrolls.
+    if (int64_t{maxX_} - minX_ <= width_ && int64_t{maxY_} - minY_ <= height_) return false;
+    dx = ClampToInt(x - 3.0 - centreX);
+    dy = ClampToInt(y - 3.0 - centreY);
+    return true;
+}
+
+void Camera::CentreOn(double x, double y) noexcept {
+    int32_t dx = 0;
+    int32_t dy = 0;
+    if (OffsetTo(x, y, dx, dy)) Move(dx, dy);
+}
+
+void Camera::SnapTo(double x, double y) noexcept {
+    int32_t dx = 0;
+    int32_t dy = 0;
+    if (OffsetTo(x, y, dx, dy)) Shift(dx, dy);
 }
 
 bool RectOverlapsCameraView(const RectRecord& rect, const Camera& camera) noexcept {
@@ -152,12 +165,26 @@ CameraManager::~CameraManager() = default;
 
 Camera* CameraManager::AddCamera(std::string_view name, int32_t x, int32_t y, int32_t width, int32_t height) {
     auto camera = std::make_unique<Camera>(x, y, width, height);
-    if (const Camera* first = GetCameraByIndex(0); first != nullptr && first->IsIsometric()) camera->SetIsometric(true);
+    if (const Camera* first = GetCameraByIndex(0)) {
+        camera->SetIsometric(first->IsIsometric());
+        camera->SetBoundaries(first->GetMinX(), first->GetMinY(), first->GetMaxX(), first->GetMaxY());
+    }
+    // It has shown nothing yet that it could scroll on from: its first view
+    // has the player in it already.
+    camera->SnapOnNextUpdate();
     return AddCamera(name, std::move(camera));
 }
 
 void CameraManager::SetProjection(bool isometric) {
     for (int32_t i = 0; i < GetCount(); ++i) GetCameraByIndex(i)->SetIsometric(isometric);
+}
+
+void CameraManager::SetBoundaries(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
+    for (int32_t i = 0; i < GetCount(); ++i) GetCameraByIndex(i)->SetBoundaries(minX, minY, maxX, maxY);
+}
+
+void CameraManager::SnapOnNextUpdate() {
+    for (int32_t i = 0; i < GetCount(); ++i) GetCameraByIndex(i)->SnapOnNextUpdate();
 }
 
 Camera* CameraManager::AddCamera(std::string_view name, std::unique_ptr<Camera> camera) {

@@ -42,9 +42,9 @@ public:
     BitmapWrapper* GetImage() const noexcept { return image_.get(); }
     bool IsIsometric() const noexcept { return isometric_; }
 
-    // The player's input follows the projection the camera shows, so the
-    // player hears of the change first.
-    void SetIsometric(bool isometric);
+    // The projection the camera draws with. The player's way of moving is
+    // not the camera's business: only a map load sets it (MapManager).
+    void SetIsometric(bool isometric) noexcept { isometric_ = isometric; }
 
     // New view size, each side clamped to the screen; the view image is made
     // anew (its contents are lost) and right and bottom follow the new size.
@@ -62,18 +62,34 @@ public:
     // then clamped, an isometric one is not.
     void Move(int32_t dx, int32_t dy) noexcept;
 
-    // Re-centres on the player (nothing while there is no player).
+    // Re-centres on the player (nothing while there is no player): a step
+    // of at most 100 pixels per axis, or the whole way when a snap is due.
     void Update() override;
 
     // Re-centres on a world point: the step that Update takes with the
     // player's position.
     void CentreOn(double x, double y) noexcept;
+    // Re-centres on a world point the whole way at once (a plain camera is
+    // still clamped to its boundaries).
+    void SnapTo(double x, double y) noexcept;
+
+    // The next Update goes the whole way: what the view showed before says
+    // nothing about where the player stands now (a map was loaded, or the
+    // camera is new).
+    void SnapOnNextUpdate() noexcept { snapDue_ = true; }
+    bool IsSnapDue() const noexcept { return snapDue_; }
 
 private:
     // Sets left and top and derives right and bottom from the size.
     void PlaceAt(int64_t left, int64_t top) noexcept;
+    // How far the view is from centring on the point; false when it does not
+    // follow (a plain camera whose boundaries fit inside the view).
+    bool OffsetTo(double x, double y, int32_t& dx, int32_t& dy) const noexcept;
+    // Moves the view by (dx, dy) in one go; a plain camera is then clamped.
+    void Shift(int32_t dx, int32_t dy) noexcept;
 
     bool isometric_ = false;
+    bool snapDue_ = false;
     std::unique_ptr<BitmapWrapper> image_;
     int32_t width_ = 0;
     int32_t height_ = 0;
@@ -102,14 +118,21 @@ public:
     CameraManager& operator=(const CameraManager&) = delete;
 
     // A new camera under the name; names may repeat, lookups find the first.
-    // Every camera shows the one map, so a new one takes the projection of
-    // the first camera (the one the maps set up).
+    // Every camera shows the one map, so a new one takes the projection and
+    // the boundaries of the first camera (the one the maps set up); its first
+    // update goes the whole way to the player.
     Camera* AddCamera(std::string_view name, int32_t x, int32_t y, int32_t width, int32_t height);
     // Files a ready camera under the name; a null camera is ignored.
     Camera* AddCamera(std::string_view name, std::unique_ptr<Camera> camera);
     // The projection of the map now shown, for every camera: a camera
     // switched to later draws the figures where the map's tiles are.
     void SetProjection(bool isometric);
+    // The map's extent, for every camera: a camera switched to later can
+    // reach the player anywhere on the map.
+    void SetBoundaries(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY);
+    // Every camera goes the whole way to the player at its next update (a
+    // camera not active now does so when it is next drawn through).
+    void SnapOnNextUpdate();
     // Deletes the first camera of that name; false when there is none. When
     // it was the active camera there is no active camera afterwards.
     bool RemoveCamera(std::string_view name);

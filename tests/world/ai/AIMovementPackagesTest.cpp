@@ -142,6 +142,47 @@ TEST_F(NPCTest, TheTrailWaitsForThirtyMovesThenReplaysThemInOrder) {
     EXPECT_DOUBLE_EQ(npc->GetCoordinates().centreX, 20.0);
 }
 
+// A target put somewhere new (another map) is not a move: the follower
+// stands on the new place at once and trails anew from there, never
+// replaying the moves that led to the old one.
+TEST_F(NPCTest, APlacedTargetIsStoodOnAtOnceAndTrailedAnewFromThere) {
+    NPCStaticDialogue* npc = Walker("Ada", 0, 0);
+    CoordinateRecord target;
+    bool stationary = false, walking = true, running = false;
+    int32_t direction = 2;
+    ASSERT_TRUE(Run("NPC_PushAI('trail', -1, 'Trail Target', 'St|Stationary', 'St|Walking', 'St|Running')"));
+    auto* trail = static_cast<AITrailingPackage*>(manager->GetActiveAIObject());
+    ASSERT_NE(trail, nullptr);
+    trail->SetTargetPointers(&target, &stationary, &walking, &running, &direction);
+    target.centreY = 5.0;
+    for (int move = 1; move <= 40; ++move) {
+        target.centreX = 10.0 * move;
+        npc->Update();
+    }
+    ASSERT_DOUBLE_EQ(npc->GetCoordinates().centreX, 100.0);
+
+    // Another entity's placement is none of its business.
+    CoordinateRecord other;
+    npc->TargetPlaced(&other);
+    EXPECT_DOUBLE_EQ(npc->GetCoordinates().centreX, 100.0);
+
+    target.centreX = 5000.4;
+    target.centreY = 3000.0;
+    npc->TargetPlaced(&target);
+    EXPECT_DOUBLE_EQ(npc->GetCoordinates().centreX, 5000.0);
+    EXPECT_DOUBLE_EQ(npc->GetCoordinates().centreY, 3001.0);
+    EXPECT_TRUE(*npc->FindStateVariable("Stationary"));
+    EXPECT_TRUE(trail->IsFilling());
+    npc->Update();
+    EXPECT_DOUBLE_EQ(npc->GetCoordinates().centreX, 5000.0) << "standing, the target is where it was placed";
+    for (int move = 1; move <= 31; ++move) {
+        target.centreX = 5000.0 + 10.0 * move;
+        npc->Update();
+        EXPECT_GE(npc->GetCoordinates().centreX, 5000.0) << move;
+    }
+    EXPECT_DOUBLE_EQ(npc->GetCoordinates().centreX, 5010.0) << "the first move after the placement";
+}
+
 TEST_F(NPCTest, ChaseMovesTwiceItsTrotSpeedInOpenGround) {
     NPCStaticDialogue* npc = Walker("Ada", 100, 100);
     npctest::OpenGround ground;

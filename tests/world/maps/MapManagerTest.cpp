@@ -9,8 +9,10 @@
 #include "resources/SoundManager.h"
 #include "support/FakeAudioLayer.h"
 #include "support/ScriptTestSupport.h"
+#include "world/characters/PlayerTrobin.h"
 #include "world/view/Camera.h"
 #include "world/entities/EntityManager.h"
+#include "world/maps/ChunkTestSupport.h"
 #include "world/maps/MapTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -160,6 +164,96 @@ TEST_F(MapManagerTest, TheDefaultCameraBecomesAnIsometricScreenCamera) {
     EXPECT_EQ(camera->GetMinY(), 0);
     EXPECT_EQ(camera->GetMaxX(), g().screenWidth);
     EXPECT_EQ(camera->GetMaxY(), g().screenHeight);
+}
+
+// Whether the camera's view holds the point where it draws the player's
+// centre.
+bool ShowsThePlayer(const Camera& camera, const PlayerTrobin& player) {
+    const CoordinateRecord& at = player.GetCoordinates();
+    double x = at.centreX;
+    double y = at.centreY;
+    if (camera.IsIsometric()) {
+        x = at.centreX - at.centreY + 300.0;
+        y = (at.centreX + at.centreY) / 2.0 + at.centreZ + 200.0;
+    }
+    x -= camera.GetLeft();
+    y -= camera.GetTop();
+    return x >= 0 && y >= 0 && x < camera.GetWidth() && y < camera.GetHeight();
+}
+
+// Whatever the views showed before, the first update of each camera after a
+// load (the one the first frame drawn through it makes) has the player in
+// view, wherever the map's script or the way in put him.
+TEST_F(MapManagerTest, AfterEveryLoadTheFirstViewOfEveryCameraShowsThePlayer) {
+    PlayerTrobin& player = *(g().player = g().Own(std::make_unique<PlayerTrobin>()));
+    Player_RegisterBindings(L);
+    WriteMap("Room.slf", maptest::GrassFloor(40));
+    dir.Write("scripts/Room.lua", "Player_SetPosition(900 - 48, 60 - 75, -40)\n");
+    fs::create_directories(dir.path() / "maps");
+    ASSERT_EQ(plf::WriteLevelFile((dir.path() / "maps" / "Field.plf").string(), chunktest::PatternLevel(4, 4), 1), "");
+    dir.Write("scripts/Field.lua", "Player_SetPosition(900 - 48, 950 - 75, 0)\n");
+    CameraManager& cameras = *g().cameraManager;
+    cameras.GetCameraByIndex(0)->Resize(800, 600);
+    cameras.AddCamera("Zoom", 170, 100, 400, 300);
+
+    struct Case {
+        const char* name;
+        const char* load;  // the script that loads the map
+    };
+    const Case cases[] = {
+        {"isometric", "MapM_TransitionMap('Room')"},
+        {"chunked", "MapM_TransitionMap('Field')"},
+        // A defined map runs no script of its own: the script that loads it
+        // sizes it and places the player.
+        {"defined", "MapM_TransitionMap('MAPNONE') DefinedMap_SetDimensions(2000, 1500) "
+                    "Player_SetPosition(1800 - 48, 1300 - 75, 0)"},
+        // The player placed again after the load, by the script that loaded.
+        {"chunked, placed after", "MapM_TransitionMap('Field') Player_SetPosition(100 - 48, 80 - 75, 0)"},
+    };
+    for (const Case& c : cases) {
+        // The views stand far from where the player will be, as the last
+        // map left them.
+        for (int32_t i = 0; i < cameras.GetCount(); ++i) {
+            Camera& camera = *cameras.GetCameraByIndex(i);
+            camera.Update();
+            camera.SetBoundaries(-100000, -100000, 100000, 100000);
+            camera.SnapTo(-20000.0, 30000.0);
+        }
+        {
+            OutputCapture quiet;  // the defined map's clipping lines
+            ASSERT_TRUE(Run(c.load)) << c.name;
+        }
+        for (int32_t i = 0; i < cameras.GetCount(); ++i) {
+            Camera& camera = *cameras.GetCameraByIndex(i);
+            camera.Update();
+            EXPECT_TRUE(ShowsThePlayer(camera, player))
+                << c.name << ", camera " << i << " at (" << camera.GetLeft() << ", " << camera.GetTop() << ")";
+            // From then on it follows step by step again.
+            EXPECT_FALSE(camera.IsSnapDue()) << c.name;
+        }
+    }
+}
+
+// The player moves as the map is drawn, and only a map load says how: a
+// camera made, switched to or removed leaves his moves as they are.
+TEST_F(MapManagerTest, OnlyAMapLoadSetsHowThePlayerMoves) {
+    PlayerTrobin& player = *(g().player = g().Own(std::make_unique<PlayerTrobin>()));
+    CameraManager::RegisterBindings(L);
+    WriteMap("Room.slf", maptest::GrassFloor(2));
+    fs::create_directories(dir.path() / "maps");
+    ASSERT_EQ(plf::WriteLevelFile((dir.path() / "maps" / "Field.plf").string(), chunktest::PatternLevel(1, 1), 1), "");
+    player.SetIsometric(false);
+    Load("Room");
+    EXPECT_TRUE(player.IsIsometricInput());
+    player.SetGameMode(PlayerTrobin::kModeShooter);
+    ASSERT_TRUE(Run("CM_AddCamera('Side', 0, 0, 800, 600) CM_SetActiveCamera('Side') CM_RemoveCamera('Side')"));
+    EXPECT_FALSE(player.IsIsometricInput());
+    EXPECT_TRUE(g().cameraManager->GetCameraByIndex(0)->IsIsometric());
+    Load("Field");
+    EXPECT_FALSE(player.IsIsometricInput());
+    player.SetIsometric(true);
+    ASSERT_TRUE(Run("CM_AddCamera('Side', 0, 0, 800, 600)"));
+    EXPECT_TRUE(player.IsIsometricInput());
 }
 
 TEST_F(MapManagerTest, LoadingDeletesEveryEntityAndKeepsTheMapVariables) {

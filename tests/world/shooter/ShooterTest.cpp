@@ -325,6 +325,51 @@ TEST_F(ShooterFireTest, TenMinutesOfFireLeaveTheEntityCountLevel) {
     EXPECT_LE(lastMinute, secondMinute) << "no more entities in the tenth minute than in the second";
 }
 
+// A camera made, switched to or removed while the shooter runs (on an
+// isometric map, whose projection every camera takes) changes what is drawn,
+// never how the player moves: the held button keeps firing.
+class ShooterCameraTest : public ShooterFireTest {
+protected:
+    void SetUp() override {
+        ShooterFireTest::SetUp();
+        ASSERT_TRUE(testsupport::EnsureAllegro());
+        g().player = player.get();
+        g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 800, 600));
+        g().cameraManager->SetProjection(true);
+        CameraManager::RegisterBindings(L);
+        Player_RegisterBindings(L);
+    }
+    void TearDown() override {
+        g().player = nullptr;
+        ShooterFireTest::TearDown();
+    }
+};
+
+TEST_F(ShooterCameraTest, CamerasMadeSwitchedOrRemovedInShooterModeLeaveThePlayerFiring) {
+    const char* scripts[] = {
+        "CM_AddCamera('Shooter', 0, 0, 800, 600)",
+        "CM_AddCamera('Shooter', 0, 0, 800, 600) CM_SetActiveCamera('Shooter')",
+        "CM_SetActiveCamera('Default')",
+        "CM_AddCamera('Shooter', 0, 0, 800, 600) CM_RemoveCamera('Shooter')",
+    };
+    ui.x = 700.0f;
+    ui.y = 300.0f;
+    for (const char* script : scripts) {
+        ASSERT_TRUE(Run(std::string("Player_SetGameMode(3) ") + script)) << script;
+        const int32_t before = entities->GetListCount("Object");
+        ui.down = true;
+        for (int tick = 0; tick < 4; ++tick) Tick();
+        ui.down = false;
+        EXPECT_GT(entities->GetListCount("Object"), before) << script;
+        EXPECT_TRUE(player->IsShooterMode()) << script;
+        EXPECT_FALSE(player->IsIsometricInput()) << script;
+        // What the cameras draw keeps the map's projection.
+        for (int32_t i = 0; i < g().cameraManager->GetCount(); ++i) {
+            EXPECT_TRUE(g().cameraManager->GetCameraByIndex(i)->IsIsometric()) << script;
+        }
+    }
+}
+
 // Enemies and bullets share the screen plane: through a camera at (30, 20)
 // both are drawn 30 to the left and 20 up of their boxes.
 TEST_F(ShooterTest, EnemiesAndBulletsAreDrawnInTheSamePlane) {

@@ -2,6 +2,7 @@
 
 #include "resources/BitmapWrapper.h"
 #include "support/TestSupport.h"
+#include "world/characters/PlayerTrobin.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,41 @@ TEST_F(CameraTest, AFarTargetIsReachedInSteps) {
     }
 }
 
+struct SnapCase {
+    const char* name;
+    bool isometric;
+    View boundaries;
+    View snapped;  // after the update that snaps
+    int32_t leftAfterStep;  // after the next one, the player 500 further right
+};
+
+// A snap goes the whole way at the next update, once; then the camera steps
+// again. A view that does not follow stays put either way.
+TEST_F(CameraTest, ASnapGoesTheWholeWayAtTheNextUpdateOnly) {
+    PlayerTrobin& player = *(g().player = g().Own(std::make_unique<PlayerTrobin>()));
+    const SnapCase cases[] = {
+        // (3000, 2000) minus 3 at the view's point (400, 240).
+        {"plain", false, {0, 0, 10000, 10000}, {2597, 1757, 3397, 2357}, 2697},
+        // x - y + 300 and (x + y) / 2 + 200 at the same point.
+        {"isometric", true, {0, 0, 800, 600}, {900, 2460, 1700, 3060}, 1000},
+        {"plain, fits the view", false, {0, 0, 800, 600}, {0, 0, 800, 600}, 0},
+    };
+    for (const SnapCase& c : cases) {
+        Camera camera(0, 0, 800, 600);
+        camera.SetBoundaries(c.boundaries.left, c.boundaries.top, c.boundaries.right, c.boundaries.bottom);
+        camera.SetIsometric(c.isometric);
+        player.SetPositionRaw(3000.0f, 2000.0f, 0.0f);
+        EXPECT_FALSE(camera.IsSnapDue()) << c.name;
+        camera.SnapOnNextUpdate();
+        camera.Update();
+        EXPECT_EQ(ViewOf(camera), c.snapped) << c.name;
+        EXPECT_FALSE(camera.IsSnapDue()) << c.name;
+        player.SetPositionRaw(3500.0f, 2000.0f, 0.0f);
+        camera.Update();
+        EXPECT_EQ(camera.GetLeft(), c.leftAfterStep) << c.name;
+    }
+}
+
 TEST_F(CameraTest, UpdateWithoutAPlayerLeavesTheCamera) {
     Camera camera(5, 6, 100, 100);
     camera.SetBoundaries(0, 0, 10000, 10000);
@@ -258,6 +294,30 @@ TEST_F(CameraTest, EveryCameraTakesTheProjectionOfTheMap) {
     cameras.SetProjection(false);
     EXPECT_FALSE(cameras.GetCamera("Zoom")->IsIsometric());
     EXPECT_FALSE(cameras.AddCamera("Later", 0, 0, 10, 10)->IsIsometric());
+}
+
+// The same for the map's extent: a camera switched to later reaches the
+// player anywhere on the map. A new camera has shown nothing it could scroll
+// on from, so its first update goes straight to the player, and so does
+// every camera's after a load.
+TEST_F(CameraTest, EveryCameraTakesTheMapsBoundariesAndANewOneStartsOnThePlayer) {
+    g().player = g().Own(std::make_unique<PlayerTrobin>());
+    CameraManager cameras("Default", 0, 0, 800, 600);
+    Camera* side = cameras.AddCamera("Side", 0, 0, 100, 100);
+    cameras.SetBoundaries(0, 0, 1536, 1024);
+    for (const Camera* camera : {cameras.GetCamera("Default"), side}) {
+        EXPECT_EQ(camera->GetMaxX(), 1536);
+        EXPECT_EQ(camera->GetMaxY(), 1024);
+    }
+    Camera* zoom = cameras.AddCamera("Zoom", 170, 100, 400, 300);
+    EXPECT_EQ(zoom->GetMinX(), 0);
+    EXPECT_EQ(zoom->GetMaxX(), 1536);
+    EXPECT_EQ(zoom->GetMaxY(), 1024);
+    EXPECT_TRUE(zoom->IsSnapDue());
+
+    for (int32_t i = 0; i < cameras.GetCount(); ++i) cameras.GetCameraByIndex(i)->Update();
+    cameras.SnapOnNextUpdate();
+    for (int32_t i = 0; i < cameras.GetCount(); ++i) EXPECT_TRUE(cameras.GetCameraByIndex(i)->IsSnapDue()) << i;
 }
 
 }  // namespace

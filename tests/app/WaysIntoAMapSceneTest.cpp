@@ -1,0 +1,303 @@
+// The whole game, driven through its own main-loop pass (timer ticks and
+// mouse events handed to the dispatcher), in child processes of their own
+// (the engine record is one per process).
+//
+// Every way into a map, of every kind, shows the player on the first frame
+// drawn: the active camera's view holds the player's centre, and the figure
+// that shows him stands on it. And the shooter fires whichever order its
+// stage script makes its camera and sets the game mode in.
+
+#include "app/Engine.h"
+#include "app/ModeHandlers.h"
+#include "combat/CombatGlobals.h"
+#include "combat/CombatManager.h"
+#include "core/CommandLine.h"
+#include "core/EngineGlobals.h"
+#include "core/script/LuaManager.h"
+#include "support/TestSupport.h"
+#include "world/Transition.h"
+#include "world/characters/NonPlayingCharacter.h"
+#include "world/characters/PlayerTrobin.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapManager.h"
+#include "world/view/Camera.h"
+
+#include <allegro5/allegro.h>
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The welcome window's buttons.
+constexpr int kFieldsButton[] = {556, 308};
+constexpr int kZoomButton[] = {705, 228};
+constexpr int kOtherMapButton[] = {560, 228};
+constexpr int kBattleButton[] = {705, 268};
+constexpr int kCaveButton[] = {702, 308};
+constexpr int kShooterButton[] = {560, 268};
+
+// A transition takes some twenty ticks, a battle's set-up a few more: every
+// wait is far longer.
+constexpr int kMostPasses = 600;
+
+// The game as its main loop turns it, one event at a time.
+class Driver {
+public:
+    explicit Driver(std::ofstream& log) : g_(*EngineGlobals::Instance()), log_(log) {}
+
+    // One timer tick of the main loop; true when it drew a frame of the world.
+    bool Tick() {
+        Dispatch(testsupport::MakeTimerEvent());
+        return g_.frameHandler == DefaultFrameHandler && !loop_.redraw && !g_.paused;
+    }
+    void Ticks(int count) {
+        for (int i = 0; i < count; ++i) Tick();
+    }
+    // A press and release of the left button at (x, y).
+    void Click(const int (&at)[2]) {
+        Dispatch(testsupport::MakeMouseEvent(ALLEGRO_EVENT_MOUSE_AXES, at[0], at[1]));
+        Dispatch(testsupport::MakeMouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, at[0], at[1]));
+        Dispatch(testsupport::MakeMouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_UP, at[0], at[1]));
+    }
+    void Press(int x, int y) {
+        Dispatch(testsupport::MakeMouseEvent(ALLEGRO_EVENT_MOUSE_AXES, x, y));
+        Dispatch(testsupport::MakeMouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, x, y));
+    }
+    void Note(const std::string& line) { log_ << line << "\n"; }
+    void Script(const char* source) {
+        if (luaL_dostring(g_.luaManager->GetState(), source) != 0) log_ << "script failed: " << source << "\n";
+    }
+    // Ticks until a frame of the world is drawn, then notes what it showed.
+    void FirstFrame(const std::string& way) {
+        for (int i = 0; i < kMostPasses; ++i) {
+            if (Tick()) {
+                log_ << way << ": " << Shown() << "\n";
+                return;
+            }
+        }
+        log_ << way << ": no frame drawn\n";
+    }
+    // Ticks until the condition holds; false when it never did.
+    template <class Condition>
+    bool TickUntil(Condition condition) {
+        for (int i = 0; i < kMostPasses && !condition(); ++i) Tick();
+        return condition();
+    }
+
+private:
+    void Dispatch(const ALLEGRO_EVENT& event) {
+        // Draws are skipped while events wait; nothing but these is meant
+        // to arrive.
+        if (g_.eventQueue) al_flush_event_queue(g_.eventQueue.get());
+        g_.currentEvent = event;
+        DispatchEvent(g_, loop_);
+    }
+
+    // The kind of map, whether the camera drawn through holds the player's
+    // centre, and whether his figure stands on it.
+    std::string Shown() const {
+        const MapManager& maps = *g_.mapManager;
+        std::ostringstream out;
+        out << (maps.GetDefinedMap() != nullptr     ? "defined"
+                : maps.GetLevelChunkFile() != nullptr ? "chunked"
+                : maps.IsIsometric()                  ? "isometric"
+                                                      : "no map")
+            << ", ";
+        const Camera* camera = g_.cameraManager->GetActiveCamera();
+        if (camera == nullptr) return out.str() + "no active camera";
+        const CoordinateRecord& player = g_.player->GetCoordinates();
+        // Where the view shows the player's centre.
+        double x = player.centreX;
+        double y = player.centreY;
+        if (camera->IsIsometric()) {
+            x = player.centreX - player.centreY + 300.0;
+            y = (player.centreX + player.centreY) / 2.0 + player.centreZ + 200.0;
+        }
+        x -= camera->GetLeft();
+        y -= camera->GetTop();
+        if (x >= 0 && y >= 0 && x < camera->GetWidth() && y < camera->GetHeight()) {
+            out << "in view";
+        } else {
+            out << "out of view at (" << x << ", " << y << ")";
+        }
+        NonPlayingCharacter* figure = AsCharacter(g_.entityManager->GetNPC("PlayerHookedNPC"));
+        if (figure == nullptr) return out.str() + ", no figure";
+        const CoordinateRecord& stands = figure->GetCoordinates();
+        if (std::abs(stands.centreX - player.centreX) <= 1.0 && std::abs(stands.centreY - player.centreY) <= 2.0) {
+            out << ", figure on him";
+        } else {
+            out << ", figure at (" << stands.centreX << ", " << stands.centreY << ") and he at (" << player.centreX
+                << ", " << player.centreY << ")";
+        }
+        return out.str();
+    }
+
+    EngineGlobals& g_;
+    std::ofstream& log_;
+    LoopRecord loop_;
+};
+
+// Starts the game in the folder as "-skiptitle" does, plays the part and
+// writes what it saw to the log. Exits 0 when the game started.
+template <class Part>
+[[noreturn]] void PlayInChild(const fs::path& folder, const fs::path& logPath, Part play) {
+    fs::current_path(folder);
+    EngineGlobals& g = *EngineGlobals::Instance();
+    const char* arguments[] = {"vantrel", "-skiptitle", "-nomusic", "-nonetwork"};
+    ParseCommandLine(4, arguments, g);
+    if (InitializeEngine() != 0 || !g.display) _exit(2);
+    std::ofstream log(logPath);
+    Driver driver(log);
+    play(driver, g);
+    log.close();
+    _exit(log ? 0 : 3);
+}
+
+// Runs the part in a child process; its log, or why there is none.
+template <class Part>
+std::string Play(const fs::path& folder, const fs::path& logPath, Part play) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) PlayInChild(folder, logPath, play);
+        if (child < 0) return "fork failed";
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return "the game ended abnormally";
+        // A loaded machine's X server can refuse a start-up now and then
+        // (code 2); that says nothing of the game, so it starts once more.
+        if (WEXITSTATUS(status) == 2 && attempt == 0) continue;
+        if (WEXITSTATUS(status) != 0) return "the game exited with " + std::to_string(WEXITSTATUS(status));
+        std::ifstream log(logPath);
+        return {std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    }
+    return "the game did not start";
+}
+
+class WaysIntoAMapSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testsupport::HasXDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+        ASSERT_TRUE(xserver.Started()) << "Xvfb could not be started";
+        testsupport::CopyGameFolder(Game());
+    }
+    fs::path Game() const { return root.path() / "game"; }
+    fs::path Log() const { return root.path() / "scene.log"; }
+
+    // A display of its own: on the shared one, many programs starting at
+    // once can make the input drivers' set-up fail.
+    testsupport::PrivateXServer xserver;
+    testsupport::TempDir root;
+};
+
+TEST_F(WaysIntoAMapSceneTest, TheFirstFrameOfEveryWayInShowsThePlayer) {
+    const std::string log = Play(Game(), Log(), [](Driver& game, EngineGlobals& g) {
+        game.FirstFrame("DebugRoom after -skiptitle");
+        game.Ticks(5);
+        game.Click(kFieldsButton);
+        game.FirstFrame("the fields by their button");
+        game.Ticks(5);
+        game.Click(kZoomButton);
+        game.FirstFrame("the fields zoomed in");
+        game.Click(kZoomButton);
+        game.Ticks(5);
+        // The ways the maps' own scripts take: the cottage's stairs down (a
+        // defined map), up again (placed after the load), and the path's
+        // western end.
+        game.Script("Player_SetPosition(1376 - 48, 350 - 75, 0)");
+        game.FirstFrame("the cellar by the stairs");
+        game.Ticks(5);
+        game.Script("Player_SetPosition(940 - 48, 80 - 75, 0)");
+        game.FirstFrame("the fields by the cellar's stairs");
+        game.Ticks(5);
+        game.Script("Player_SetPosition(10 - 48, 800 - 75, 0)");
+        game.FirstFrame("DebugRoom by the path's end");
+        game.Ticks(5);
+        // Through the doorway (a transition onto an entity) into the meadow.
+        game.Script("Player_SetPosition(192 - 48, 40 - 75, -40)");
+        game.TickUntil([&] { return g.transition != nullptr; });
+        game.FirstFrame("the meadow through the doorway");
+        game.Ticks(5);
+        // A battle, and its end: the held map comes back.
+        game.Click(kBattleButton);
+        const bool inBattle = game.TickUntil([&] {
+            return g.transition == nullptr && TransitionRequest::Instance().currentMode == kModeCombat &&
+                   CombatGlobals::Instance().combatManager != nullptr;
+        });
+        // Won: the battle's next tick asks for the world again.
+        if (inBattle) CombatGlobals::Instance().combatManager->SetResult(CombatManager::kVictory);
+        game.TickUntil([&] { return g.transition != nullptr; });
+        if (!inBattle) game.Note("no battle");
+        game.FirstFrame("the meadow after a battle");
+        game.Ticks(5);
+        game.Click(kOtherMapButton);
+        game.FirstFrame("DebugRoom by the map button");
+        game.Ticks(5);
+        game.Click(kCaveButton);
+        game.FirstFrame("a cave by its button");
+    });
+    EXPECT_EQ(log,
+              "DebugRoom after -skiptitle: isometric, in view, figure on him\n"
+              "the fields by their button: chunked, in view, figure on him\n"
+              "the fields zoomed in: chunked, in view, figure on him\n"
+              "the cellar by the stairs: defined, in view, figure on him\n"
+              "the fields by the cellar's stairs: chunked, in view, figure on him\n"
+              "DebugRoom by the path's end: isometric, in view, figure on him\n"
+              "the meadow through the doorway: isometric, in view, figure on him\n"
+              "the meadow after a battle: isometric, in view, figure on him\n"
+              "DebugRoom by the map button: isometric, in view, figure on him\n"
+              "a cave by its button: isometric, in view, figure on him\n");
+}
+
+// The shooter's stage script makes its camera and sets game mode 3; in
+// either order the held button fires.
+TEST_F(WaysIntoAMapSceneTest, TheShooterFiresWhicheverComesFirstItsCameraOrItsMode) {
+    const fs::path stage = Game() / "Data/Scripts/Shooter/Stage.lua";
+    std::string asShipped;
+    {
+        std::ifstream file(stage);
+        asShipped.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    const std::string mode = "Player_SetGameMode(3)\n";
+    const std::string camera = "if not ShooterCamera then";
+    ASSERT_NE(asShipped.find(mode), std::string::npos);
+    ASSERT_LT(asShipped.find(camera), asShipped.find(mode)) << "the stage as shipped makes its camera first";
+    std::string modeFirst = asShipped;
+    modeFirst.erase(modeFirst.find(mode), mode.size());
+    modeFirst.insert(modeFirst.find(camera), mode);
+
+    for (const auto& [order, script] : {std::pair{"camera first", asShipped}, std::pair{"mode first", modeFirst}}) {
+        std::ofstream(stage, std::ios::trunc) << script;
+        const std::string log = Play(Game(), Log(), [](Driver& game, EngineGlobals& g) {
+            game.Ticks(5);
+            game.Click(kShooterButton);
+            game.Ticks(5);
+            const int32_t before = g.entityManager->GetListCount("Object");
+            // The held button, over the open sky.
+            game.Press(600, 150);
+            int32_t most = before;
+            for (int i = 0; i < 30; ++i) {
+                game.Tick();
+                most = std::max(most, g.entityManager->GetListCount("Object"));
+            }
+            game.Note(most > before + 5 ? "fired" : "did not fire");
+        });
+        EXPECT_EQ(log, "fired\n") << order;
+    }
+}
+
+}  // namespace
