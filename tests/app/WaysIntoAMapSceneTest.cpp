@@ -44,12 +44,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // The welcome window's buttons.
-constexpr int kFieldsButton[] = {556, 308};
-constexpr int kZoomButton[] = {705, 228};
-constexpr int kOtherMapButton[] = {560, 228};
-constexpr int kBattleButton[] = {705, 268};
-constexpr int kCaveButton[] = {702, 308};
-constexpr int kShooterButton[] = {560, 268};
+constexpr int kFieldsButton[] = {76, 204};
+constexpr int kZoomButton[] = {190, 150};
+constexpr int kOtherMapButton[] = {76, 150};
+constexpr int kBattleButton[] = {190, 177};
+constexpr int kCaveButton[] = {190, 204};
+constexpr int kShooterButton[] = {76, 177};
 
 // A transition takes some twenty ticks, a battle's set-up a few more: every
 // wait is far longer.
