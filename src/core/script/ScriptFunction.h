@@ -36,6 +36,9 @@
 // Lines are "<prefix>:  Failed, <reason>\n". A row whose function words a
 // line differently gives the whole line in `lines` (see ScriptLines), so the
 // exact texts scripts and tests rely on stay in the table beside the name.
+// A body prints its own failures and warnings through the call (`call.Failf`,
+// `call.Warnf`), which puts the row's prefix in front; no body writes to
+// standard error itself.
 // Families with truly odd rules keep a hand-written body: a row with
 // `kAnyCount` and no target hands the body the raw arguments.
 
@@ -70,10 +73,22 @@ struct ScriptCall {
     T& Target() const noexcept {
         return *static_cast<T*>(target);
     }
-    // Prints "<prefix>:  Failed, <reason>\n" and returns 0 (no results).
+    // Every line a body prints goes through these; each returns 0 (no
+    // results), so a body can end with `return call.Fail(...)`.
+    //
+    // "<prefix>:  Failed, <reason>\n".
     int Fail(const char* reason) const;
-    // Prints the row's invalid-argument line and returns 0.
+    // The same with a reason formatted as printf formats it.
+    [[gnu::format(printf, 2, 3)]] int Failf(const char* format, ...) const;
+    // "<prefix>:  Warning, <what>\n": a name that was looked up and missed.
+    [[gnu::format(printf, 2, 3)]] int Warnf(const char* format, ...) const;
+    // The row's invalid-argument line.
     int FailInvalid() const;
+    // A line the function words apart from its prefix (another spelling of
+    // its name, another separator, or no name at all), given whole with its
+    // newline; Linef formats it as printf does.
+    int Line(const char* text) const;
+    [[gnu::format(printf, 2, 3)]] int Linef(const char* format, ...) const;
 };
 
 using ScriptBody = int (*)(ScriptCall& call);

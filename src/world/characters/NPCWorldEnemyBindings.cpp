@@ -75,14 +75,14 @@ int AddMob(ScriptCall& call) {
     const std::string name(call.args.Text(1));
     if (call.args.Failed()) return kInvalidArguments;
     const int32_t weight = call.args.Has(2) ? call.args.Int(2) : NPCWorldEnemy::kDefaultWeight;
-    if (!Enemy(call).AddMob(name, weight)) return ScriptFail("NPC_WorldEnemy_AddMob: too many monsters given.\n");
+    if (!Enemy(call).AddMob(name, weight)) return call.Line("NPC_WorldEnemy_AddMob: too many monsters given.\n");
     return 0;
 }
 
 // The count is checked before anything else, with its two lines.
 int AddMobCounted(ScriptCall& call) {
-    if (call.args.Count() > 2) return ScriptFail("NPC_WorldEnemy_AddMob: too many arguments given.\n");
-    if (call.args.Count() < 1) return ScriptFail(kAddMobLines.invalid);
+    if (call.args.Count() > 2) return call.Line("NPC_WorldEnemy_AddMob: too many arguments given.\n");
+    if (call.args.Count() < 1) return call.FailInvalid();
     return AddMob(call);
 }
 

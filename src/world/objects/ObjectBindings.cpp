@@ -13,7 +13,6 @@
 #include "world/objects/ObjectStaticAnimation.h"
 #include "world/objects/ObjectStaticTransition.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -83,7 +82,7 @@ int SetItemImage(ScriptCall& call) {
     const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
     BitmapWrapper* image =
         library != nullptr ? library->Get<BitmapWrapper>(section, catalogue, heading, name) : nullptr;
-    if (image == nullptr) std::fprintf(stderr, "OBJI_SetImage:  Warning, image %s not found\n", name.c_str());
+    if (image == nullptr) call.Warnf("image %s not found", name.c_str());
     Object<ObjectItem>(call).SetImage(image);
     return 0;
 }
