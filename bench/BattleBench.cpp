@@ -81,19 +81,27 @@ struct BattleWorld {
         // The game's scripts and files are named relative to its folder.
         std::filesystem::current_path(VANTREL_GAME_DIR);
 
-        g.luaManager = g.Own(std::make_unique<LuaManager>(RegisterHostFamilies));
+        // Each step as the start-up runs it, with the script families that
+        // follow it.
+        g.luaManager = g.Own(std::make_unique<LuaManager>());
         lua_State* L = g.luaManager->GetState();
-        RegisterScriptBindings(L);
-        Combat_RegisterBindings(L);
+        RegisterScriptFamilies("LuaManager", L);
+        RegisterScriptFamilies("RegisterScriptBindings", L);
         ResourcesDoor::CreateDataLibrary(g);
         CoreDoor::CreatePathManager(g);
+        RegisterScriptFamilies("PathManager", L);
         g.pathManager->AddPath("Decompress", std::string(P_tmpdir) + "/vantrel-bench-");
         ResourcesDoor::CreateImageManager(g);
+        RegisterScriptFamilies("ExternalImageManager", L);
         CoreDoor::CreatePropertyManager(g);
+        RegisterScriptFamilies("PropertyManager", L);
         WorldDoor::CreateAIManager(g);
+        RegisterScriptFamilies("AIManager", L);
         CoreDoor::CreateKeyboardManager(g);
+        RegisterScriptFamilies("KeyboardManager", L);
         GUIDoor::CreateGUIManager(g);
         CombatDoor::CreateCombatSystem(g);
+        RegisterScriptFamilies("CombatSystem", L);
 
         luaL_dostring(L, kCatalogue);
         for (const char* script : {"Data/Scripts/Combat/Party.lua", "Data/Scripts/Combat/Enemies.lua",

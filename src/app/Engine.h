@@ -2,11 +2,18 @@
 // Start-up, the main loop and shut-down of the engine.
 
 #include "core/EngineGlobals.h"
+#include "core/FrontDoor.h"
 #include "world/maps/LevelChunkFile.h"
+
+#include <span>
 
 // Installs Allegro, creates every manager in its fixed order and runs the
 // start-up scripts. Returns 0, or -1 when an Allegro facility cannot be set up.
 int InitializeEngine();
+
+// The steps InitializeEngine runs after Allegro, in their order; the script
+// families of a step are registered right after it (ScriptFamilies.h).
+std::span<const StartupStep> StartupSteps();
 
 // Display, timer, keyboard and mouse, in this order (each only when present).
 void RegisterEventSources(ALLEGRO_EVENT_QUEUE* queue);

@@ -86,4 +86,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void Character_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows CharacterScriptRows() { return kRows; }

@@ -203,4 +203,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void FSprite_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows FieldSpriteScriptRows() { return kRows; }

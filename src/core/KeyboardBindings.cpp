@@ -57,4 +57,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void RegisterKeyboardBindings(lua_State* L) { RegisterScriptRows(L, kRows); }
+ScriptRows KeyboardScriptRows() { return kRows; }

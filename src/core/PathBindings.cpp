@@ -45,4 +45,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void Path_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows PathScriptRows() { return kRows; }

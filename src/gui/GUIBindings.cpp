@@ -431,4 +431,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void RegisterGUIBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows GUIScriptRows() { return kRows; }

@@ -340,10 +340,6 @@ constexpr ScriptFunctionRow kResourceRows[] = {
 
 }  // namespace
 
-void DataLibrary::RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterScriptRows(state, kTreeRows);
-    DL_RegisterBindings(state);
-}
+ScriptRows DataLibraryTreeScriptRows() { return kTreeRows; }
 
-void DL_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kResourceRows); }
+ScriptRows DataLibraryResourceScriptRows() { return kResourceRows; }

@@ -140,4 +140,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void RegisterLuaManagerBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows LuaManagerScriptRows() { return kRows; }

@@ -177,7 +177,7 @@ int RunScriptRow(lua_State* L, const ScriptFunctionRow& row) {
     return results;
 }
 
-void RegisterScriptRows(lua_State* state, std::span<const ScriptFunctionRow> rows) {
+void RegisterScriptRows(lua_State* state, ScriptRows rows) {
     if (state == nullptr) return;
     for (const ScriptFunctionRow& row : rows) {
         lua_pushlightuserdata(state, const_cast<ScriptFunctionRow*>(&row));

@@ -14,7 +14,10 @@
 //         {"MapM_SetMapDisplayState", "MapM SetMapDisplayState", 1, 1, &kMaps, SetMapDisplayState},
 //     };
 //
-//     void MapM_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+//     ScriptRows MapScriptRows() { return kRows; }   // declared in MapManager.h
+//
+// The bindings file offers its rows (ScriptRows.h); the composition root's
+// family table says when they are registered (RegisterScriptRows).
 //
 // One dispatcher runs every row, with the checks in this order:
 // 1. A target marked `TargetOrder::BeforeCount` is looked up first (the
@@ -44,6 +47,7 @@
 
 #include "core/EngineGlobals.h"
 #include "core/script/ScriptArgs.h"
+#include "core/script/ScriptRows.h"
 
 #include <lua.hpp>
 
@@ -141,7 +145,7 @@ std::string InvalidArgumentLine(const ScriptFunctionRow& row);
 // Makes every row a global function of the state (registering a name again
 // replaces the earlier function). The rows must outlive the state: tables
 // are constants with static storage. A null state registers nothing.
-void RegisterScriptRows(lua_State* state, std::span<const ScriptFunctionRow> rows);
+void RegisterScriptRows(lua_State* state, ScriptRows rows);
 
 // The dispatcher itself, for a row that is not registered (tests, benchmarks).
 int RunScriptRow(lua_State* L, const ScriptFunctionRow& row);

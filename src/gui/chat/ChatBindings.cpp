@@ -36,4 +36,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void RegisterChatManagerBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows ChatScriptRows() { return kRows; }

@@ -217,4 +217,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void GUIDialogueManager::RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows DialogueScriptRows() { return kRows; }

@@ -470,6 +470,6 @@ int SetActiveStateList(ScriptCall& call) {
 
 }  // namespace
 
-void AIManager::RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows AIScriptRows() { return kRows; }
 
-void AITP_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kTrailerRows); }
+ScriptRows AITrailingScriptRows() { return kTrailerRows; }

@@ -251,10 +251,6 @@ constexpr ScriptFunctionRow kDialogueRows[] = {
 
 }  // namespace
 
-void NPC_RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterNPCRouter();
-    RegisterScriptRows(state, kRows);
-}
+ScriptRows NPCScriptRows() { return kRows; }
 
-void NPCSD_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kDialogueRows); }
+ScriptRows NPCDialogueScriptRows() { return kDialogueRows; }

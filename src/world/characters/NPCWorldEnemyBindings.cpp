@@ -111,9 +111,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void NPCWE_RegisterBindings(lua_State* state) {
-    RegisterScriptRows(state, kRows);
-    // The world enemies' scripts place the player with the player's own
-    // function; registering it here again keeps it there for them.
-    if (state != nullptr) lua_register(state, "Player_SetPosition", Player_SetPosition);
-}
+ScriptRows WorldEnemyScriptRows() { return kRows; }

@@ -151,4 +151,4 @@ int OBJM_SetActiveObjectByID(ScriptCall& call) {
 
 }  // namespace
 
-void EntityManager::LuaRegistrar(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows EntityScriptRows() { return kRows; }

@@ -158,12 +158,7 @@ constexpr ScriptFunctionRow kTransitionRows[] = {
 
 }  // namespace
 
-void OBJ_RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterObjectRouter();
-    RegisterScriptRows(state, kObjectRows);
-}
-
-void OBJI_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kItemRows); }
-void OBJSA_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kAnimationRows); }
-void OBJST_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kTransitionRows); }
+ScriptRows ObjectScriptRows() { return kObjectRows; }
+ScriptRows ItemScriptRows() { return kItemRows; }
+ScriptRows StaticAnimationScriptRows() { return kAnimationRows; }
+ScriptRows StaticTransitionScriptRows() { return kTransitionRows; }

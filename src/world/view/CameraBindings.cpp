@@ -69,4 +69,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void CameraManager::RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows CameraScriptRows() { return kRows; }

@@ -212,7 +212,8 @@ class NPCClickTest : public dialoguetest::DialogueTest {
 protected:
     void SetUp() override {
         DialogueTest::SetUp();
-        NPC_RegisterBindings(L);
+        RegisterNPCRouter();
+        testsupport::RegisterFamilies(L, {NPCScriptRows()});
         entities = g().entityManager;
         npc = new NPCStaticDialogue();
         entities->RegisterPointer("NPC", "Ada", npc);

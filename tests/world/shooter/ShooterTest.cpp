@@ -32,7 +32,8 @@ class ShooterTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        shooter = g().shooterManager = g().Own(std::make_unique<ShooterMinigameManager>(L));
+        shooter = g().shooterManager = g().Own(std::make_unique<ShooterMinigameManager>());
+        testsupport::RegisterFamilies(L, {ShooterScriptRows()});
         entities = g().entityManager = g().Own(std::make_unique<EntityManager>());
     }
 
