@@ -134,6 +134,16 @@ int ScriptCall::Warnf(const char* format, ...) const {
     return PrintPrefixed(row, "Warning, ", what);
 }
 
+int ScriptCall::Reportf(const char* format, ...) const {
+    std::string words;
+    std::va_list arguments;
+    va_start(arguments, format);
+    const bool formatted = Format(words, format, arguments);
+    va_end(arguments);
+    if (!formatted) throw std::bad_alloc();
+    return PrintPrefixed(row, "", words);
+}
+
 int ScriptCall::FailInvalid() const { return Print(InvalidArgumentLine(row)); }
 
 int ScriptCall::Line(const char* text) const {

@@ -86,6 +86,9 @@ struct ScriptCall {
     [[gnu::format(printf, 2, 3)]] int Failf(const char* format, ...) const;
     // "<prefix>:  Warning, <what>\n": a name that was looked up and missed.
     [[gnu::format(printf, 2, 3)]] int Warnf(const char* format, ...) const;
+    // "<prefix>:  <words>\n", for the few lines of the row's shape that say
+    // neither "Failed," nor "Warning," first.
+    [[gnu::format(printf, 2, 3)]] int Reportf(const char* format, ...) const;
     // The row's invalid-argument line.
     int FailInvalid() const;
     // A line the function words apart from its prefix (another spelling of

@@ -137,7 +137,7 @@ std::unique_ptr<AIBasePackage> BuildPath(ScriptCall& call, NonPlayingCharacter& 
     // The package reads the speed as a double; nothing else will do.
     double* speed = character.PointerRouting(speedName).As<double>(PropertyType::Double);
     if (speed == nullptr) {
-        call.Linef("NPC PushAI:  -Basic Pathing- Failed, can't find speed %s\n", speedName.c_str());
+        call.Reportf("-Basic Pathing- Failed, can't find speed %s", speedName.c_str());
         return nullptr;
     }
     auto package = std::make_unique<AIBasePathPackage>();

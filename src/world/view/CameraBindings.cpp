@@ -39,7 +39,7 @@ int AddCamera(ScriptCall& call) {
 int RemoveCamera(ScriptCall& call) {
     const std::string name(call.args.Text(1));
     if (call.args.Failed()) return kInvalidArguments;
-    if (name == "Default") return call.Line("CM RemoveCamera:  Cannot remove the Default Camera\n");
+    if (name == "Default") return call.Reportf("Cannot remove the Default Camera");
     call.Target<CameraManager>().RemoveCamera(name);
     return 0;
 }

@@ -198,6 +198,7 @@ int PrintsEveryKindOfLine(ScriptCall& call) {
     call.Fail("plain reason");
     call.Failf("no key %s found", name.c_str());
     call.Warnf("slot %d is not between 0 and %d", -1, 7);
+    call.Reportf("Cannot remove %s", name.c_str());
     call.Line("A whole line of its own\n");
     call.Linef("Dump: %s\n", name.c_str());
     return call.FailInvalid();
@@ -219,6 +220,7 @@ TEST(ScriptCallLines, EachLineGoesOutWholeWithTheRowsPrefixAndNoResults) {
         EXPECT_EQ(capture.Stderr(), "Say Lines:  Failed, plain reason\n"
                                     "Say Lines:  Failed, no key " + name + " found\n"
                                     "Say Lines:  Warning, slot -1 is not between 0 and 7\n"
+                                    "Say Lines:  Cannot remove " + name + "\n"
                                     "A whole line of its own\n"
                                     "Dump: " + name + "\n"
                                     "Say Lines:  Failed, invalid argument list\n");
