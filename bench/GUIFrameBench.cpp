@@ -46,7 +46,8 @@ struct WelcomeScene {
         if (!testsupport::BuildGUIWorld(g)) {
             std::fprintf(stderr, "No font at %s: the texts are not drawn\n", testsupport::kSystemFontFile);
         }
-        g.luaManager = g.Own(std::make_unique<LuaManager>(RegisterHostFamilies));
+        g.luaManager = g.Own(std::make_unique<LuaManager>());
+        RegisterScriptFamilies("LuaManager", g.luaManager->GetState());
         g.luaManager->SetBasePath(VANTREL_SOURCE_DIR "/data/");
         g.luaManager->ExecuteScript("Data/Scripts/GUI/Welcome.lua", -1);
         gui = g.guiManager;

@@ -26,8 +26,9 @@ int BareNumber(lua_State* L) {
 void RunLoop(benchmark::State& state, const char* source) {
     EngineGlobals& g = *EngineGlobals::Instance();
     g.Reset();
-    g.luaManager = g.Own(std::make_unique<LuaManager>(RegisterHostFamilies));
+    g.luaManager = g.Own(std::make_unique<LuaManager>());
     lua_State* L = g.luaManager->GetState();
+    RegisterScriptFamilies("LuaManager", L);
     lua_pushcclosure(L, BareNumber, 0);
     lua_setfield(L, LUA_GLOBALSINDEX, "BareNumber");
     if (luaL_loadstring(L, source) != 0) {

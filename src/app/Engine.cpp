@@ -71,12 +71,14 @@ int InstallAllegro(EngineGlobals& g) {
 
 lua_State* ScriptState(const EngineGlobals& g) { return g.luaManager != nullptr ? g.luaManager->GetState() : nullptr; }
 
-// The host registers its own families as soon as its state exists.
-void CreateLuaManager(EngineGlobals& g) { g.luaManager = g.Own(std::make_unique<LuaManager>(RegisterHostFamilies)); }
+void CreateLuaManager(EngineGlobals& g) { g.luaManager = g.Own(std::make_unique<LuaManager>()); }
 
-void RegisterBindings(EngineGlobals& g) {
-    RegisterScriptBindings(ScriptState(g));
-    Combat_RegisterBindings(ScriptState(g));
+// The step after which most families are registered (ScriptFamilies.cpp);
+// without a state it registers none and says so.
+void CheckScriptState(EngineGlobals& g) {
+    if (ScriptState(g) == nullptr) {
+        std::fprintf(stderr, "Warning, pLuaState was invalid during function registration\n");
+    }
 }
 
 // Start-up scripts run with code -1; the host's base path starts unset, so
@@ -102,10 +104,11 @@ void CreateDisplay(EngineGlobals& g) {
 }
 
 // The start-up after Allegro, in its one order: each folder's front door
-// offers its steps, and this table says when each runs.
+// offers its steps, and this table says when each runs. Right after a step,
+// the script families that follow it are registered (ScriptFamilies.cpp).
 const auto kInitSteps = std::to_array<StartupStep>({
     {"LuaManager", CreateLuaManager},
-    {"RegisterScriptBindings", RegisterBindings},
+    {"RegisterScriptBindings", CheckScriptState},
     {"ScriptVariableOwners", WorldDoor::InstallScriptVariableOwners},
     {"DisplayManager", CreateDisplay},
     {"DataLibrary", ResourcesDoor::CreateDataLibrary},
@@ -162,6 +165,11 @@ void EnterFirstMode(EngineGlobals& g) {
 
 std::span<const StartupStep> StartupSteps() { return kInitSteps; }
 
+void RunStartupStep(const StartupStep& step, EngineGlobals& g) {
+    step.run(g);
+    RegisterScriptFamilies(step.name, ScriptState(g));
+}
+
 void RegisterEventSources(ALLEGRO_EVENT_QUEUE* queue) {
     if (queue == nullptr) return;
     EngineGlobals& g = *EngineGlobals::Instance();
@@ -194,7 +202,7 @@ int InitializeEngine() {
     InstallModeHooks(g);
 
     const float startTime = static_cast<float>(al_get_time());
-    for (const StartupStep& step : kInitSteps) step.run(g);
+    for (const StartupStep& step : kInitSteps) RunStartupStep(step, g);
 
     std::fprintf(stderr, "Initialization Sequence completed!  Took %f seconds.\n",
                  static_cast<double>(static_cast<float>(al_get_time()) - startTime));

@@ -11,9 +11,13 @@
 // start-up scripts. Returns 0, or -1 when an Allegro facility cannot be set up.
 int InitializeEngine();
 
-// The steps InitializeEngine runs once Allegro is installed, in their one
-// order, each under its name.
+// The steps InitializeEngine runs after Allegro, in their order; the script
+// families of a step are registered right after it (ScriptFamilies.h).
 std::span<const StartupStep> StartupSteps();
+
+// Runs one step and registers the script families that follow it, as the
+// start-up does.
+void RunStartupStep(const StartupStep& step, EngineGlobals& g);
 
 // Display, timer, keyboard and mouse, in this order (each only when present).
 void RegisterEventSources(ALLEGRO_EVENT_QUEUE* queue);

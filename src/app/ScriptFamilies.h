@@ -1,19 +1,37 @@
 #pragma once
-// Which family of script functions is registered when: the lists in
-// ScriptFamilies.cpp are the one place that says which families the script
-// host registers, and in which order. Families registered by their manager's
-// construction are registered in that manager's start-up step instead.
+// Which family of script functions is registered when. Each bindings file
+// offers its rows; the table in ScriptFamilies.cpp is the one place that says
+// when each family is registered, and in which order: right after a named
+// step of the engine's start-up table (the script host's creation, the
+// script bindings step, a manager's creation), or by each defined map as it
+// is made.
+
+#include "core/script/ScriptRows.h"
 
 #include <lua.hpp>
 
-// The families the script host registers as soon as its state exists (the
-// LuaManager is made with this registrar). A null state registers nothing.
-void RegisterHostFamilies(lua_State* state);
+#include <span>
+#include <string_view>
 
-// The families registered right after the script host was created, on its
-// state. With a null state it only prints a warning.
-void RegisterScriptBindings(lua_State* state);
+struct ScriptFamily {
+    // What the game's own tables call the family's registration.
+    const char* name;
+    // The start-up step right after which the family is registered
+    // (kEachDefinedMap: by every defined map as it is made).
+    const char* step;
+    ScriptRows (*rows)();
+    // What is filed with the family: its property router.
+    void (*alsoFiles)() = nullptr;
+};
 
-// The combat families, registered right after the script bindings. The
-// PartyManager_ and Character_ families come with the party instead.
-void Combat_RegisterBindings(lua_State* state);
+// The DefinedMap_ functions are registered by each defined map itself, from
+// the first one on; no start-up step bears this name.
+inline constexpr char kEachDefinedMap[] = "each DefinedMap";
+
+// Every family, in the order of registration.
+std::span<const ScriptFamily> ScriptFamilies();
+
+// Registers the families of a start-up step, in their order (registering a
+// name again replaces the earlier function). A null state registers nothing
+// and files nothing.
+void RegisterScriptFamilies(std::string_view step, lua_State* state);

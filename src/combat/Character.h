@@ -15,6 +15,7 @@
 
 #include "combat/CombatPanels.h"
 #include "combat/FieldSprite.h"
+#include "core/script/ScriptRows.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +27,6 @@
 
 class BitmapWrapper;
 class GUICMWActionQueue;
-struct lua_State;
 
 class Character {
 public:
@@ -278,5 +278,6 @@ private:
 // written as 0 (a knocked-out member's displayed HP may briefly fall below).
 std::string FormatNumber4(int32_t widthReference, int32_t value);
 
-// The Character_ script functions; they act on the party's active character.
-void Character_RegisterBindings(lua_State* state);
+// The Character_ script functions; they act on the party's active character
+// (CharacterBindings.cpp).
+ScriptRows CharacterScriptRows();

@@ -11,7 +11,6 @@
 #include "core/script/ScriptFunction.h"
 #include "resources/DataLibrary.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -47,8 +46,7 @@ int SetFrameWrapperSlot(ScriptCall& call) {
     const ScriptArgs& a = call.args;
     const int32_t slot = a.Int(1);
     if (!character.SetFrameWrapperSlot(slot, Character::LeapSlot{a.Float(2), a.Float(3), a.Float(4), a.Int(5)})) {
-        std::fprintf(stderr, "Character_SetFrameWrapperSlot:  Warning, slot %d is not between 0 and %d\n", slot,
-                     Character::kLeapSlotCount - 1);
+        call.Warnf("slot %d is not between 0 and %d", slot, Character::kLeapSlotCount - 1);
     }
     return 0;
 }
@@ -88,4 +86,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void Character_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows CharacterScriptRows() { return kRows; }

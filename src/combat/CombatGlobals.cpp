@@ -8,7 +8,6 @@
 #include "combat/FieldSpriteAnimation.h"
 #include "combat/PartyManager.h"
 #include "core/FrontDoor.h"
-#include "core/script/LuaManager.h"
 #include "resources/DataLibrary.h"
 
 #include <array>
@@ -20,8 +19,6 @@ CombatGlobals& CombatGlobals::Instance() noexcept {
 }
 
 namespace {
-
-lua_State* ScriptState(const EngineGlobals& g) { return g.luaManager != nullptr ? g.luaManager->GetState() : nullptr; }
 
 template <class T>
 MadeResource Make() {
@@ -49,7 +46,7 @@ void CreateCombatManager(EngineGlobals& g) {
 }
 
 void CreatePartyManager(EngineGlobals& g) {
-    CombatGlobals::Instance().partyManager = g.Own(std::make_unique<PartyManager>(ScriptState(g)));
+    CombatGlobals::Instance().partyManager = g.Own(std::make_unique<PartyManager>());
 }
 
 // The combat objects in the order they are made. The engine record owns

@@ -30,8 +30,8 @@ struct CombatGlobals {
 namespace CombatSystem {
 
 // After the MapManager: makes the combat objects in their order and files
-// them in CombatGlobals. The party registers its script families as it is
-// made; the combat buttons' callbacks become the GUI's. The catalogue learns to make enemy prototypes and field-sprite
+// them in CombatGlobals, the party last (its script families are registered
+// right after this step); the combat buttons' callbacks become the GUI's. The catalogue learns to make enemy prototypes and field-sprite
 // animations for the start-up scripts.
 void Create(EngineGlobals& g);
 

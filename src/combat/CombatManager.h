@@ -17,6 +17,7 @@
 
 #include "combat/Battle.h"
 #include "combat/CombatPreloadList.h"
+#include "core/script/ScriptRows.h"
 
 #include <allegro5/allegro_font.h>
 
@@ -33,7 +34,6 @@ class GUICombatCommandWindow;
 class GUICombatMessageWindow;
 class GUICombatTargetWindow;
 class PartyManager;
-struct lua_State;
 
 class CombatManager : public Battle {
 public:
@@ -151,6 +151,7 @@ private:
     std::unique_ptr<BitmapWrapper> background_;
 };
 
-// The CombatManager_ functions, and DEBUG_ActivateCombat.
-void RegisterCombatManagerBindings(lua_State* state);
-void RegisterDebugCombatBindings(lua_State* state);
+// The CombatManager_ functions, and DEBUG_ActivateCombat
+// (CombatManagerBindings.cpp).
+ScriptRows CombatManagerScriptRows();
+ScriptRows DebugCombatScriptRows();

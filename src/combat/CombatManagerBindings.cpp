@@ -74,5 +74,5 @@ constexpr ScriptFunctionRow kDebugRows[] = {
 
 }  // namespace
 
-void RegisterCombatManagerBindings(lua_State* state) { RegisterScriptRows(state, kManagerRows); }
-void RegisterDebugCombatBindings(lua_State* state) { RegisterScriptRows(state, kDebugRows); }
+ScriptRows CombatManagerScriptRows() { return kManagerRows; }
+ScriptRows DebugCombatScriptRows() { return kDebugRows; }

@@ -7,14 +7,13 @@
 // that kind is made from it.
 
 #include "combat/Character.h"
+#include "core/script/ScriptRows.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct lua_State;
 class EnemyImageCache;
 
 class EnemyPrototype {
@@ -91,5 +90,5 @@ private:
 };
 
 // The nine EP_ functions; they act on the catalogue's active object when it
-// is an enemy prototype.
-void RegisterEnemyPrototypeBindings(lua_State* state);
+// is an enemy prototype (EnemyPrototypeBindings.cpp).
+ScriptRows EnemyPrototypeScriptRows();

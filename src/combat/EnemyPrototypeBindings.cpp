@@ -82,4 +82,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void RegisterEnemyPrototypeBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows EnemyPrototypeScriptRows() { return kRows; }

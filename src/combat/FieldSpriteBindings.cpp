@@ -18,7 +18,6 @@
 #include "combat/FieldSpriteBindings.h"
 #include "combat/LibraryObjectTarget.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -144,11 +143,7 @@ int RegisterAnim(ScriptCall& call) {
     if (a.Failed()) return kInvalidArguments;
     DataLibrary& library = LibraryOf(call);
     const FieldSpriteanimation* animation = library.Get<FieldSpriteanimation>(section, catalogue, heading, name);
-    if (animation == nullptr) {
-        std::fprintf(stderr, "FSpriteDL_RegisterAnim:  Warning, Animation %s %s was NULL\n", heading.c_str(),
-                     name.c_str());
-        return 0;
-    }
+    if (animation == nullptr) return call.Warnf("Animation %s %s was NULL", heading.c_str(), name.c_str());
     if (FieldSpriteDrawingList* list = library.GetActiveObjectAs<FieldSpriteDrawingList>()) {
         list->RegisterAnim(layer, animation);
     }
@@ -208,4 +203,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void FSprite_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows FieldSpriteScriptRows() { return kRows; }

@@ -2,6 +2,6 @@
 // The FSprite_, FSpriteAnim_ and FSpriteDL_ script functions, which build
 // field sprites on the catalogue's active object (FieldSpriteBindings.cpp).
 
-struct lua_State;
+#include "core/script/ScriptRows.h"
 
-void FSprite_RegisterBindings(lua_State* state);
+ScriptRows FieldSpriteScriptRows();

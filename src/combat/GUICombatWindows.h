@@ -10,6 +10,7 @@
 
 #include "combat/CombatPanels.h"
 #include "combat/TargetRecord.h"
+#include "core/script/ScriptRows.h"
 #include "gui/widgets/GUIBaseObject.h"
 
 #include <allegro5/allegro.h>
@@ -22,7 +23,6 @@
 #include <vector>
 
 class GUIButton;
-struct lua_State;
 
 namespace CombatGUIType {
 constexpr uint32_t CommandWindow = 3800;
@@ -142,5 +142,6 @@ private:
     static std::optional<std::array<std::string, 4>> basePath_;
 };
 
-// The GUICCD_ script function.
-void GUICCD_RegisterBindings(lua_State* state);
+// The GUICCD_ script function, registered with the GUI's families
+// (GUICombatWindowsBindings.cpp).
+ScriptRows CharDisplayScriptRows();

@@ -23,4 +23,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void GUICCD_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows CharDisplayScriptRows() { return kRows; }

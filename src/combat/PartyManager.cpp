@@ -10,10 +10,6 @@
 
 #include <algorithm>
 
-PartyManager::PartyManager(lua_State* state) {
-    if (state != nullptr) RegisterPartyManagerBindings(state);
-}
-
 PartyManager::~PartyManager() {
     ClearParty();
     CombatGlobals& combat = CombatGlobals::Instance();

@@ -10,19 +10,16 @@
 #include "combat/Character.h"
 #include "combat/TargetRecord.h"
 #include "core/NamedList.h"
+#include "core/script/ScriptRows.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct lua_State;
-
 class PartyManager {
 public:
-    // Registers the PartyManager_ and then the Character_ functions on the
-    // state (none without one).
-    explicit PartyManager(lua_State* state = nullptr);
+    PartyManager() = default;
     ~PartyManager();
     PartyManager(const PartyManager&) = delete;
     PartyManager& operator=(const PartyManager&) = delete;
@@ -100,5 +97,6 @@ private:
     std::vector<Character*> savedActive_;
 };
 
-// The PartyManager_ functions, then the Character_ functions.
-void RegisterPartyManagerBindings(lua_State* state);
+// The PartyManager_ functions (PartyManagerBindings.cpp); the Character_
+// functions are registered after them.
+ScriptRows PartyScriptRows();

@@ -39,7 +39,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void RegisterPartyManagerBindings(lua_State* state) {
-    RegisterScriptRows(state, kRows);
-    Character_RegisterBindings(state);
-}
+ScriptRows PartyScriptRows() { return kRows; }

@@ -1,6 +1,6 @@
 #pragma once
 // The front door of the engine core: what the composition root takes from
-// core for its start-up table, its tick tables and its script families.
+// core for its start-up table and its tick tables.
 
 #include "core/FrontDoor.h"
 
@@ -10,7 +10,7 @@ namespace CoreDoor {
 void CreatePathManager(EngineGlobals& g);
 void CreatePropertyManager(EngineGlobals& g);
 void CreateGlobalVariables(EngineGlobals& g);
-// Registers the keyboard functions before "Configuration.lua" binds keys.
+// Before "Configuration.lua", which binds keys.
 void CreateKeyboardManager(EngineGlobals& g);
 void CreateTimerManager(EngineGlobals& g);
 void CreateTaskQueue(EngineGlobals& g);
@@ -24,11 +24,5 @@ void UpdateKeys(EngineGlobals& g, LoopRecord& loop);
 // reads it as freshly pressed.
 void RestartKey(EngineGlobals& g, int keycode);
 void TickScriptTimers(EngineGlobals& g, LoopRecord& loop);
-
-// ---- script families ----
-void RegisterLuaManagerFamily(lua_State* state);  // GetScriptCode, Get_Random_Number, LM_ ...
-void RegisterPathFamily(lua_State* state);        // Path_
-void RegisterScriptVariableFamily(lua_State* state);  // NPC_, Env_, Global_ variables
-void RegisterGeometryFamily(lua_State* state);    // GN_
 
 }  // namespace CoreDoor

@@ -1,6 +1,7 @@
 #pragma once
 // The shapes in which each folder offers itself to the composition root
-// (src/app): its start-up steps, its tick steps and its script families.
+// (src/app): its start-up steps and its tick steps. (Its script families are
+// the rows its bindings files offer, which the root's family table lists.)
 // Every folder has one front door, a header named after the folder
 // (CoreDoor.h, ResourcesDoor.h, WorldDoor.h, GUIDoor.h, NetDoor.h, ...), that
 // declares what it offers; the root puts the pieces into the engine's ordered
@@ -8,8 +9,6 @@
 // tables, never edits across core.
 
 #include "core/EngineGlobals.h"
-
-#include <lua.hpp>
 
 // One step of the start-up: a manager created and stored in its field, or a
 // start-up script run.
@@ -22,10 +21,4 @@ struct StartupStep {
 struct TickStep {
     const char* name;
     void (*run)(EngineGlobals& g, LoopRecord& loop);
-};
-
-// One family of script functions and its registrar.
-struct ScriptFamily {
-    const char* name;
-    void (*registrar)(lua_State* state);
 };

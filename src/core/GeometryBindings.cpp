@@ -20,4 +20,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void RegisterGNBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows GeometryScriptRows() { return kRows; }

@@ -1,6 +1,7 @@
 #pragma once
 // The geometry helpers scripts can call (GN_ functions).
 
-#include <lua.hpp>
+#include "core/script/ScriptRows.h"
 
-void RegisterGNBindings(lua_State* state);
+// "GN_IsPointWithinRect" (GeometryBindings.cpp).
+ScriptRows GeometryScriptRows();

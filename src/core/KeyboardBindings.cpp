@@ -4,7 +4,6 @@
 #include "core/KeyboardManager.h"
 #include "core/script/ScriptFunction.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -42,10 +41,7 @@ int CFG_SetKey(ScriptCall& call) {
                                  : first == nullptr  ? &firstName
                                  : second == nullptr ? &secondName
                                                      : nullptr;
-    if (missing != nullptr) {
-        std::fprintf(stderr, "CFG_SetKey:  Failed, no key %s found\n", missing->c_str());
-        return 0;
-    }
+    if (missing != nullptr) return call.Failf("no key %s found", missing->c_str());
     action->key1 = first->key1;
     action->key2 = second->key1;
     return 0;
@@ -61,4 +57,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void RegisterKeyboardBindings(lua_State* L) { RegisterScriptRows(L, kRows); }
+ScriptRows KeyboardScriptRows() { return kRows; }

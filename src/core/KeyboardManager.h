@@ -12,8 +12,7 @@
 #include <string>
 
 #include "core/NamedList.h"
-
-struct lua_State;
+#include "core/script/ScriptRows.h"
 
 // The state of one named key or one action.
 struct KeyRecord {
@@ -112,7 +111,7 @@ private:
     std::function<void(int32_t)> lastKeyListener_;
 };
 
-// Registers "KeyboardManager_SetPlayerInputState", "KeyboardManager_AttachScript",
-// "KeyboardManager_DetachScript" and "CFG_SetKey"; a null state registers
-// nothing. The functions act on the engine record's keyboard manager.
-void RegisterKeyboardBindings(lua_State* L);
+// "KeyboardManager_SetPlayerInputState", "KeyboardManager_AttachScript",
+// "KeyboardManager_DetachScript" and "CFG_SetKey" (KeyboardBindings.cpp).
+// They act on the engine record's keyboard manager.
+ScriptRows KeyboardScriptRows();

@@ -1,7 +1,6 @@
 #include "core/PathManager.h"
 #include "core/script/ScriptFunction.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -30,10 +29,7 @@ int Path_GetPath(ScriptCall& call) {
     const std::string name(call.args.Text(1));
     if (call.args.Failed()) return kInvalidArguments;
     const std::string* prefix = call.Target<PathManager>().GetPath(name);
-    if (prefix == nullptr) {
-        std::fprintf(stderr, "Path GetPath:  Failed, could not find pathname %s\n", name.c_str());
-        return 0;
-    }
+    if (prefix == nullptr) return call.Failf("could not find pathname %s", name.c_str());
     lua_pushstring(call.L, prefix->c_str());
     return 1;
 }
@@ -49,4 +45,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void Path_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows PathScriptRows() { return kRows; }

@@ -11,10 +11,7 @@ constexpr std::string_view kRoot = "Root";
 
 }  // namespace
 
-PathManager::PathManager(lua_State* state) {
-    AddPath(kRoot, "UNINITIALIZED");
-    if (state != nullptr) Path_RegisterBindings(state);
-}
+PathManager::PathManager() { AddPath(kRoot, "UNINITIALIZED"); }
 
 const std::string* PathManager::GetPath(std::string_view name) const { return paths_.Find(name); }
 

@@ -5,17 +5,15 @@
 // prefix carries its own trailing separator.
 
 #include "core/NamedList.h"
-
-#include <lua.hpp>
+#include "core/script/ScriptRows.h"
 
 #include <string>
 #include <string_view>
 
 class PathManager {
 public:
-    // Starts with "Root" = "UNINITIALIZED" and registers the Path_ functions
-    // on the state (when one is given).
-    explicit PathManager(lua_State* state = nullptr);
+    // Starts with "Root" = "UNINITIALIZED".
+    PathManager();
     PathManager(const PathManager&) = delete;
     PathManager& operator=(const PathManager&) = delete;
 
@@ -39,5 +37,5 @@ private:
     NamedList<std::string> paths_{4, true};
 };
 
-// Registers the six Path_ functions.
-void Path_RegisterBindings(lua_State* state);
+// The six Path_ functions (PathBindings.cpp).
+ScriptRows PathScriptRows();

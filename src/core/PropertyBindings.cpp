@@ -101,4 +101,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void PM_RegisterBindings(lua_State* L) { RegisterScriptRows(L, kRows); }
+ScriptRows PropertyScriptRows() { return kRows; }

@@ -1,8 +1,5 @@
 #include "core/PropertyManager.h"
 
-#include "core/EngineGlobals.h"
-#include "core/script/LuaManager.h"
-
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -18,11 +15,6 @@ std::map<std::string, PropertyManager::Router, std::less<>>& Routers() {
 }
 
 }  // namespace
-
-PropertyManager::PropertyManager() {
-    LuaManager* lua = EngineGlobals::Instance()->luaManager;
-    if (lua != nullptr) PM_RegisterBindings(lua->GetState());
-}
 
 void PropertyManager::RegisterRouter(const std::string& listName, Router router) {
     if (router == nullptr) {

@@ -17,10 +17,11 @@
 // fields they route (state variables and the like) in storage that does not
 // move, because watchers keep the address and read it on every draw.
 
+#include "core/script/ScriptRows.h"
+
 #include <cstdint>
 #include <string>
 
-struct lua_State;
 
 // The property type codes: what a routed address points to.
 namespace PropertyType {
@@ -79,9 +80,7 @@ public:
     // family has several, `property` the field.
     using Router = PropertyRef (*)(const std::string& item, const std::string& property);
 
-    // Registers the script functions on the script host's state when the
-    // host exists.
-    PropertyManager();
+    PropertyManager() = default;
 
     // Files a family's router under its list name; registering a name again
     // replaces the router, a null router removes the name.
@@ -104,6 +103,6 @@ private:
     int32_t type_ = PropertyType::None;
 };
 
-// Registers "PM_GetValue", "PM_SetValue", "PM_GetPropertyPointerInteger" and
-// "PM_SetPropertyPointerInteger"; a null state registers nothing.
-void PM_RegisterBindings(lua_State* L);
+// "PM_GetValue", "PM_SetValue", "PM_GetPropertyPointerInteger" and
+// "PM_SetPropertyPointerInteger" (PropertyBindings.cpp).
+ScriptRows PropertyScriptRows();

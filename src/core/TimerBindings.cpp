@@ -40,4 +40,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void TimerManager_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows TimerScriptRows() { return kRows; }

@@ -3,10 +3,6 @@
 #include <limits>
 #include <memory>
 
-TimerManager::TimerManager(lua_State* state) {
-    if (state != nullptr) TimerManager_RegisterBindings(state);
-}
-
 void TimerManager::AddTimer(std::string_view name, int32_t start) {
     timers_.Add(name, std::make_unique<int32_t>(start));
 }

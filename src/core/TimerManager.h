@@ -4,8 +4,7 @@
 // transitions and in combat.
 
 #include "core/NamedList.h"
-
-#include <lua.hpp>
+#include "core/script/ScriptRows.h"
 
 #include <cstdint>
 #include <string_view>
@@ -15,8 +14,7 @@ public:
     // What a read gives for a name that is not stored.
     static constexpr int32_t kMissingTimer = -700;
 
-    // Registers the TimerManager_ functions on the state (when one is given).
-    explicit TimerManager(lua_State* state = nullptr);
+    TimerManager() = default;
     TimerManager(const TimerManager&) = delete;
     TimerManager& operator=(const TimerManager&) = delete;
 
@@ -34,5 +32,5 @@ private:
     NamedList<int32_t> timers_{4, true};
 };
 
-// Registers the three TimerManager_ functions.
-void TimerManager_RegisterBindings(lua_State* state);
+// The three TimerManager_ functions (TimerBindings.cpp).
+ScriptRows TimerScriptRows();

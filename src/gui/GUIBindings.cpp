@@ -25,7 +25,6 @@
 #include "gui/widgets/GUIWindow.h"
 
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -125,7 +124,7 @@ int SetActiveObject(ScriptCall& call) {
     // The active list itself only, not the subtrees below it.
     GUIBaseObject* found = list->Find(name);
     manager.SetActiveObject(found);
-    if (found == nullptr) std::fprintf(stderr, "GUI SetActiveObject:  Warning, Object %s not found\n", name.c_str());
+    if (found == nullptr) call.Warnf("Object %s not found", name.c_str());
     return 0;
 }
 
@@ -135,9 +134,7 @@ int SetActiveObjectList(ScriptCall& call) {
     GUIManager& manager = Manager(call);
     GUIManager::ObjectList* list = manager.GetObjectList(name);
     manager.SetActiveList(list);
-    if (list == nullptr) {
-        std::fprintf(stderr, "GUI SetActiveObjectList:  Warning, list owner %s not found\n", name.c_str());
-    }
+    if (list == nullptr) call.Warnf("list owner %s not found", name.c_str());
     return 0;
 }
 
@@ -148,10 +145,7 @@ int SetActiveObjectAndListFromBase(ScriptCall& call) {
     manager.ResetActiveList();
     GUIBaseObject* found = manager.FindObject(name);
     manager.SetActiveObject(found);
-    if (found == nullptr) {
-        std::fprintf(stderr, "GUI SetActiveObjectAndListFromBase:  Warning, object %s not found\n", name.c_str());
-        return 0;
-    }
+    if (found == nullptr) return call.Warnf("object %s not found", name.c_str());
     manager.SetActiveOwner(found);
     manager.SetActiveList(&found->GetChildList());
     return 0;
@@ -191,17 +185,14 @@ int AddObject(ScriptCall& call) {
     const std::string typeName = TextArg(call, 2);
     if (call.args.Failed()) return kInvalidArguments;
     GUIManager& manager = Manager(call);
-    if (manager.GetActiveList() == nullptr) {
-        // One blank after the colon: scripts' logs have always shown it so.
-        std::fputs("GUIOL AddObject: Failed, Active Object List not set\n", stderr);
-        return 0;
-    }
+    // One blank after the colon: scripts' logs have always shown it so.
+    if (manager.GetActiveList() == nullptr) return call.Line("GUIOL AddObject: Failed, Active Object List not set\n");
     for (const WidgetType& widget : kWidgetTypes) {
         if (widget.name != typeName) continue;
         manager.AddActiveObject(name, widget.make());
         return 0;
     }
-    return call.Fail(("could not discern type " + typeName).c_str());
+    return call.Failf("could not discern type %s", typeName.c_str());
 }
 
 // ---- every widget ----
@@ -440,4 +431,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void RegisterGUIBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows GUIScriptRows() { return kRows; }

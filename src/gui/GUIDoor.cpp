@@ -1,13 +1,11 @@
 #include "gui/GUIDoor.h"
 
 #include "core/KeyboardManager.h"
-#include "gui/GUIBindings.h"
 #include "gui/GUIManager.h"
 #include "gui/GUIWorldUi.h"
 #include "gui/GameWindows.h"
 #include "gui/chat/ChatManager.h"
 #include "gui/chat/GUIChatWindow.h"
-#include "gui/dialogue/GUIDialogueManager.h"
 #include "gui/widgets/GUITextLine.h"
 #include "net/NetworkManager.h"
 #include "resources/DisplayManager.h"
@@ -97,9 +95,5 @@ void AddReceivedChatLine(const std::string& text) {
     if (window == nullptr || window->GetType() != GUIType::ChatWindow) return;
     static_cast<GUIChatWindow*>(window)->AddLine(text.c_str(), 8);
 }
-
-void RegisterGUIFamily(lua_State* state) { RegisterGUIBindings(state); }
-void RegisterDialogueFamily(lua_State* state) { GUIDialogueManager::RegisterBindings(state); }
-void RegisterChatFamily(lua_State* state) { RegisterChatManagerBindings(state); }
 
 }  // namespace GUIDoor

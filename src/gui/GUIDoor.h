@@ -50,9 +50,4 @@ void LeaveTitleScreen(EngineGlobals& g);
 // (of category 8), when the window exists and is a chat window.
 void AddReceivedChatLine(const std::string& text);
 
-// ---- script families ----
-void RegisterGUIFamily(lua_State* state);       // GUI_, GUIOL_, GUIG_, GUIB_, ...
-void RegisterDialogueFamily(lua_State* state);  // DM_ and the older dialogue names
-void RegisterChatFamily(lua_State* state);      // ChatManager_WatchProperty
-
 }  // namespace GUIDoor

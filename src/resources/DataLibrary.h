@@ -17,6 +17,7 @@
 // sees no active object rather than a pointer of the wrong type.
 
 #include "core/NamedList.h"
+#include "core/script/ScriptRows.h"
 #include "platform/AudioLayer.h"
 #include "resources/BitmapWrapper.h"
 
@@ -28,8 +29,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-struct lua_State;
 struct ColorMatrix;
 class AudioEntry;
 class EnemyPrototype;
@@ -210,10 +209,6 @@ public:
     ~DataLibrary();
     DataLibrary(const DataLibrary&) = delete;
     DataLibrary& operator=(const DataLibrary&) = delete;
-
-    // Registers the six tree functions and then, through DL_RegisterBindings,
-    // the eleven extraction and registration functions.
-    static void RegisterBindings(lua_State* state);
 
     // Building the tree. A name that exists already gets a second node that
     // no lookup reaches (the first of a name always wins). A missing level
@@ -410,6 +405,8 @@ private:
     std::vector<std::pair<ResourceKind, ResourceMaker>> makers_;
 };
 
-// Registers the eleven extraction and registration functions (DL_Extract...,
-// DL_Register..., DL_CreateHotFieldSpriteAnimation).
-void DL_RegisterBindings(lua_State* state);
+// The six tree functions (DL_AddSection ... DL_PopActiveEntity), registered
+// before the eleven extraction and registration functions (DL_Extract...,
+// DL_Register..., DL_CreateHotFieldSpriteAnimation); DataLibraryBindings.cpp.
+ScriptRows DataLibraryTreeScriptRows();
+ScriptRows DataLibraryResourceScriptRows();

@@ -53,7 +53,7 @@ CataloguePath ReadNameOnly(ScriptArgs& args, int index) {
 
 // "<prefix>:  Failed, file <name> not found\n"
 int FailFileNotFound(const ScriptCall& call, const std::string& fileName) {
-    return call.Fail(("file " + fileName + " not found").c_str());
+    return call.Failf("file %s not found", fileName.c_str());
 }
 
 // --- The tree ---------------------------------------------------------------
@@ -126,10 +126,7 @@ int DL_ExtractBitmap(ScriptCall& call) {
     if (images == nullptr) return 0;
 
     std::unique_ptr<BitmapWrapper> bitmap = images->GetBitmapFromActiveFile(imageName);
-    if (bitmap == nullptr) {
-        std::fprintf(stderr, "DL_ExtractBitmap:  Failed, no Bitmap named %s found\n", imageName.c_str());
-        return 0;
-    }
+    if (bitmap == nullptr) return call.Failf("no Bitmap named %s found", imageName.c_str());
     File(call.Target<DataLibrary>(), shortForm, path, std::move(bitmap));
     return 0;
 }
@@ -198,10 +195,7 @@ int DL_ExtractBitmapWithPalette(ScriptCall& call) {
     if (images == nullptr) return 0;
 
     std::unique_ptr<BitmapWrapper> bitmap = images->GetBitmapFromActiveFile(imageName);
-    if (bitmap == nullptr) {
-        std::fprintf(stderr, "DL_ExtractBitmapWithPalette:  Failed, no Bitmap named %s found\n", imageName.c_str());
-        return 0;
-    }
+    if (bitmap == nullptr) return call.Failf("no Bitmap named %s found", imageName.c_str());
     DataLibrary& library = call.Target<DataLibrary>();
     const ColorMatrix* palette = nullptr;
     if (shortForm) {
@@ -259,9 +253,7 @@ int RegisterAudio(ScriptCall& call) {
     HeadingList* heading = library.FindRegistrationHeading(path.section, path.catalogue, path.heading);
     if (heading == nullptr) return 0;
     const AudioHandle stream = audio->CreateStream(fileName, Kind.flags);
-    if (stream == kNoAudioHandle) {
-        return call.Fail(("Bass error " + std::to_string(static_cast<int>(audio->LastError()))).c_str());
-    }
+    if (stream == kNoAudioHandle) return call.Failf("Bass error %d", static_cast<int>(audio->LastError()));
     SoundFileRecord* record =
         library.RegisterIn(*heading, path.name, std::make_unique<SoundFileRecord>(SoundFileRecord{stream}));
     library.SetActiveObject((sound->*Kind.add)(path.name, record));
@@ -341,10 +333,6 @@ constexpr ScriptFunctionRow kResourceRows[] = {
 
 }  // namespace
 
-void DataLibrary::RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterScriptRows(state, kTreeRows);
-    DL_RegisterBindings(state);
-}
+ScriptRows DataLibraryTreeScriptRows() { return kTreeRows; }
 
-void DL_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kResourceRows); }
+ScriptRows DataLibraryResourceScriptRows() { return kResourceRows; }

@@ -113,10 +113,6 @@ std::string DecompressCopyPath(std::string_view fileName) {
     return paths->BuildPath("Decompress", fileName);
 }
 
-ExternalImageManager::ExternalImageManager(lua_State* state) {
-    if (state != nullptr) RegisterBindings(state);
-}
-
 void ExternalImageManager::StartTiming() {
     timerStart_ = al_get_time();
     timerLast_ = timerStart_;

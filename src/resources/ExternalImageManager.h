@@ -5,6 +5,7 @@
 // once into a copy under the "Decompress" folder, and later opens read that
 // copy directly.
 
+#include "core/script/ScriptRows.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/ColorMatrix.h"
 #include "resources/ImageArchiveFormat.h"
@@ -20,8 +21,6 @@
 #include <string_view>
 #include <vector>
 
-struct lua_State;
-
 struct ImageArchiveEntry {
     uint32_t offset = 0;  // record offset from the first byte of the archive body
     std::string name;
@@ -34,12 +33,9 @@ public:
     // damaged as soon as it does, before it is all in memory.
     static constexpr uint64_t kMaxInflatedSize = uint64_t{256} << 20;
 
-    // Registers the EIM_ functions on the state when one is given.
-    explicit ExternalImageManager(lua_State* state = nullptr);
+    ExternalImageManager() = default;
     ExternalImageManager(const ExternalImageManager&) = delete;
     ExternalImageManager& operator=(const ExternalImageManager&) = delete;
-
-    static void RegisterBindings(lua_State* state);
 
     // Open a compressed (zlib) or a plain archive; any archive open before is
     // closed first. A missing file leaves no archive open and says nothing; a
@@ -116,6 +112,10 @@ private:
     // images that go onto pages.
     int PageSideOfOpenArchive();
 };
+
+// The three EIM_ functions, which open and close archives for the DL_
+// extraction functions (ImageArchiveBindings.cpp).
+ScriptRows ImageArchiveScriptRows();
 
 // Where the inflated copy of an archive file of this name is kept: the path
 // manager's "Decompress" folder, or the file name alone while the engine has

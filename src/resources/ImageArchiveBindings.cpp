@@ -34,4 +34,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void ExternalImageManager::RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows ImageArchiveScriptRows() { return kRows; }

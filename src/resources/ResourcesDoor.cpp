@@ -1,6 +1,5 @@
 #include "resources/ResourcesDoor.h"
 
-#include "core/script/LuaManager.h"
 #include "platform/AllegroAudioLayer.h"
 #include "resources/DataLibrary.h"
 #include "resources/DisplayManager.h"
@@ -22,10 +21,7 @@ void CreateSoundManager(EngineGlobals& g) {
     g.soundManager->Init(kDefaultAudioDevice, 44100);
 }
 
-void CreateImageManager(EngineGlobals& g) {
-    lua_State* state = g.luaManager != nullptr ? g.luaManager->GetState() : nullptr;
-    g.imageManager = g.Own(std::make_unique<ExternalImageManager>(state));
-}
+void CreateImageManager(EngineGlobals& g) { g.imageManager = g.Own(std::make_unique<ExternalImageManager>()); }
 
 void UpdateSound(EngineGlobals& g, LoopRecord&) {
     if (g.soundManager != nullptr) g.soundManager->Update();
@@ -38,8 +34,5 @@ void UpdateDisplayFade(EngineGlobals& g, LoopRecord&) {
 void DrawFrame(EngineGlobals& g) {
     if (g.displayManager != nullptr) g.displayManager->DrawFrame();
 }
-
-void RegisterDataLibraryFamily(lua_State* state) { DataLibrary::RegisterBindings(state); }
-void RegisterSoundFamily(lua_State* state) { SM_RegisterBindings(state); }
 
 }  // namespace ResourcesDoor

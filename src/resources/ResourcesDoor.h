@@ -23,8 +23,4 @@ void UpdateDisplayFade(EngineGlobals& g, LoopRecord& loop);
 // One world or title frame: the scene, a pending capture, the fade, the flip.
 void DrawFrame(EngineGlobals& g);
 
-// ---- script families ----
-void RegisterDataLibraryFamily(lua_State* state);  // DL_
-void RegisterSoundFamily(lua_State* state);        // SM_
-
 }  // namespace ResourcesDoor

@@ -45,4 +45,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void SM_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows SoundScriptRows() { return kRows; }

@@ -7,6 +7,7 @@
 
 #include "core/DataBlock.h"
 #include "core/NamedList.h"
+#include "core/script/ScriptRows.h"
 #include "platform/AudioLayer.h"
 #include "resources/DataLibrary.h"
 
@@ -14,8 +15,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-struct lua_State;
 
 // One registered stream and the state the SoundManager keeps for it. The
 // stream record belongs to the catalogue; the entry only points at it.
@@ -132,6 +131,6 @@ private:
     double lastUpdate_ = 0.0;
 };
 
-// Registers the script functions that act on the catalogue's active audio
-// entry: SM_SetLoopPositions and SM_SetAutoSuppress.
-void SM_RegisterBindings(lua_State* state);
+// The script functions that act on the catalogue's active audio entry:
+// SM_SetLoopPositions and SM_SetAutoSuppress (SoundBindings.cpp).
+ScriptRows SoundScriptRows();

@@ -8,8 +8,7 @@
 // holds the current one, and puts the player on a named entity or at a point.
 
 #include "core/EngineGlobals.h"
-
-#include <lua.hpp>
+#include "core/script/ScriptRows.h"
 
 #include <cstdint>
 #include <memory>
@@ -128,5 +127,5 @@ void UpdateTransition(EngineGlobals& g);
 void DrawRunningTransition(EngineGlobals& g);
 void EndTransition(EngineGlobals& g);
 
-// Registers "TH_DropPlayerAtTarget" (TransitionBindings.cpp).
-void TH_RegisterBindings(lua_State* state);
+// "TH_DropPlayerAtTarget" (TransitionBindings.cpp).
+ScriptRows TransitionScriptRows();

@@ -19,4 +19,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void TH_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows TransitionScriptRows() { return kRows; }

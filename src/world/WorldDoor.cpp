@@ -6,13 +6,9 @@
 #include "world/ScriptVariableOwners.h"
 #include "world/Transition.h"
 #include "world/ai/AIManager.h"
-#include "world/ai/Animation.h"
-#include "world/characters/NPCWorldEnemy.h"
 #include "world/characters/PlayerTrobin.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
-#include "world/objects/ObjectBase.h"
-#include "world/objects/ObjectBindings.h"
 #include "world/shooter/ShooterMinigameManager.h"
 #include "world/view/BackgroundManager.h"
 #include "world/view/Camera.h"
@@ -33,13 +29,11 @@ void CreateCameraManager(EngineGlobals& g) {
     g.cameraManager = g.Own(std::make_unique<CameraManager>("Default", 0, 0, g.screenWidth, g.screenHeight));
 }
 
-void CreateAIManager(EngineGlobals& g) { g.aiManager = g.Own(std::make_unique<AIManager>(ScriptState(g))); }
+void CreateAIManager(EngineGlobals& g) { g.aiManager = g.Own(std::make_unique<AIManager>()); }
 
 void CreatePlayer(EngineGlobals& g) { g.player = g.Own(std::make_unique<PlayerTrobin>(g.keyboardManager)); }
 
-void CreateBackgroundManager(EngineGlobals& g) {
-    g.backgroundManager = g.Own(std::make_unique<BackgroundManager>(ScriptState(g)));
-}
+void CreateBackgroundManager(EngineGlobals& g) { g.backgroundManager = g.Own(std::make_unique<BackgroundManager>()); }
 
 void CreateMapManager(EngineGlobals& g) { g.mapManager = g.Own(std::make_unique<MapManager>(ScriptState(g))); }
 
@@ -63,7 +57,7 @@ void CreateHookedNPC(EngineGlobals& g) {
 void InstallScriptVariableOwners(EngineGlobals&) { ::InstallScriptVariableOwners(); }
 
 void CreateShooterManager(EngineGlobals& g) {
-    g.shooterManager = g.Own(std::make_unique<ShooterMinigameManager>(ScriptState(g)));
+    g.shooterManager = g.Own(std::make_unique<ShooterMinigameManager>());
 }
 
 void UpdateBackgrounds(EngineGlobals& g, LoopRecord&) {
@@ -101,21 +95,5 @@ void SetMouseState(EngineGlobals& g, int32_t code) {
 void WorldClick(EngineGlobals& g, int32_t code, int32_t x, int32_t y) {
     if (g.mapManager != nullptr) g.mapManager->HandleTransition(code, x, y);
 }
-
-void RegisterCameraFamily(lua_State* state) { CameraManager::RegisterBindings(state); }
-void RegisterAnimationFamily(lua_State* state) { Animation::RegisterBindings(state); }
-void RegisterAITPFamily(lua_State* state) { AITP_RegisterBindings(state); }
-void RegisterNPCFamily(lua_State* state) { NPC_RegisterBindings(state); }
-void RegisterNPCSDFamily(lua_State* state) { NPCSD_RegisterBindings(state); }
-void RegisterNPCWEFamily(lua_State* state) { NPCWE_RegisterBindings(state); }
-void RegisterEntityFamily(lua_State* state) { EntityManager::LuaRegistrar(state); }
-void RegisterPlayerFamily(lua_State* state) { Player_RegisterBindings(state); }
-void RegisterTransitionFamily(lua_State* state) { TH_RegisterBindings(state); }
-void RegisterObjectFamily(lua_State* state) { OBJ_RegisterBindings(state); }
-void RegisterItemFamily(lua_State* state) { OBJI_RegisterBindings(state); }
-void RegisterStaticAnimationFamily(lua_State* state) { OBJSA_RegisterBindings(state); }
-void RegisterStaticPositionFamily(lua_State* state) { ObjectStaticPosition::RegisterBindings(state); }
-void RegisterStaticTransitionFamily(lua_State* state) { OBJST_RegisterBindings(state); }
-void RegisterAutoScriptFamily(lua_State* state) { OBJSAS_RegisterBindings(state); }
 
 }  // namespace WorldDoor

@@ -15,7 +15,7 @@ void CreateAIManager(EngineGlobals& g);
 // After the keyboard manager, whose action table the player reads, and
 // before "Configuration.lua", which may call the Player_ functions.
 void CreatePlayer(EngineGlobals& g);
-// Registers its script functions and files its property router.
+// Files its property router.
 void CreateBackgroundManager(EngineGlobals& g);
 void CreateMapManager(EngineGlobals& g);
 // The shadows under the characters; the player keeps the same four paths.
@@ -25,7 +25,7 @@ void CreateHookedNPC(EngineGlobals& g);
 // Files the script-variable functions' owners (the active character's
 // variables and the map's) with the core's script-variable family.
 void InstallScriptVariableOwners(EngineGlobals& g);
-// Off and empty; registers "SMM_SetActivity" and "SE_SpawnGlimmick".
+// Off and empty.
 void CreateShooterManager(EngineGlobals& g);
 
 // ---- tick steps ----
@@ -47,22 +47,5 @@ void TransitionTick(EngineGlobals& g, LoopRecord& loop);
 // in any case; the map's world click only when the GUI did not take it.
 void SetMouseState(EngineGlobals& g, int32_t code);
 void WorldClick(EngineGlobals& g, int32_t code, int32_t x, int32_t y);
-
-// ---- script families ----
-void RegisterCameraFamily(lua_State* state);      // CM_, Cam_SetBoundaries
-void RegisterAnimationFamily(lua_State* state);   // Anim_
-void RegisterAITPFamily(lua_State* state);        // AITP_
-void RegisterNPCFamily(lua_State* state);         // NPC_ (and the "NPC" router)
-void RegisterNPCSDFamily(lua_State* state);       // NPCSD_
-void RegisterNPCWEFamily(lua_State* state);       // NPC_WorldEnemy_, Player_SetPosition
-void RegisterEntityFamily(lua_State* state);      // EM_, NPCM_AddNPC, SetActiveNPCI/A, OBJM_
-void RegisterPlayerFamily(lua_State* state);      // Player_
-void RegisterTransitionFamily(lua_State* state);  // TH_
-void RegisterObjectFamily(lua_State* state);      // OBJ_ (and the "Object" router)
-void RegisterItemFamily(lua_State* state);        // Hook_OBJI_SetImage
-void RegisterStaticAnimationFamily(lua_State* state);   // OBJSA_
-void RegisterStaticPositionFamily(lua_State* state);    // none: markers have no functions
-void RegisterStaticTransitionFamily(lua_State* state);  // OBJST_
-void RegisterAutoScriptFamily(lua_State* state);        // OBJSAS_
 
 }  // namespace WorldDoor

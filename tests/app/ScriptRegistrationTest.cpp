@@ -1,19 +1,22 @@
-// Every script function of the game is registered by the start-up: the host
-// and its families, the bindings registered right after it, the combat
-// registrar, and the managers that register their own families as they are
-// made (here by the engine's own start-up steps), with a defined map for the
-// DefinedMap_ functions.
+// Every script function of the game is registered by the start-up: the
+// families of the family table, each right after the start-up step it
+// follows, and the DefinedMap_ functions by a defined map.
 
+#include "app/Engine.h"
+#include "app/ScriptFamilies.h"
 #include "core/script/LuaManager.h"
-#include "support/StartupSteps.h"
+#include "core/script/ScriptFunction.h"
 #include "support/TestSupport.h"
 #include "world/maps/DefinedMap.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -28,24 +31,26 @@ std::set<std::string> CFunctionGlobals(lua_State* L) {
     return names;
 }
 
+const StartupStep* FindStep(std::string_view name) {
+    for (const StartupStep& step : StartupSteps()) {
+        if (step.name == name) return &step;
+    }
+    return nullptr;
+}
+
 class ScriptRegistrationTest : public testsupport::EngineTest {};
 
 TEST_F(ScriptRegistrationTest, TheStartUpRegistersAllTwoHundredAndSeventySixFunctions) {
-    ASSERT_TRUE(testsupport::EnsureAllegro());
     // What Lua itself brings.
-    lua_State* bare = luaL_newstate();
-    luaL_openlibs(bare);
-    const std::set<std::string> standard = CFunctionGlobals(bare);
-    lua_close(bare);
+    LuaManager host;
+    lua_State* L = host.GetState();
+    ASSERT_NE(L, nullptr);
+    const std::set<std::string> standard = CFunctionGlobals(L);
 
-    EngineGlobals& g = *EngineGlobals::Instance();
-    testsupport::OutputCapture quiet;  // the managers' own start-up lines
-    testsupport::RunStartupSteps(g, {"LuaManager", "RegisterScriptBindings", "DataLibrary", "PathManager",
-                                     "ExternalImageManager", "PropertyManager", "AIManager", "KeyboardManager",
-                                     "BackgroundManager", "TimerManager", "ShooterMinigameManager", "GUIManager",
-                                     "MapManager", "CombatSystem"});
-    lua_State* L = g.luaManager->GetState();
-    DefinedMap_RegisterBindings(L);
+    testsupport::OutputCapture quiet;
+    for (const StartupStep& step : StartupSteps()) RegisterScriptFamilies(step.name, L);
+    const DefinedMap map(L);
+    EXPECT_EQ(quiet.Stderr(), "");
 
     std::set<std::string> registered;
     for (const std::string& name : CFunctionGlobals(L)) {
@@ -55,9 +60,73 @@ TEST_F(ScriptRegistrationTest, TheStartUpRegistersAllTwoHundredAndSeventySixFunc
     for (const char* name : {"GetScriptCode", "GUICCD_SetBaseImage", "CombatManager_ClearPreloadList",
                              "CombatManager_AddPreloadEnemy", "CombatManager_InitiateCombat", "DEBUG_ActivateCombat",
                              "FSprite_SetCanvasSize", "EP_SetCombatStats", "PartyManager_AddCharacter",
-                             "DefinedMap_SetDimensions", "TH_DropPlayerAtTarget", "Player_SetPosition"}) {
+                             "DefinedMap_SetDimensions", "TH_DropPlayerAtTarget", "Player_SetPosition",
+                             "EIM_OpenFile", "PM_GetValue", "AIM_CreateObject", "CFG_SetKey", "TimerManager_AddTimer",
+                             "SMM_SetActivity", "MapM_SetMapDisplayState", "Character_SetFrameWrapperSlot"}) {
         EXPECT_EQ(registered.count(name), 1u) << name;
     }
+}
+
+// A family is registered after a step of the start-up table, named exactly,
+// or by the defined maps: a misspelt step would leave its family out.
+TEST_F(ScriptRegistrationTest, EveryFamilyFollowsAStepOfTheStartUp) {
+    for (const ScriptFamily& family : ScriptFamilies()) {
+        const bool byDefinedMaps = std::string_view(family.step) == kEachDefinedMap;
+        EXPECT_TRUE(byDefinedMaps || FindStep(family.step) != nullptr) << family.name << " after " << family.step;
+        EXPECT_FALSE(family.rows().empty()) << family.name;
+    }
+}
+
+// 283 registrations of 276 names: only the six Path_ functions and
+// Player_SetPosition are registered twice, and each time with the same row.
+TEST_F(ScriptRegistrationTest, OnlyPathAndPlayerSetPositionAreRegisteredTwiceWithTheSameRow) {
+    std::map<std::string, std::set<const ScriptFunctionRow*>> rowsByName;
+    std::map<std::string, int> registrations;
+    size_t total = 0;
+    for (const ScriptFamily& family : ScriptFamilies()) {
+        for (const ScriptFunctionRow& row : family.rows()) {
+            rowsByName[row.luaName].insert(&row);
+            ++registrations[row.luaName];
+            ++total;
+        }
+    }
+    EXPECT_EQ(total, 283u);
+    EXPECT_EQ(rowsByName.size(), 276u);
+    std::set<std::string> twice;
+    for (const auto& [name, count] : registrations) {
+        if (count > 1) twice.insert(name);
+        EXPECT_LE(count, 2) << name;
+        EXPECT_EQ(rowsByName[name].size(), 1u) << name << " is registered with more than one row";
+    }
+    EXPECT_EQ(twice, (std::set<std::string>{"Path_AddPath", "Path_AddPathFromRoot", "Path_GetPath", "Path_SetPath",
+                                            "Path_SetPathFromRoot", "Path_SetRootToLocal", "Player_SetPosition"}));
+}
+
+// The script bindings step without a script host: the one warning, and no
+// family registered or filed.
+TEST_F(ScriptRegistrationTest, WithoutAStateTheScriptBindingsStepOnlyWarns) {
+    const StartupStep* step = FindStep("RegisterScriptBindings");
+    ASSERT_NE(step, nullptr);
+    testsupport::OutputCapture capture;
+    step->run(g());
+    RegisterScriptFamilies("LuaManager", nullptr);
+    RegisterScriptFamilies("RegisterScriptBindings", nullptr);
+    EXPECT_EQ(capture.Stderr(), "Warning, pLuaState was invalid during function registration\n");
+}
+
+TEST_F(ScriptRegistrationTest, WithAStateTheScriptBindingsStepRegistersSilently) {
+    g().luaManager = g().Own(std::make_unique<LuaManager>());
+    lua_State* L = g().luaManager->GetState();
+    const StartupStep* step = FindStep("RegisterScriptBindings");
+    ASSERT_NE(step, nullptr);
+    testsupport::OutputCapture capture;
+    step->run(g());
+    RegisterScriptFamilies(step->name, L);
+    EXPECT_EQ(capture.Stderr(), "");
+    EXPECT_EQ(lua_gettop(L), 0);
+    lua_getglobal(L, "GN_IsPointWithinRect");
+    EXPECT_TRUE(lua_iscfunction(L, -1));
+    lua_pop(L, 1);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ Character* FakeBattle::GetRandomEnemy(int32_t command, int32_t) {
 
 void CombatTest::SetUp() {
     ScriptTest::SetUp();
-    party = std::make_unique<PartyManager>(L);
+    party = std::make_unique<PartyManager>();
+    testsupport::RegisterFamilies(L, {PartyScriptRows(), CharacterScriptRows()});
     CombatGlobals::Instance().partyManager = party.get();
     CombatGlobals::Instance().battle = &battle;
 }

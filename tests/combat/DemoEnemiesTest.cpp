@@ -51,14 +51,14 @@ protected:
         al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
         g().pathManager = g().Own(std::make_unique<PathManager>());
         g().pathManager->AddPath("Decompress", Dir() + "decompress-");
-        g().imageManager = g().Own(std::make_unique<ExternalImageManager>(L));
+        g().imageManager = g().Own(std::make_unique<ExternalImageManager>());
         g().propertyManager = g().Own(std::make_unique<PropertyManager>());
         g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
-        g().aiManager = g().Own(std::make_unique<AIManager>(L));
-        Animation::RegisterBindings(L);
-        DataLibrary::RegisterBindings(L);
-        FSprite_RegisterBindings(L);
-        RegisterEnemyPrototypeBindings(L);
+        g().aiManager = g().Own(std::make_unique<AIManager>());
+        testsupport::RegisterFamilies(L, {ImageArchiveScriptRows(), PropertyScriptRows(), AIScriptRows(),
+                                          AnimationScriptRows(), DataLibraryTreeScriptRows(),
+                                          DataLibraryResourceScriptRows(), FieldSpriteScriptRows(),
+                                          EnemyPrototypeScriptRows()});
         // The catalogue learns the combat kinds as the combat system's
         // start-up teaches it (its other objects are this test's own).
         PartyManager* own = CombatGlobals::Instance().partyManager;

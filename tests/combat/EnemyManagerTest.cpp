@@ -241,8 +241,8 @@ protected:
         g().pathManager->AddPath("Decompress", Dir() + "decompress-");
         g().imageManager = g().Own(std::make_unique<ExternalImageManager>());
         g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
-        DataLibrary::RegisterBindings(L);
-        FSprite_RegisterBindings(L);
+        testsupport::RegisterFamilies(
+            L, {DataLibraryTreeScriptRows(), DataLibraryResourceScriptRows(), FieldSpriteScriptRows()});
         sif::ArchiveWriter writer;
         for (const char* name : {"BlobIdle0", "BlobIdle1", "BlobKO0"}) {
             writer.AddImage(name, sif::Image(6, 6, {9, 9, 9, 255}), false);

@@ -33,8 +33,8 @@ protected:
         al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
         library = g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
         library->SetResourceMaker(ResourceKind::EnemyPrototype, MakePrototype);
-        DataLibrary::RegisterBindings(L);
-        RegisterEnemyPrototypeBindings(L);
+        testsupport::RegisterFamilies(
+            L, {DataLibraryTreeScriptRows(), DataLibraryResourceScriptRows(), EnemyPrototypeScriptRows()});
         library->AddSection("Enemies");
         library->AddCatalogue("Enemies", "StratumZero");
         library->AddHeading("Enemies", "StratumZero", "Normal");
@@ -200,7 +200,7 @@ TEST_F(EnemyTest, LeapsAimAtTheTargetsHomeAndStopShortOnTheEnemysSide) {
 }
 
 TEST_F(EnemyTest, TheSpriteScriptBuildsTheSpriteAndItIdles) {
-    FSprite_RegisterBindings(L);
+    testsupport::RegisterFamilies(L, {FieldSpriteScriptRows()});
     dir.Write("Sprite.lua", R"(
         FSprite_SetCanvasSize(16, 16)
         FSpriteDL_CreateAndPush()

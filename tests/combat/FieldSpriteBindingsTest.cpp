@@ -33,8 +33,8 @@ protected:
         al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
         library = g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
         library->SetResourceMaker(ResourceKind::FieldSpriteAnimation, MakeAnimation);
-        DataLibrary::RegisterBindings(L);
-        FSprite_RegisterBindings(L);
+        testsupport::RegisterFamilies(
+            L, {DataLibraryTreeScriptRows(), DataLibraryResourceScriptRows(), FieldSpriteScriptRows()});
         library->AddSection("Images");
         library->AddCatalogue("Images", "Combat");
         library->AddHeading("Images", "Combat", "Frames");

@@ -25,8 +25,7 @@ class CombatWindowsTest : public BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        RegisterCombatManagerBindings(L);
-        RegisterDebugCombatBindings(L);
+        testsupport::RegisterFamilies(L, {CombatManagerScriptRows(), DebugCombatScriptRows()});
         for (const char* name : {"Marzipel", "Kestivan"}) Add(name);
         for (const char* name : {"Metaform", "Metalite", "Metaform"}) Kind(name, {});
         manager->InitiateCombat();

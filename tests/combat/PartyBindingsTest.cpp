@@ -209,9 +209,10 @@ TEST_F(PartyBindingsTest, TheDemoPartyScriptBuildsFourMembersWithPortraits) {
     testsupport::TempDir decompress;
     g().pathManager = g().Own(std::make_unique<PathManager>());
     g().pathManager->AddPath("Decompress", decompress.path().string() + "/");
-    g().imageManager = g().Own(std::make_unique<ExternalImageManager>(L));
+    g().imageManager = g().Own(std::make_unique<ExternalImageManager>());
     g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
-    DataLibrary::RegisterBindings(L);
+    testsupport::RegisterFamilies(
+        L, {ImageArchiveScriptRows(), DataLibraryTreeScriptRows(), DataLibraryResourceScriptRows()});
     // What the game's routing script files before: the image section and
     // its GUI catalogue.
     g().dataLibrary->AddSection("Images");

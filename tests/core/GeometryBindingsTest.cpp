@@ -1,5 +1,4 @@
 #include "core/GeometryBindings.h"
-#include "app/ScriptFamilies.h"
 #include "support/ScriptTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -13,7 +12,7 @@ class GeometryBindingsTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        RegisterScriptBindings(L);
+        testsupport::RegisterFamilies(L, {GeometryScriptRows()});
     }
 };
 

@@ -1,5 +1,6 @@
 #include "core/KeyboardManager.h"
 #include "core/KeyboardTestSupport.h"
+#include "core/script/ScriptFunction.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         lua_.reset(luaL_newstate());
-        RegisterKeyboardBindings(lua_.get());
+        RegisterScriptRows(lua_.get(), KeyboardScriptRows());
         km_ = g().keyboardManager = g().Own(std::make_unique<KeyboardManager>());
     }
 

@@ -64,7 +64,8 @@ class PathBindingsTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        paths = g().pathManager = g().Own(std::make_unique<PathManager>(L));
+        // The Path_ functions are the script host's own.
+        paths = g().pathManager = g().Own(std::make_unique<PathManager>());
     }
 
     PathManager* paths = nullptr;

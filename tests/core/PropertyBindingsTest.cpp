@@ -1,6 +1,7 @@
 #include "app/ScriptFamilies.h"
 #include "core/script/LuaManager.h"
 #include "core/PropertyManager.h"
+#include "core/script/ScriptFunction.h"
 
 #include "PropertyProbe.h"
 #include "support/TestSupport.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         g().propertyManager = g().Own(std::make_unique<PropertyManager>());
-        PM_RegisterBindings(L.get());
+        RegisterScriptRows(L.get(), PropertyScriptRows());
     }
 
     double Number(const char* global) {
@@ -214,11 +215,13 @@ TEST_F(PropertyBindingsTest, WithoutTheManagerTheFunctionsOnlyReport) {
     EXPECT_EQ(entity.health, 7);
 }
 
-TEST_F(PropertyBindingsTest, ManagerRegistersItsFunctionsOnTheScriptHost) {
-    g().luaManager = g().Own(std::make_unique<LuaManager>(RegisterHostFamilies));
+// The start-up registers the functions on the script host with the manager.
+TEST_F(PropertyBindingsTest, TheManagersStepRegistersItsFunctionsOnTheScriptHost) {
+    g().luaManager = g().Own(std::make_unique<LuaManager>());
     g().propertyManager = g().Own(std::make_unique<PropertyManager>());
     lua_State* host = g().luaManager->GetState();
     ASSERT_NE(host, nullptr);
+    RegisterScriptFamilies("PropertyManager", host);
     for (const char* name : {"PM_GetValue", "PM_SetValue", "PM_GetPropertyPointerInteger",
                              "PM_SetPropertyPointerInteger"}) {
         lua_getglobal(host, name);

@@ -45,7 +45,8 @@ class TimerBindingsTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        timers = g().timerManager = g().Own(std::make_unique<TimerManager>(L));
+        timers = g().timerManager = g().Own(std::make_unique<TimerManager>());
+        testsupport::RegisterFamilies(L, {TimerScriptRows()});
     }
 
     TimerManager* timers = nullptr;

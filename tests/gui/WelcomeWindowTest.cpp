@@ -36,7 +36,7 @@ protected:
         GUIScriptTest::SetUp();
         folder = std::make_unique<guitest::GameFolder>();
         guitest::FileWidgetPictures(*g().dataLibrary);
-        RegisterKeyboardBindings(L);
+        testsupport::RegisterFamilies(L, {KeyboardScriptRows()});
         lm->SetBasePath(VANTREL_SOURCE_DIR "/data/");
         testsupport::OutputCapture capture;
         // In the game's order: the settings, the start-up scripts, then the

@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         ScriptTest::SetUp();
         library = g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
-        DataLibrary::RegisterBindings(L);
+        testsupport::RegisterFamilies(L, {DataLibraryTreeScriptRows(), DataLibraryResourceScriptRows()});
     }
 
     // The image manager with a plain archive open: "Img" (4 by 3, every
@@ -484,7 +484,7 @@ TEST_F(DataLibraryBindingsTest, MadeObjectsAreFiledOrKeptAndBecomeActive) {
 TEST_F(DataLibraryBindingsTest, CentralRegistrationProvidesAllSeventeenFunctions) {
     lua_State* fresh = luaL_newstate();
     ASSERT_NE(fresh, nullptr);
-    RegisterScriptBindings(fresh);
+    RegisterScriptFamilies("RegisterScriptBindings", fresh);
     const char* names[] = {"DL_AddSection",
                            "DL_AddCatalogue",
                            "DL_AddHeading",

@@ -1,4 +1,5 @@
 #include "core/PathManager.h"
+#include "core/script/ScriptFunction.h"
 #include "resources/ExternalImageManager.h"
 #include "sifwriter/SifWriter.h"
 #include "support/TestSupport.h"
@@ -33,7 +34,8 @@ protected:
     }
 
     ExternalImageManager* MakeManager() {
-        eim_ = g().imageManager = g().Own(std::make_unique<ExternalImageManager>(lua_.get()));
+        eim_ = g().imageManager = g().Own(std::make_unique<ExternalImageManager>());
+        RegisterScriptRows(lua_.get(), ImageArchiveScriptRows());
         return eim_;
     }
 
@@ -86,7 +88,7 @@ TEST_F(ImageArchiveBindingsTest, BadArgumentListsPrintTheirLineAndOpenNothing) {
 }
 
 TEST_F(ImageArchiveBindingsTest, BeforeTheManagerExistsTheOpenFunctionsFail) {
-    ExternalImageManager::RegisterBindings(lua_.get());
+    RegisterScriptRows(lua_.get(), ImageArchiveScriptRows());
     EXPECT_EQ(Run("EIM_OpenFile('" + compressed_ + "')"), "EIM_OpenFile:  Failed, invalid argument list\n");
     EXPECT_EQ(Run("EIM_OpenFileUncompressed('" + plain_ + "')"),
               "EIM_OpenFileUncompressed:  Failed, invalid argument list\n");

@@ -24,8 +24,7 @@ protected:
         audio = layer.get();
         sound = g().soundManager = g().Own(std::make_unique<SoundManager>(std::move(layer), [] { return 0.0; }));
         ASSERT_TRUE(sound->Init(kSilentAudioDevice, 44100));
-        DataLibrary::RegisterBindings(L);
-        SM_RegisterBindings(L);
+        testsupport::RegisterFamilies(L, {DataLibraryTreeScriptRows(), DataLibraryResourceScriptRows(), SoundScriptRows()});
         dir.Write("theme.wav", "stands in for a sound file");
         audio->AddFile(Dir() + "theme.wav", 10.0);
         ASSERT_EQ(RunCapturing("DL_AddSection('Sounds') DL_AddCatalogue('Sounds', 'Music') "
@@ -107,7 +106,7 @@ TEST_F(SoundBindingsTest, WithoutAnActiveAudioEntryTheyReportNoActiveObject) {
 
 TEST_F(SoundBindingsTest, TheCentralRegistrationProvidesThem) {
     lua_State* fresh = luaL_newstate();
-    RegisterScriptBindings(fresh);
+    RegisterScriptFamilies("RegisterScriptBindings", fresh);
     for (const char* name : {"SM_SetLoopPositions", "SM_SetAutoSuppress"}) {
         lua_getfield(fresh, LUA_GLOBALSINDEX, name);
         EXPECT_TRUE(lua_iscfunction(fresh, -1)) << name;

@@ -8,6 +8,8 @@
 #include "core/EngineGlobals.h"
 #include "core/KeyboardManager.h"
 #include "core/PropertyManager.h"
+#include "core/script/LuaManager.h"
+#include "core/script/ScriptFunction.h"
 #include "gui/GUIDoor.h"
 #include "resources/DataLibrary.h"
 
@@ -35,6 +37,9 @@ inline bool BuildGUIWorld(EngineGlobals& g) {
     library.AddCatalogue("Images", "GUI");
     for (const char* heading : {"Buttons", "Windows", "Misc"}) library.AddHeading("Images", "GUI", heading);
     g.propertyManager = g.Own(std::make_unique<PropertyManager>());
+    // With the script host in place, its functions as the start-up registers
+    // them with the manager.
+    if (g.luaManager != nullptr) RegisterScriptRows(g.luaManager->GetState(), PropertyScriptRows());
     g.keyboardManager = g.Own(std::make_unique<KeyboardManager>());
     // Wired as the game wires it: the last key, the display's scene and
     // what the world asks of the GUI.

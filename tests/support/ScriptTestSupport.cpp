@@ -1,15 +1,21 @@
 #include "support/ScriptTestSupport.h"
 #include "app/ScriptFamilies.h"
+#include "core/script/ScriptFunction.h"
 
 #include <memory>
 
 namespace testsupport {
 
+void RegisterFamilies(lua_State* L, std::initializer_list<ScriptRows> families) {
+    for (ScriptRows rows : families) RegisterScriptRows(L, rows);
+}
+
 void ScriptTest::SetUp() {
     EngineTest::SetUp();
-    lm = g().luaManager = g().Own(std::make_unique<LuaManager>(RegisterHostFamilies));
+    lm = g().luaManager = g().Own(std::make_unique<LuaManager>());
     L = lm->GetState();
     ASSERT_NE(L, nullptr);
+    RegisterScriptFamilies("LuaManager", L);
     const std::string folder = Dir();
     lua_pushstring(L, folder.c_str());
     lua_setfield(L, LUA_GLOBALSINDEX, "DIR");

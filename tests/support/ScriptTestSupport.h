@@ -1,14 +1,21 @@
 #pragma once
 // A fixture for testing script functions through real scripts: a fresh engine
-// record with the script host in place, a temporary folder for script files,
-// and readers for the globals a script left behind.
+// record with the script host in place (and the families it registers with
+// its own functions), a temporary folder for script files, and readers for
+// the globals a script left behind.
 
 #include "core/script/LuaManager.h"
+#include "core/script/ScriptRows.h"
 #include "support/TestSupport.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace testsupport {
+
+// Registers the rows of each family on the state, in this order: the
+// families a test needs besides the host's own.
+void RegisterFamilies(lua_State* L, std::initializer_list<ScriptRows> families);
 
 class ScriptTest : public EngineTest {
 protected:

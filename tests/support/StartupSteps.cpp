@@ -16,7 +16,7 @@ void RunStartupSteps(EngineGlobals& g, std::initializer_list<std::string_view> n
         if (!known) throw std::invalid_argument("no start-up step is named " + std::string(name));
     }
     for (const StartupStep& step : steps) {
-        if (std::find(names.begin(), names.end(), step.name) != names.end()) step.run(g);
+        if (std::find(names.begin(), names.end(), step.name) != names.end()) RunStartupStep(step, g);
     }
 }
 

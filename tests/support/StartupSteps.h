@@ -10,8 +10,8 @@
 
 namespace testsupport {
 
-// Runs the steps with these names in the table's order, whatever the order of
-// the names. Throws std::invalid_argument, before running any, when a name
+// Runs the steps with these names, each with the script families that follow
+// it, in the table's order, whatever the order of the names. Throws std::invalid_argument, before running any, when a name
 // names no step.
 void RunStartupSteps(EngineGlobals& g, std::initializer_list<std::string_view> names);
 

@@ -70,7 +70,7 @@ protected:
         GUIDoor::CreateGUIManager(g());
         g().guiManager->ResetActiveList();
         InstallModeHooks(g());
-        TH_RegisterBindings(L);
+        testsupport::RegisterFamilies(L, {TransitionScriptRows()});
         lua_register(L, "PlaceChest", PlaceChest);
         TransitionRequest::Instance().Clear();
         SetTransitionPlayer(&player);

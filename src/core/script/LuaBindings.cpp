@@ -9,7 +9,6 @@
 #include "core/script/ScriptRegistry.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -43,15 +42,13 @@ int Get_Random_Number(ScriptCall& call) {
 }
 
 int Activate_Debug_Mode(ScriptCall& call) {
-    std::fprintf(stderr, "Activating Lua debug mode\n");
     call.Target<LuaManager>().SetDebugMode(true);
-    return 0;
+    return call.Line("Activating Lua debug mode\n");
 }
 
 int Deactivate_Debug_Mode(ScriptCall& call) {
-    std::fprintf(stderr, "Deactivating Lua debug mode\n");
     call.Target<LuaManager>().SetDebugMode(false);
-    return 0;
+    return call.Line("Deactivating Lua debug mode\n");
 }
 
 // (file [, code]) runs the file, with code -1 when none is given;
@@ -143,4 +140,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void RegisterLuaManagerBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows LuaManagerScriptRows() { return kRows; }

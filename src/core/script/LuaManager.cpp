@@ -36,10 +36,8 @@ bool ReadSmallFile(const std::string& path, size_t limit, std::string& text) {
 
 }  // namespace
 
-LuaManager::LuaManager(HostFamilies hostFamilies) : state_(luaL_newstate()) {
-    if (!state_) return;
-    luaL_openlibs(state_.get());
-    if (hostFamilies != nullptr) hostFamilies(state_.get());
+LuaManager::LuaManager() : state_(luaL_newstate()) {
+    if (state_) luaL_openlibs(state_.get());
 }
 
 LuaManager::~LuaManager() = default;

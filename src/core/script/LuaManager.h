@@ -21,19 +21,16 @@ class RootEntity;
 
 class LuaManager {
 public:
-    // The families the host registers on its state as soon as it exists
-    // (the composition root's list; null registers none).
-    using HostFamilies = void (*)(lua_State* state);
-
-    // Creates the state with the standard libraries and registers the host's
-    // families.
-    explicit LuaManager(HostFamilies hostFamilies = nullptr);
+    // Creates the state with the standard libraries. The host's own script
+    // functions, and the families registered with them, are the composition
+    // root's to register on it.
+    LuaManager();
     ~LuaManager();
     LuaManager(const LuaManager&) = delete;
     LuaManager& operator=(const LuaManager&) = delete;
 
-    // The state every registrar registers its functions on; null only when
-    // Lua could not allocate it.
+    // The state every family of script functions is registered on; null only
+    // when Lua could not allocate it.
     lua_State* GetState() const noexcept { return state_.get(); }
 
     // Runs a script file (the base path is put in front of the name) with the

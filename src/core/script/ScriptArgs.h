@@ -40,20 +40,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
-
-
-// Prints a script function's diagnostic line (given complete, newline
-// included) to standard error and returns 0, the number of results, so a
-// function can end with `return ScriptFail("...");`.
-inline int ScriptFail(const char* line) noexcept {
-    std::fputs(line, stderr);
-    return 0;
-}
 
 // The text at stack position `index`, or nothing when the value there is not a
 // string or a number (or the position is past the last argument).

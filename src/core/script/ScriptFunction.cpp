@@ -1,5 +1,6 @@
 #include "core/script/ScriptFunction.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -19,6 +20,34 @@ std::string FailLine(const ScriptFunctionRow& row, const char* reason) {
 int Print(const std::string& line) {
     std::fputs(line.c_str(), stderr);
     return 0;
+}
+
+// printf's formatting into `text` (a name of any length fits). False when
+// there was no memory for it: the caller ends its arguments before it throws.
+bool Format(std::string& text, const char* format, std::va_list arguments) noexcept {
+    std::va_list measuring;
+    va_copy(measuring, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    if (length <= 0) return true;
+    try {
+        text.assign(static_cast<size_t>(length) + 1, '\0');
+    } catch (...) {
+        return false;
+    }
+    std::vsnprintf(text.data(), text.size(), format, arguments);
+    text.resize(static_cast<size_t>(length));
+    return true;
+}
+
+// "<prefix>:  <kind><what>\n".
+int PrintPrefixed(const ScriptFunctionRow& row, const char* kind, const std::string& what) {
+    std::string line(row.prefix);
+    line += ":  ";
+    line += kind;
+    line += what;
+    line += '\n';
+    return Print(line);
 }
 
 bool CountFits(const ScriptFunctionRow& row, const ScriptArgs& args) {
@@ -83,7 +112,54 @@ int DispatchRegisteredRow(lua_State* L) {
 
 int ScriptCall::Fail(const char* reason) const { return Print(FailLine(row, reason)); }
 
+// Each formats its variable arguments here, in the function that received
+// them, and ends them before anything can throw.
+int ScriptCall::Failf(const char* format, ...) const {
+    std::string reason;
+    std::va_list arguments;
+    va_start(arguments, format);
+    const bool formatted = Format(reason, format, arguments);
+    va_end(arguments);
+    if (!formatted) throw std::bad_alloc();
+    return PrintPrefixed(row, "Failed, ", reason);
+}
+
+int ScriptCall::Warnf(const char* format, ...) const {
+    std::string what;
+    std::va_list arguments;
+    va_start(arguments, format);
+    const bool formatted = Format(what, format, arguments);
+    va_end(arguments);
+    if (!formatted) throw std::bad_alloc();
+    return PrintPrefixed(row, "Warning, ", what);
+}
+
+int ScriptCall::Reportf(const char* format, ...) const {
+    std::string words;
+    std::va_list arguments;
+    va_start(arguments, format);
+    const bool formatted = Format(words, format, arguments);
+    va_end(arguments);
+    if (!formatted) throw std::bad_alloc();
+    return PrintPrefixed(row, "", words);
+}
+
 int ScriptCall::FailInvalid() const { return Print(InvalidArgumentLine(row)); }
+
+int ScriptCall::Line(const char* text) const {
+    std::fputs(text, stderr);
+    return 0;
+}
+
+int ScriptCall::Linef(const char* format, ...) const {
+    std::string line;
+    std::va_list arguments;
+    va_start(arguments, format);
+    const bool formatted = Format(line, format, arguments);
+    va_end(arguments);
+    if (!formatted) throw std::bad_alloc();
+    return Print(line);
+}
 
 std::string InvalidArgumentLine(const ScriptFunctionRow& row) {
     if (row.lines != nullptr && row.lines->invalid != nullptr) return row.lines->invalid;
@@ -111,7 +187,7 @@ int RunScriptRow(lua_State* L, const ScriptFunctionRow& row) {
     return results;
 }
 
-void RegisterScriptRows(lua_State* state, std::span<const ScriptFunctionRow> rows) {
+void RegisterScriptRows(lua_State* state, ScriptRows rows) {
     if (state == nullptr) return;
     for (const ScriptFunctionRow& row : rows) {
         lua_pushlightuserdata(state, const_cast<ScriptFunctionRow*>(&row));

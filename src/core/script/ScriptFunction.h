@@ -14,7 +14,10 @@
 //         {"MapM_SetMapDisplayState", "MapM SetMapDisplayState", 1, 1, &kMaps, SetMapDisplayState},
 //     };
 //
-//     void MapM_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+//     ScriptRows MapScriptRows() { return kRows; }   // declared in MapManager.h
+//
+// The bindings file offers its rows (ScriptRows.h); the composition root's
+// family table says when they are registered (RegisterScriptRows).
 //
 // One dispatcher runs every row, with the checks in this order:
 // 1. A target marked `TargetOrder::BeforeCount` is looked up first (the
@@ -36,11 +39,15 @@
 // Lines are "<prefix>:  Failed, <reason>\n". A row whose function words a
 // line differently gives the whole line in `lines` (see ScriptLines), so the
 // exact texts scripts and tests rely on stay in the table beside the name.
+// A body prints its own failures and warnings through the call (`call.Failf`,
+// `call.Warnf`), which puts the row's prefix in front; no body writes to
+// standard error itself.
 // Families with truly odd rules keep a hand-written body: a row with
 // `kAnyCount` and no target hands the body the raw arguments.
 
 #include "core/EngineGlobals.h"
 #include "core/script/ScriptArgs.h"
+#include "core/script/ScriptRows.h"
 
 #include <lua.hpp>
 
@@ -70,10 +77,25 @@ struct ScriptCall {
     T& Target() const noexcept {
         return *static_cast<T*>(target);
     }
-    // Prints "<prefix>:  Failed, <reason>\n" and returns 0 (no results).
+    // Every line a body prints goes through these; each returns 0 (no
+    // results), so a body can end with `return call.Fail(...)`.
+    //
+    // "<prefix>:  Failed, <reason>\n".
     int Fail(const char* reason) const;
-    // Prints the row's invalid-argument line and returns 0.
+    // The same with a reason formatted as printf formats it.
+    [[gnu::format(printf, 2, 3)]] int Failf(const char* format, ...) const;
+    // "<prefix>:  Warning, <what>\n": a name that was looked up and missed.
+    [[gnu::format(printf, 2, 3)]] int Warnf(const char* format, ...) const;
+    // "<prefix>:  <words>\n", for the few lines of the row's shape that say
+    // neither "Failed," nor "Warning," first.
+    [[gnu::format(printf, 2, 3)]] int Reportf(const char* format, ...) const;
+    // The row's invalid-argument line.
     int FailInvalid() const;
+    // A line the function words apart from its prefix (another spelling of
+    // its name, another separator, or no name at all), given whole with its
+    // newline; Linef formats it as printf does.
+    int Line(const char* text) const;
+    [[gnu::format(printf, 2, 3)]] int Linef(const char* format, ...) const;
 };
 
 using ScriptBody = int (*)(ScriptCall& call);
@@ -126,7 +148,7 @@ std::string InvalidArgumentLine(const ScriptFunctionRow& row);
 // Makes every row a global function of the state (registering a name again
 // replaces the earlier function). The rows must outlive the state: tables
 // are constants with static storage. A null state registers nothing.
-void RegisterScriptRows(lua_State* state, std::span<const ScriptFunctionRow> rows);
+void RegisterScriptRows(lua_State* state, ScriptRows rows);
 
 // The dispatcher itself, for a row that is not registered (tests, benchmarks).
 int RunScriptRow(lua_State* L, const ScriptFunctionRow& row);

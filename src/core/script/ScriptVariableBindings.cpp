@@ -120,4 +120,4 @@ ScriptVariableOwners SetScriptVariableOwners(ScriptVariableOwners owners) {
     return earlier;
 }
 
-void RegisterScriptVariableBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows ScriptVariableScriptRows() { return kRows; }

@@ -1,12 +1,12 @@
 #pragma once
 // The NPC_, Env_ and Global_ script-variable functions: seven per store.
 
-#include <lua.hpp>
+#include "core/script/ScriptRows.h"
 
 class ScriptVariableList;
 
-// Registers all twenty-one functions on the state.
-void RegisterScriptVariableBindings(lua_State* state);
+// All twenty-one functions (ScriptVariableBindings.cpp).
+ScriptRows ScriptVariableScriptRows();
 
 // Who holds the NPC_ and Env_ stores: the active non-player character and the
 // map live above the core, so the program hands in how to find them at

@@ -6,7 +6,6 @@
 #include "gui/chat/ChatManager.h"
 #include "gui/widgets/GUITextLine.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -26,12 +25,9 @@ int WatchProperty(ScriptCall& call) {
         chat.WatchInputBox(nullptr);
         return 0;
     }
-    if (object->GetType() != GUIType::InputTextBox) {
-        return call.Fail((name + " is not a GUIInputTextBox").c_str());
-    }
+    if (object->GetType() != GUIType::InputTextBox) return call.Failf("%s is not a GUIInputTextBox", name.c_str());
     chat.WatchInputBox(static_cast<GUIInputTextBox*>(object));
-    std::fputs("InputBox Linked\n", stderr);
-    return 0;
+    return call.Line("InputBox Linked\n");
 }
 
 constexpr ScriptFunctionRow kRows[] = {
@@ -40,4 +36,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void RegisterChatManagerBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows ChatScriptRows() { return kRows; }

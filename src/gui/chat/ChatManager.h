@@ -6,6 +6,7 @@
 
 #include "core/PropertyManager.h"
 #include "core/RootObject.h"
+#include "core/script/ScriptRows.h"
 
 #include <array>
 #include <deque>
@@ -47,5 +48,5 @@ private:
     std::array<std::string, kLatestCount> latest_;
 };
 
-// Registers "ChatManager_WatchProperty"; a null state registers nothing.
-void RegisterChatManagerBindings(lua_State* state);
+// "ChatManager_WatchProperty" (ChatBindings.cpp).
+ScriptRows ChatScriptRows();

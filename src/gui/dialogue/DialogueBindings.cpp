@@ -66,7 +66,7 @@ int SetDialogueNPC(ScriptCall& call) {
     if (call.args.Failed()) return kInvalidArguments;
     EntityManager* entities = EngineGlobals::Instance()->entityManager;
     RootEntity* character = entities != nullptr ? entities->GetNPC(name) : nullptr;
-    if (character == nullptr) return call.Fail(("NPC " + name + " not found").c_str());
+    if (character == nullptr) return call.Failf("NPC %s not found", name.c_str());
     entities->SetDialogueNPC(character);
     return 0;
 }
@@ -217,4 +217,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void GUIDialogueManager::RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows DialogueScriptRows() { return kRows; }

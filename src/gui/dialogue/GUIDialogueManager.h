@@ -18,6 +18,7 @@
 
 #include "core/DataBlock.h"
 #include "core/NamedList.h"
+#include "core/script/ScriptRows.h"
 #include "gui/widgets/GUIBaseObject.h"
 
 #include <allegro5/allegro.h>
@@ -32,7 +33,6 @@
 class BitmapWrapper;
 class RootEntity;
 struct PortraitHolder;
-struct lua_State;
 
 // One text line of the dialogue window: a fixed 79-character line that the
 // queue fills slot by slot, or a selectable response with its value.
@@ -128,10 +128,6 @@ public:
     static constexpr float kDefaultSpeed = 0.5f;
     static constexpr const char* kTickEffect = "TextTick";
     static constexpr const char* kInputLock = "Dialogue";
-
-    // Registers the 14 DM_ functions and the 8 older names
-    // (DialogueBindings.cpp).
-    static void RegisterBindings(lua_State* state);
 
     // Takes the pane, the dialogue font and the response bubble from the
     // resource catalogue and makes the ten empty lines.
@@ -266,3 +262,6 @@ private:
 
 // The dialogue window of the GUI manager ("DialogueManager"), or null.
 GUIDialogueManager* FindDialogueManager();
+
+// The 14 DM_ functions and the 8 older names (DialogueBindings.cpp).
+ScriptRows DialogueScriptRows();

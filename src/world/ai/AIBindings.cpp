@@ -18,7 +18,6 @@
 #include "world/ai/Animation.h"
 
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -138,15 +137,11 @@ int SetActiveAIObject(ScriptCall& call) {
         if (kind != candidate.name) continue;
         // Nothing found clears the active object of that kind (the routing
         // said why); a field of another kind is refused and changes nothing.
-        if (ref.Found() && ref.type != candidate.code) {
-            std::fprintf(stderr, "AIM SetActiveAIObject:  Failed, the property was not a %s\n", kind.c_str());
-            return 0;
-        }
+        if (ref.Found() && ref.type != candidate.code) return call.Failf("the property was not a %s", kind.c_str());
         SetActiveOfKind(call.Target<AIManager>(), candidate.code, ref);
         return 0;
     }
-    std::fprintf(stderr, "AIM SetActiveAIObject:  Failed, could not discern type %s\n", kind.c_str());
-    return 0;
+    return call.Failf("could not discern type %s", kind.c_str());
 }
 
 // Makes the object of a type name, files it and makes it active. The list
@@ -182,11 +177,8 @@ int CreateObject(ScriptCall& call) {
     const std::string list(args.Text(2));
     const std::string objectType(args.Text(3));
     if (args.Failed()) return kInvalidArguments;
-    if (!AIManager::IsListName(list)) return ScriptFail("AIM_CreateObject: Invalid SubList specifier\n");
-    if (!IsCreatableType(objectType)) {
-        std::fprintf(stderr, "AIM CreateObject:  Failed, invalid object specifier %s\n", objectType.c_str());
-        return 0;
-    }
+    if (!AIManager::IsListName(list)) return call.Line("AIM_CreateObject: Invalid SubList specifier\n");
+    if (!IsCreatableType(objectType)) return call.Failf("invalid object specifier %s", objectType.c_str());
     std::string script;
     int32_t code = 0;
     if (objectType == "AIAutoScript") {
@@ -237,9 +229,9 @@ constexpr ScriptLines kNoActiveListLines{.missing = kNoActiveListLine};
 
 // The functions with texts read them before they look for the list: an
 // unusable text is reported even when there is no list.
-AIDrawingList* DrawingListAfterTexts() {
+AIDrawingList* DrawingListAfterTexts(const ScriptCall& call) {
     AIDrawingList* list = ActiveDrawingList();
-    if (list == nullptr) ScriptFail(kNoActiveListLine);
+    if (list == nullptr) call.Line(kNoActiveListLine);
     return list;
 }
 
@@ -249,13 +241,10 @@ int EntryAndPackage(ScriptCall& call) {
     const std::string entry(call.args.Text(1));
     const std::string packageName(call.args.Text(2));
     if (call.args.Failed()) return kInvalidArguments;
-    AIDrawingList* list = DrawingListAfterTexts();
+    AIDrawingList* list = DrawingListAfterTexts(call);
     if (list == nullptr) return 0;
     AIDrawingPackage* package = Manager()->GetDrawingPackage(packageName);
-    if (package == nullptr) {
-        std::fprintf(stderr, "Failed to find package %s\n", packageName.c_str());
-        return 0;
-    }
+    if (package == nullptr) return call.Linef("Failed to find package %s\n", packageName.c_str());
     (list->*Action)(entry, package);
     return 0;
 }
@@ -263,7 +252,7 @@ int EntryAndPackage(ScriptCall& call) {
 int SetAIPalette(ScriptCall& call) {
     const std::string entry(call.args.Text(1));
     if (call.args.Failed()) return kInvalidArguments;
-    AIDrawingList* list = DrawingListAfterTexts();
+    AIDrawingList* list = DrawingListAfterTexts(call);
     if (list != nullptr) list->SetPalette(entry, call.args.Int(2));
     return 0;
 }
@@ -273,7 +262,7 @@ template <void (AIDrawingList::*Action)(std::string_view)>
 int OnEntry(ScriptCall& call) {
     const std::string entry(call.args.Text(1));
     if (call.args.Failed()) return kInvalidArguments;
-    AIDrawingList* list = DrawingListAfterTexts();
+    AIDrawingList* list = DrawingListAfterTexts(call);
     if (list != nullptr) (list->*Action)(entry);
     return 0;
 }
@@ -321,7 +310,7 @@ int AddState(ScriptCall& call) {
     const RouteTexts texts = ReadRoute(args, 3);
     if (args.Failed()) return kInvalidArguments;
     AIManager::StateList* states = ActiveStateList();
-    if (states == nullptr) return ScriptFail("AID AddState: Failed, no Active State List set\n");
+    if (states == nullptr) return call.Line("AID AddState: Failed, no Active State List set\n");
     const uint8_t compare = args.Number(6) != 0.0 ? 1 : 0;
     states->Add(name, std::make_unique<AnimationState>(args.Int(2), texts.list, texts.item, texts.property, compare));
     lua_pushnumber(call.L, 1.0);
@@ -356,11 +345,11 @@ int SyncRouter(ScriptCall& call) {
     const RouteTexts destination = ReadRoute(call.args, 4);
     if (call.args.Failed()) return kInvalidArguments;
     Router* router = ActiveAIAs<Router>();
-    if (router == nullptr) return ScriptFail(Lines.notRouter);
+    if (router == nullptr) return call.Line(Lines.notRouter);
     int32_t* from = Route(source).template As<int32_t>(PropertyType::Int);
-    if (from == nullptr) return ScriptFail(Lines.sourceNotInt);
+    if (from == nullptr) return call.Line(Lines.sourceNotInt);
     int32_t* to = Route(destination).template As<int32_t>(PropertyType::Int);
-    if (to == nullptr) return ScriptFail(Lines.destinationNotInt);
+    if (to == nullptr) return call.Line(Lines.destinationNotInt);
     router->SetPointers(from, to);
     lua_pushnumber(call.L, 1.0);
     return 1;
@@ -384,9 +373,8 @@ int FollowCoordinates(ScriptCall& call) {
     const double* targetX = x.As<double>(PropertyType::Double);
     const double* targetY = y.As<double>(PropertyType::Double);
     if (targetX == nullptr || targetY == nullptr) {
-        std::fprintf(stderr, "AIFP FollowCoordinates:  Failed, one of the targets was invalid\n");
-        std::fprintf(stderr, "Dump: %p %p\n", x.address, y.address);
-        return 0;
+        call.Fail("one of the targets was invalid");
+        return call.Linef("Dump: %p %p\n", x.address, y.address);
     }
     // The type was checked before; the package may have been replaced by a
     // script run during the routing, so it is asked for again.
@@ -469,11 +457,11 @@ int SetActiveStateList(ScriptCall& call) {
     if (call.args.Failed()) return kInvalidArguments;
     if (name == "Base") return RunScriptRow(call.L, kSetBaseStateToActiveRow);
     AIManager::StateList* states = ActiveStateList();
-    if (states == nullptr) return ScriptFail("AIDL_SetActiveStateList:  Failed, no Animation State is active\n");
+    // These two lines spell the name with its underscore, unlike the row's.
+    if (states == nullptr) return call.Line("AIDL_SetActiveStateList:  Failed, no Animation State is active\n");
     AnimationState* state = states->Find(name);
     if (state == nullptr) {
-        std::fprintf(stderr, "AIDL_SetActiveStateList:  Failed, no state by name %s in active state\n", name.c_str());
-        return 0;
+        return call.Linef("AIDL_SetActiveStateList:  Failed, no state by name %s in active state\n", name.c_str());
     }
     Manager()->SetActiveState(state);
     Manager()->SetActiveStateList(&state->GetChildren());
@@ -482,6 +470,6 @@ int SetActiveStateList(ScriptCall& call) {
 
 }  // namespace
 
-void AIManager::RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows AIScriptRows() { return kRows; }
 
-void AITP_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kTrailerRows); }
+ScriptRows AITrailingScriptRows() { return kTrailerRows; }

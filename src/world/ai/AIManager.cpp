@@ -65,12 +65,11 @@ void SetRoutedType(int32_t code) {
 
 }  // namespace
 
-AIManager::AIManager(lua_State* state) {
+AIManager::AIManager() {
     type = kTypeCode;
     LiveManagers().push_back(this);
     PropertyManager::RegisterRouter("AIManager", &RouteAIManager);
     PropertyManager::RegisterRouter("ActiveAIDrawingList", &RouteActiveDrawingList);
-    RegisterBindings(state);
 }
 
 AIManager::~AIManager() {

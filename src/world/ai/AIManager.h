@@ -16,6 +16,7 @@
 #include "core/NamedList.h"
 #include "core/PropertyManager.h"
 #include "core/RootObject.h"
+#include "core/script/ScriptRows.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +24,6 @@
 #include <string_view>
 #include <vector>
 
-struct lua_State;
 class AIBasePackage;
 class AIDrawingList;
 class AIDrawingPackage;
@@ -38,16 +38,13 @@ public:
     using ObjectList = NamedList<Held>;
     using StateList = NamedList<AnimationState>;
 
-    // Registers the AI script functions on the state (none for null) and the
-    // "AIManager" and "ActiveAIDrawingList" routings.
-    explicit AIManager(lua_State* state);
+    // Files the "AIManager" and "ActiveAIDrawingList" routings.
+    AIManager();
     // Destroys every object the manager holds.
     ~AIManager();
     AIManager(const AIManager&) = delete;
     AIManager& operator=(const AIManager&) = delete;
 
-    // The 22 functions of the AI families.
-    static void RegisterBindings(lua_State* state);
 
     // The list of that name, or null.
     ObjectList* GetList(std::string_view listName) noexcept;
@@ -157,5 +154,8 @@ private:
 void DeletePointer(RootObject* object, int32_t type);
 void DeletePointer(BitmapWrapper* bitmap, int32_t type);
 
-// Registers "AITP_SyncTargetPointers" (the trailing package's target).
-void AITP_RegisterBindings(lua_State* state);
+// The 22 functions of the AI families, and "AITP_SyncTargetPointers" (the
+// trailing package's target), which is registered with other families
+// (AIBindings.cpp).
+ScriptRows AIScriptRows();
+ScriptRows AITrailingScriptRows();

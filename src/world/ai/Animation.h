@@ -14,6 +14,7 @@
 #include "core/NamedList.h"
 #include "core/PropertyManager.h"
 #include "core/RootObject.h"
+#include "core/script/ScriptRows.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,6 @@
 #include <string_view>
 #include <vector>
 
-struct lua_State;
 class BitmapWrapper;
 class CatalogueEntry;
 
@@ -34,10 +34,6 @@ public:
     ~Animation();
     Animation(const Animation&) = delete;
     Animation& operator=(const Animation&) = delete;
-
-    // Registers the four Anim_ functions, which act on the AI manager's
-    // active animation.
-    static void RegisterBindings(lua_State* state);
 
     // Both take values above 0 only. A new frame count also renews the total,
     // so that a total can never promise more frames than a row holds.
@@ -80,6 +76,10 @@ private:
     int32_t totalDuration_ = 0;
     NamedList<CatalogueEntry>* activeHeading_ = nullptr;
 };
+
+// The four Anim_ functions, which act on the AI manager's active animation
+// (AnimationBindings.cpp).
+ScriptRows AnimationScriptRows();
 
 class AnimationState : public RootObject {
 public:

@@ -80,4 +80,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void Animation::RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows AnimationScriptRows() { return kRows; }

@@ -12,7 +12,6 @@
 #include "world/characters/NonPlayingCharacter.h"
 
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -128,16 +127,17 @@ struct PackageType {
     const char* name;
     int argumentCount;
     const char* badArguments;
-    std::unique_ptr<AIBasePackage> (*build)(ScriptArgs& args, NonPlayingCharacter& character);
+    std::unique_ptr<AIBasePackage> (*build)(ScriptCall& call, NonPlayingCharacter& character);
 };
 
-std::unique_ptr<AIBasePackage> BuildPath(ScriptArgs& args, NonPlayingCharacter& character) {
+std::unique_ptr<AIBasePackage> BuildPath(ScriptCall& call, NonPlayingCharacter& character) {
+    ScriptArgs& args = call.args;
     const std::string speedName(args.Text(4));
     if (args.Failed()) return nullptr;
     // The package reads the speed as a double; nothing else will do.
     double* speed = character.PointerRouting(speedName).As<double>(PropertyType::Double);
     if (speed == nullptr) {
-        std::fprintf(stderr, "NPC PushAI:  -Basic Pathing- Failed, can't find speed %s\n", speedName.c_str());
+        call.Reportf("-Basic Pathing- Failed, can't find speed %s", speedName.c_str());
         return nullptr;
     }
     auto package = std::make_unique<AIBasePathPackage>();
@@ -146,20 +146,22 @@ std::unique_ptr<AIBasePackage> BuildPath(ScriptArgs& args, NonPlayingCharacter& 
     return package;
 }
 
-std::unique_ptr<AIBasePackage> BuildFollow(ScriptArgs& /*args*/, NonPlayingCharacter& character) {
+std::unique_ptr<AIBasePackage> BuildFollow(ScriptCall& /*call*/, NonPlayingCharacter& character) {
     auto package = std::make_unique<AIFollowingPackage>();
     package->SyncPointers(AIFollowingPackage::LinkProperties(character));
     return package;
 }
 
-std::unique_ptr<AIBasePackage> BuildFrame(ScriptArgs& args, NonPlayingCharacter& character) {
+std::unique_ptr<AIBasePackage> BuildFrame(ScriptCall& call, NonPlayingCharacter& character) {
+    const ScriptArgs& args = call.args;
     auto package = std::make_unique<AIFrameSetter>();
     package->SetPointers(&character.AnimTimer, &character.AnimDirection);
     package->SetFrame(args.Int(4), args.Int(5));
     return package;
 }
 
-std::unique_ptr<AIBasePackage> BuildScript(ScriptArgs& args, NonPlayingCharacter& /*character*/) {
+std::unique_ptr<AIBasePackage> BuildScript(ScriptCall& call, NonPlayingCharacter& /*character*/) {
+    ScriptArgs& args = call.args;
     const std::string path(args.Text(4));
     if (args.Failed()) return nullptr;
     auto package = std::make_unique<AIAutoScriptPackage>();
@@ -167,7 +169,8 @@ std::unique_ptr<AIBasePackage> BuildScript(ScriptArgs& args, NonPlayingCharacter
     return package;
 }
 
-std::unique_ptr<AIBasePackage> BuildTrail(ScriptArgs& args, NonPlayingCharacter& character) {
+std::unique_ptr<AIBasePackage> BuildTrail(ScriptCall& call, NonPlayingCharacter& character) {
+    ScriptArgs& args = call.args;
     const std::string stationary(args.Text(4));
     const std::string walking(args.Text(5));
     const std::string running(args.Text(6));
@@ -175,7 +178,7 @@ std::unique_ptr<AIBasePackage> BuildTrail(ScriptArgs& args, NonPlayingCharacter&
     std::unique_ptr<PackedAddressList> addresses =
         AITrailingPackage::BuildSyncPointers(character, stationary, walking, running);
     if (!addresses) {
-        std::fprintf(stderr, "NPC_PushAI: -Trail Target- Failed, error in variable gathering\n");
+        call.Line("NPC_PushAI: -Trail Target- Failed, error in variable gathering\n");
         return nullptr;
     }
     auto package = std::make_unique<AITrailingPackage>();
@@ -202,18 +205,17 @@ int PushAI(ScriptCall& call) {
 
     for (const PackageType& type : kPackageTypes) {
         if (typeName != type.name) continue;
-        if (!args.Exactly(type.argumentCount)) return ScriptFail(type.badArguments);
+        if (!args.Exactly(type.argumentCount)) return call.Line(type.badArguments);
         NonPlayingCharacter& character = Character(call);
-        std::unique_ptr<AIBasePackage> package = type.build(args, character);
-        if (!package) return args.Failed() ? ScriptFail(type.badArguments) : 0;
+        std::unique_ptr<AIBasePackage> package = type.build(call, character);
+        if (!package) return args.Failed() ? call.Line(type.badArguments) : 0;
         AIBasePackage* queued = package.get();
         character.PushAI(entry, ticks, std::move(package), ticks == -1);
         // The AI functions configure the new package next.
         if (AIManager* manager = EngineGlobals::Instance()->aiManager) manager->SetActiveAIObject(queued);
         return 0;
     }
-    std::fprintf(stderr, "NPC PushAI:  Failed, could not find type %s\n", typeName.c_str());
-    return 0;
+    return call.Failf("could not find type %s", typeName.c_str());
 }
 
 // Each function checks its argument count, then the active character.
@@ -249,10 +251,6 @@ constexpr ScriptFunctionRow kDialogueRows[] = {
 
 }  // namespace
 
-void NPC_RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterNPCRouter();
-    RegisterScriptRows(state, kRows);
-}
+ScriptRows NPCScriptRows() { return kRows; }
 
-void NPCSD_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kDialogueRows); }
+ScriptRows NPCDialogueScriptRows() { return kDialogueRows; }

@@ -116,6 +116,7 @@ std::unique_ptr<RootEntity> MakeWorldEnemy(std::string_view name);
 // `count` stand. Returns how many were made.
 int32_t SpawnCaveEnemies(const IsometricMap& map, int32_t count);
 
-// "NPC_WorldEnemy_" functions and the second registration of
-// "Player_SetPosition" (NPCWorldEnemyBindings.cpp).
-void NPCWE_RegisterBindings(lua_State* state);
+// The "NPC_WorldEnemy_" functions (NPCWorldEnemyBindings.cpp). The world
+// enemies' scripts also place the player with "Player_SetPosition", which is
+// registered again with them.
+ScriptRows WorldEnemyScriptRows();

@@ -73,14 +73,14 @@ int AddMob(ScriptCall& call) {
     const std::string name(call.args.Text(1));
     if (call.args.Failed()) return kInvalidArguments;
     const int32_t weight = call.args.Has(2) ? call.args.Int(2) : NPCWorldEnemy::kDefaultWeight;
-    if (!Enemy(call).AddMob(name, weight)) return ScriptFail("NPC_WorldEnemy_AddMob: the enemy keeps the most monsters it can; this one is left out.\n");
+    if (!Enemy(call).AddMob(name, weight)) return call.Line("NPC_WorldEnemy_AddMob: the enemy keeps the most monsters it can; this one is left out.\n");
     return 0;
 }
 
 // The count is checked before anything else, with its two lines.
 int AddMobCounted(ScriptCall& call) {
-    if (call.args.Count() > 2) return ScriptFail("NPC_WorldEnemy_AddMob: too many arguments given.\n");
-    if (call.args.Count() < 1) return ScriptFail(kAddMobLines.invalid);
+    if (call.args.Count() > 2) return call.Line("NPC_WorldEnemy_AddMob: too many arguments given.\n");
+    if (call.args.Count() < 1) return call.FailInvalid();
     return AddMob(call);
 }
 
@@ -109,9 +109,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void NPCWE_RegisterBindings(lua_State* state) {
-    RegisterScriptRows(state, kRows);
-    // The world enemies' scripts place the player with the player's own
-    // function; registering it here again keeps it there for them.
-    if (state != nullptr) lua_register(state, "Player_SetPosition", Player_SetPosition);
-}
+ScriptRows WorldEnemyScriptRows() { return kRows; }

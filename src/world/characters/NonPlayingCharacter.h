@@ -19,6 +19,7 @@
 #include "core/PropertyManager.h"
 #include "core/Queues.h"
 #include "core/RootObject.h"
+#include "core/script/ScriptRows.h"
 #include "world/Physics.h"
 #include "world/ai/AIDrawingList.h"
 
@@ -36,7 +37,6 @@ class BitmapWrapper;
 class Camera;
 class PlayerTrobin;
 class ScriptVariableList;
-struct lua_State;
 
 // The engine's four shadow images (large, medium, small, tiny).
 using ShadowImages = std::array<BitmapWrapper*, 4>;
@@ -261,7 +261,7 @@ std::unique_ptr<RootEntity> MakeDialogueCharacter(std::string_view name);
 // Files the routing of the list name "NPC" (the active character's fields).
 void RegisterNPCRouter();
 
-// "NPC_" functions of the characters and "NPCSD_SetDialogueSuppression"
-// (NPCBindings.cpp).
-void NPC_RegisterBindings(lua_State* state);
-void NPCSD_RegisterBindings(lua_State* state);
+// "NPC_" functions of the characters (registered with the "NPC" router) and
+// "NPCSD_SetDialogueSuppression" (NPCBindings.cpp).
+ScriptRows NPCScriptRows();
+ScriptRows NPCDialogueScriptRows();

@@ -5,6 +5,8 @@
 #include "core/script/ScriptFunction.h"
 #include "world/characters/PlayerTrobin.h"
 
+#include <string_view>
+
 namespace {
 
 // The functions with arguments treat a missing player like a wrong list.
@@ -52,6 +54,8 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-int Player_SetPosition(lua_State* L) { return RunScriptRow(L, kRows[0]); }
+static_assert(std::string_view(kRows[0].luaName) == "Player_SetPosition");
 
-void Player_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows PlayerScriptRows() { return kRows; }
+
+ScriptRows PlayerSetPositionScriptRow() { return ScriptRows(kRows).first(1); }

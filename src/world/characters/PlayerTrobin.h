@@ -9,6 +9,7 @@
 #include "core/NamedList.h"
 #include "core/PropertyManager.h"
 #include "core/RootObject.h"
+#include "core/script/ScriptRows.h"
 #include "world/Physics.h"
 
 #include <array>
@@ -24,7 +25,6 @@ class CatalogueEntry;
 class KeyboardManager;
 class NonPlayingCharacter;
 struct KeyRecord;
-struct lua_State;
 
 // The shooter mode's weapon: which one is selected and how many ticks are
 // left until it may fire.
@@ -248,9 +248,9 @@ private:
     const CollisionMap* map_ = nullptr;
 };
 
-// Registers "Player_SetPosition", "Player_SetGameMode", "Player_GetHealth",
-// "Player_Enable" and "Player_Disable"; a null state registers nothing.
-void Player_RegisterBindings(lua_State* state);
-// The script function "Player_SetPosition" itself, which the world enemies'
-// registrar registers again under the same name.
-int Player_SetPosition(lua_State* state);
+// "Player_SetPosition", "Player_SetGameMode", "Player_GetHealth",
+// "Player_Enable" and "Player_Disable" (PlayerBindings.cpp).
+ScriptRows PlayerScriptRows();
+// "Player_SetPosition" alone, the same row, which is registered again with
+// the world enemies' functions.
+ScriptRows PlayerSetPositionScriptRow();

@@ -6,7 +6,6 @@
 #include "core/script/ScriptFunction.h"
 #include "world/entities/EntityManager.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +28,8 @@ int CreateNPC(ScriptCall& call) {
     EntityManager& entities = call.Target<EntityManager>();
 
     std::unique_ptr<RootEntity> npc = entities.CreateOfType(EntityKind::NPC, type, name);
-    if (!npc) return ScriptFail("NPCM AddNPC:  Failed, NPC Type was invalid\n");
+    // Worded with the older name, also when called as EM_NPC_CreateNPC.
+    if (!npc) return call.Line("NPCM AddNPC:  Failed, NPC Type was invalid\n");
     RootEntity* created = npc.release();
     entities.RegisterPointer(kNPCList, name, created);
     entities.SetActiveEntity(created);
@@ -47,10 +47,7 @@ int CreateObject(ScriptCall& call) {
     EntityManager& entities = call.Target<EntityManager>();
 
     std::unique_ptr<RootEntity> object = entities.CreateOfType(EntityKind::Object, type, name);
-    if (!object) {
-        std::fprintf(stderr, "EM_OBJ_CreateObject:  Failed, no type %s found\n", type.c_str());
-        return 0;
-    }
+    if (!object) return call.Failf("no type %s found", type.c_str());
     RootEntity* created = object.release();
     entities.RegisterPointer(kObjectList, name, created);
     entities.SetActiveEntity(created);
@@ -62,9 +59,7 @@ template <const char* List>
 int RemoveNamed(ScriptCall& call) {
     const std::string name(call.args.Text(1));
     if (call.args.Failed()) return kInvalidArguments;
-    if (!call.Target<EntityManager>().RemoveEntity(List, name)) {
-        std::fprintf(stderr, "%s:  Warning, %s %s not found\n", call.row.luaName, List, name.c_str());
-    }
+    if (!call.Target<EntityManager>().RemoveEntity(List, name)) call.Warnf("%s %s not found", List, name.c_str());
     return 0;
 }
 
@@ -77,10 +72,7 @@ int SetActiveNamed(ScriptCall& call) {
     EntityManager& entities = call.Target<EntityManager>();
     RootEntity* entity = (entities.*Find)(name);
     entities.SetActiveEntity(entity);
-    if (entity == nullptr) {
-        std::fprintf(stderr, "%s:  Warning, %s %s not found (Active is now NULL)\n", call.row.luaName, List,
-                     name.c_str());
-    }
+    if (entity == nullptr) call.Warnf("%s %s not found (Active is now NULL)", List, name.c_str());
     return 0;
 }
 
@@ -121,8 +113,8 @@ static_assert(std::string_view(kCreateNPCRow.luaName) == "EM_NPC_CreateNPC" &&
               std::string_view(kSetActiveObjectRow.luaName) == "EM_OBJ_SetActiveObject");
 
 int Deprecated(ScriptCall& call, const char* warning, const char* advice, const ScriptFunctionRow* successor) {
-    std::fputs(warning, stderr);
-    std::fputs(advice, stderr);
+    call.Line(warning);
+    call.Line(advice);
     return successor != nullptr ? RunScriptRow(call.L, *successor) : 0;
 }
 
@@ -159,4 +151,4 @@ int OBJM_SetActiveObjectByID(ScriptCall& call) {
 
 }  // namespace
 
-void EntityManager::LuaRegistrar(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows EntityScriptRows() { return kRows; }

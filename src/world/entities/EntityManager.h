@@ -17,8 +17,7 @@
 // are removed and deleted at that moment too.
 
 #include "core/RootObject.h"
-
-#include <lua.hpp>
+#include "core/script/ScriptRows.h"
 
 #include <array>
 #include <cstddef>
@@ -170,9 +169,6 @@ public:
     // The number of entities in a sub list; -1 for a list that does not exist.
     int32_t GetListCount(std::string_view list) const;
 
-    // Registers the 12 entity script functions (EntityBindings.cpp).
-    static void LuaRegistrar(lua_State* state);
-
 private:
     EntityList* FindSubList(std::string_view list);
     const EntityList* FindSubList(std::string_view list) const;
@@ -204,3 +200,6 @@ private:
     std::vector<std::unique_ptr<RootEntity>> removedDuringWalk_;
     std::vector<std::function<void()>> afterWalk_;
 };
+
+// The 12 entity script functions (EntityBindings.cpp).
+ScriptRows EntityScriptRows();

@@ -1,14 +1,15 @@
 #include "world/maps/DefinedMap.h"
 
 #include "core/EngineGlobals.h"
+#include "core/script/ScriptFunction.h"
 #include "world/view/Camera.h"
 
 #include <algorithm>
 #include <cstdio>
 
-DefinedMap::DefinedMap(lua_State* state) {
-    if (state != nullptr) DefinedMap_RegisterBindings(state);
-}
+// Each defined map registers its family as it is made: the functions exist
+// from the first defined map on.
+DefinedMap::DefinedMap(lua_State* state) { RegisterScriptRows(state, DefinedMapScriptRows()); }
 
 bool DefinedMap::SetDimensions(int32_t width, int32_t height) {
     if (width < 0 || height < 0 || int64_t{width} * height > kMaxUnits) return false;

@@ -5,6 +5,7 @@
 // blocked. Scripts reach it through the "DefinedMap_" functions, which every
 // new defined map registers.
 
+#include "core/script/ScriptRows.h"
 #include "world/maps/GameMap.h"
 
 #include <lua.hpp>
@@ -20,7 +21,7 @@ public:
     static constexpr int64_t kMaxUnits = int64_t{1} << 26;
 
     // Starts at 0 by 0; registers the DefinedMap_ functions on the state when
-    // one is given.
+    // one is given (each defined map does, from the first one on).
     explicit DefinedMap(lua_State* state = nullptr);
 
     // A new all-free grid of w by h units, and every camera bounded to it.
@@ -55,6 +56,6 @@ private:
     std::vector<uint8_t> cells_;
 };
 
-// Registers "DefinedMap_SetDimensions", "DefinedMap_ClipArea" and
+// "DefinedMap_SetDimensions", "DefinedMap_ClipArea" and
 // "DefinedMap_ClearClipping" (DefinedMapBindings.cpp).
-void DefinedMap_RegisterBindings(lua_State* state);
+ScriptRows DefinedMapScriptRows();

@@ -36,4 +36,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void DefinedMap_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows DefinedMapScriptRows() { return kRows; }

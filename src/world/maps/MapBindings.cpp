@@ -105,4 +105,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void MapM_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows MapScriptRows() { return kRows; }

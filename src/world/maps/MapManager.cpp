@@ -31,9 +31,7 @@ AudioEntry* MusicEntry(SoundManager* sound, const std::optional<std::string>& tr
 
 }  // namespace
 
-MapManager::MapManager(lua_State* state) : state_(state) {
-    if (state != nullptr) MapM_RegisterBindings(state);
-}
+MapManager::MapManager(lua_State* state) : state_(state) {}
 
 MapManager::~MapManager() = default;
 

@@ -8,6 +8,7 @@
 // the map's ambient music and its script variables, and owns the texture
 // lookup list through which isometric maps name their textures.
 
+#include "core/script/ScriptRows.h"
 #include "core/script/ScriptVariableList.h"
 #include "resources/DataLibrary.h"
 #include "world/maps/IsometricMap.h"
@@ -28,8 +29,8 @@ class LevelChunkFile;
 
 class MapManager {
 public:
-    // With no map; registers the MapM_ functions on the state when one is
-    // given.
+    // With no map. The defined maps it makes register their functions on the
+    // state.
     explicit MapManager(lua_State* state = nullptr);
     ~MapManager();
     MapManager(const MapManager&) = delete;
@@ -119,5 +120,5 @@ private:
     lua_State* state_ = nullptr;
 };
 
-// Registers the eight MapM_ functions (MapBindings.cpp).
-void MapM_RegisterBindings(lua_State* state);
+// The eight MapM_ functions (MapBindings.cpp).
+ScriptRows MapScriptRows();

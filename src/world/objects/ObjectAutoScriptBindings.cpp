@@ -106,4 +106,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void OBJSAS_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows ScriptDrivenObjectScriptRows() { return kRows; }

@@ -142,8 +142,6 @@ ObjectStaticBase::ObjectStaticBase() { type = kTypeCode; }
 
 ObjectStaticPosition::ObjectStaticPosition() { type = kTypeCode; }
 
-void ObjectStaticPosition::RegisterBindings(lua_State*) {}
-
 // ---- lookups ----------------------------------------------------------------
 
 ObjectBase* AsObject(RootEntity* entity) noexcept { return dynamic_cast<ObjectBase*>(entity); }

@@ -26,7 +26,6 @@
 
 class BitmapWrapper;
 class Camera;
-struct lua_State;
 
 // A point in a camera's view image.
 struct ViewPoint {
@@ -126,9 +125,6 @@ public:
     int32_t GetDrawDepth() override { return -1; }
     void DrawObject(BitmapWrapper* /*target*/, Camera* /*camera*/) override {}
     void DrawObjectAt(BitmapWrapper* /*target*/, int32_t /*x*/, int32_t /*y*/) override {}
-
-    // Markers have no script functions of their own.
-    static void RegisterBindings(lua_State* state);
 };
 
 // The entity as a world object, or null when it is none.

@@ -13,7 +13,6 @@
 #include "world/objects/ObjectStaticAnimation.h"
 #include "world/objects/ObjectStaticTransition.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -83,7 +82,7 @@ int SetItemImage(ScriptCall& call) {
     const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
     BitmapWrapper* image =
         library != nullptr ? library->Get<BitmapWrapper>(section, catalogue, heading, name) : nullptr;
-    if (image == nullptr) std::fprintf(stderr, "OBJI_SetImage:  Warning, image %s not found\n", name.c_str());
+    if (image == nullptr) call.Warnf("image %s not found", name.c_str());
     Object<ObjectItem>(call).SetImage(image);
     return 0;
 }
@@ -159,12 +158,7 @@ constexpr ScriptFunctionRow kTransitionRows[] = {
 
 }  // namespace
 
-void OBJ_RegisterBindings(lua_State* state) {
-    if (state == nullptr) return;
-    RegisterObjectRouter();
-    RegisterScriptRows(state, kObjectRows);
-}
-
-void OBJI_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kItemRows); }
-void OBJSA_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kAnimationRows); }
-void OBJST_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kTransitionRows); }
+ScriptRows ObjectScriptRows() { return kObjectRows; }
+ScriptRows ItemScriptRows() { return kItemRows; }
+ScriptRows StaticAnimationScriptRows() { return kAnimationRows; }
+ScriptRows StaticTransitionScriptRows() { return kTransitionRows; }

@@ -3,16 +3,16 @@
 // manager's active object, except the auto-script variables, which act on
 // the object whose own script is running (the script host's caller entity).
 
-struct lua_State;
+#include "core/script/ScriptRows.h"
 
 // "OBJ_SetCoordinates", "OBJ_SetDimensions", "OBJ_SetKillScript" (any
-// object), and the "Object" router.
-void OBJ_RegisterBindings(lua_State* state);
+// object); registered with the "Object" router.
+ScriptRows ObjectScriptRows();
 // "Hook_OBJI_SetImage" (items).
-void OBJI_RegisterBindings(lua_State* state);
+ScriptRows ItemScriptRows();
 // "OBJSA_SetAnimationData" (static animations).
-void OBJSA_RegisterBindings(lua_State* state);
+ScriptRows StaticAnimationScriptRows();
 // The six "OBJST_" functions (transition triggers).
-void OBJST_RegisterBindings(lua_State* state);
-// The eight "OBJSAS_" functions (script-driven objects).
-void OBJSAS_RegisterBindings(lua_State* state);
+ScriptRows StaticTransitionScriptRows();
+// The eight "OBJSAS_" functions (ObjectAutoScriptBindings.cpp).
+ScriptRows ScriptDrivenObjectScriptRows();

@@ -37,4 +37,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void SMM_RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows ShooterScriptRows() { return kRows; }

@@ -7,9 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-ShooterMinigameManager::ShooterMinigameManager(lua_State* state) {
-    if (state != nullptr) SMM_RegisterBindings(state);
-}
+ShooterMinigameManager::ShooterMinigameManager() = default;
 
 ShooterMinigameManager::~ShooterMinigameManager() = default;
 

@@ -7,7 +7,7 @@
 // while it is off they stay, neither moving nor drawn. A bullet that touches
 // an enemy removes both. Enemies live until the manager goes.
 
-#include <lua.hpp>
+#include "core/script/ScriptRows.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,9 +25,8 @@ public:
     // Enemies the game may hold; more are refused with a line.
     static constexpr std::size_t kMaxEnemies = 512;
 
-    // Empty and off; registers the two script functions on the state when
-    // one is given.
-    explicit ShooterMinigameManager(lua_State* state = nullptr);
+    // Empty and off.
+    ShooterMinigameManager();
     ~ShooterMinigameManager();
     ShooterMinigameManager(const ShooterMinigameManager&) = delete;
     ShooterMinigameManager& operator=(const ShooterMinigameManager&) = delete;
@@ -66,5 +65,5 @@ private:
     std::vector<Entry> enemies_;
 };
 
-// Registers "SMM_SetActivity" and "SE_SpawnGlimmick".
-void SMM_RegisterBindings(lua_State* state);
+// "SMM_SetActivity" and "SE_SpawnGlimmick" (ShooterBindings.cpp).
+ScriptRows ShooterScriptRows();

@@ -67,4 +67,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void BackgroundManager::RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows BackgroundScriptRows() { return kRows; }

@@ -64,9 +64,8 @@ void BackgroundObject::Draw(int32_t offsetX) const {
 
 // ---- BackgroundManager ----
 
-BackgroundManager::BackgroundManager(lua_State* state) : fillColour_(al_map_rgb(0, 0, 0)) {
+BackgroundManager::BackgroundManager() : fillColour_(al_map_rgb(0, 0, 0)) {
     PropertyManager::RegisterRouter("BackgroundManager", RouteBackgroundManager);
-    if (state != nullptr) RegisterBindings(state);
 }
 
 BackgroundManager::~BackgroundManager() {

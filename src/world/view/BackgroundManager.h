@@ -9,9 +9,9 @@
 #include "core/NamedList.h"
 #include "core/PropertyManager.h"
 #include "core/RootObject.h"
+#include "core/script/ScriptRows.h"
 
 #include <allegro5/allegro.h>
-#include <lua.hpp>
 
 #include <cstdint>
 #include <string>
@@ -83,9 +83,8 @@ private:
 
 class BackgroundManager {
 public:
-    // Registers the background functions on the state when one is given, and
-    // files the "BackgroundManager" property router.
-    explicit BackgroundManager(lua_State* state = nullptr);
+    // Files the "BackgroundManager" property router.
+    BackgroundManager();
     ~BackgroundManager();
     BackgroundManager(const BackgroundManager&) = delete;
     BackgroundManager& operator=(const BackgroundManager&) = delete;
@@ -122,11 +121,6 @@ public:
         fixedOffsetY_ = y;
     }
 
-    // "BackgroundManager_SpawnObject", "BackgroundManager_SetFillColor",
-    // "BackgroundManager_DisableFill", "BackgroundObject_SetSpeed" and
-    // "BackgroundObject_SetModuloMode" (BackgroundBindings.cpp).
-    static void RegisterBindings(lua_State* state);
-
 private:
     bool screenFixed_ = false;  // nothing sets it: the camera always moves the scenery
     int32_t drawOffsetX_ = 0;
@@ -138,3 +132,8 @@ private:
     ALLEGRO_COLOR fillColour_;
     BackgroundObject* active_ = nullptr;
 };
+
+// "BackgroundManager_SpawnObject", "BackgroundManager_SetFillColor",
+// "BackgroundManager_DisableFill", "BackgroundObject_SetSpeed" and
+// "BackgroundObject_SetModuloMode" (BackgroundBindings.cpp).
+ScriptRows BackgroundScriptRows();

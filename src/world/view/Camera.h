@@ -10,8 +10,7 @@
 #include "core/Geometry.h"
 #include "core/NamedList.h"
 #include "core/RootObject.h"
-
-#include <lua.hpp>
+#include "core/script/ScriptRows.h"
 
 #include <cstdint>
 #include <memory>
@@ -145,11 +144,11 @@ public:
     Camera* GetActiveCamera() const noexcept { return active_; }
     void SetActiveCamera(Camera* camera) noexcept { active_ = camera; }
 
-    // "CM_AddCamera", "CM_RemoveCamera", "CM_SetActiveCamera" and
-    // "Cam_SetBoundaries" (CameraBindings.cpp).
-    static void RegisterBindings(lua_State* state);
-
 private:
     NamedList<Camera> cameras_{4, true};
     Camera* active_ = nullptr;
 };
+
+// "CM_AddCamera", "CM_RemoveCamera", "CM_SetActiveCamera" and
+// "Cam_SetBoundaries" (CameraBindings.cpp).
+ScriptRows CameraScriptRows();

@@ -6,7 +6,6 @@
 #include "core/script/ScriptFunction.h"
 #include "world/view/Camera.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -40,7 +39,7 @@ int AddCamera(ScriptCall& call) {
 int RemoveCamera(ScriptCall& call) {
     const std::string name(call.args.Text(1));
     if (call.args.Failed()) return kInvalidArguments;
-    if (name == "Default") return ScriptFail("CM RemoveCamera:  Cannot remove the Default Camera\n");
+    if (name == "Default") return call.Reportf("Cannot remove the Default Camera");
     call.Target<CameraManager>().RemoveCamera(name);
     return 0;
 }
@@ -50,10 +49,7 @@ int SetActiveCamera(ScriptCall& call) {
     if (call.args.Failed()) return kInvalidArguments;
     CameraManager& cameras = call.Target<CameraManager>();
     Camera* camera = cameras.GetCamera(name);
-    if (camera == nullptr) {
-        std::fprintf(stderr, "CM SetActiveCamera:  Failed, could not find camera %s\n", name.c_str());
-        return 0;
-    }
+    if (camera == nullptr) return call.Failf("could not find camera %s", name.c_str());
     cameras.SetActiveCamera(camera);
     return 0;
 }
@@ -73,4 +69,4 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-void CameraManager::RegisterBindings(lua_State* state) { RegisterScriptRows(state, kRows); }
+ScriptRows CameraScriptRows() { return kRows; }

@@ -223,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LuaBindingsWithoutHost, FunctionsDoNotCrash) {
     testsupport::TempDir dir;
     EngineGlobals::Instance()->Reset();
-    LuaManager lm(RegisterHostFamilies);  // not in the engine record
+    LuaManager lm;  // not in the engine record
+    RegisterScriptFamilies("LuaManager", lm.GetState());
     dir.Write("early.lua",
               "LM_SetBasePath('x')\n"
               "LM_ExecuteScript('x.lua')\n"

@@ -20,7 +20,7 @@ using testsupport::OutputCapture;
 const std::string kOutOfRange = "ARGUMENT WAS OUT OF RANGE";
 
 TEST(LuaManagerArguments, SlotsKeepTheirKindAndOrder) {
-    LuaManager lm(RegisterHostFamilies);
+    LuaManager lm;
     lm.ReserveArguments(3);
     lm.AddArgumentNumber(1.5f);
     lm.AddArgumentString("x");
@@ -41,7 +41,7 @@ TEST(LuaManagerArguments, SlotsKeepTheirKindAndOrder) {
 }
 
 TEST(LuaManagerArguments, ClearAndReserveStartOver) {
-    LuaManager lm(RegisterHostFamilies);
+    LuaManager lm;
     lm.ReserveArguments(1);
     lm.AddArgumentString("old");
     lm.ReserveArguments(2);
@@ -60,7 +60,7 @@ TEST(LuaManagerArguments, ClearAndReserveStartOver) {
 }
 
 TEST(LuaManagerBasePath, NullTextClearsIt) {
-    LuaManager lm(RegisterHostFamilies);
+    LuaManager lm;
     EXPECT_FALSE(lm.GetBasePath().has_value());
     lm.SetBasePath("Data/");
     EXPECT_EQ(lm.GetBasePath(), "Data/");
@@ -71,9 +71,10 @@ TEST(LuaManagerBasePath, NullTextClearsIt) {
 }
 
 TEST(LuaManagerState, StartsWithStandardLibrariesAndHostFunctions) {
-    LuaManager lm(RegisterHostFamilies);
+    LuaManager lm;
     lua_State* L = lm.GetState();
     ASSERT_NE(L, nullptr);
+    RegisterScriptFamilies("LuaManager", L);
     for (const char* name : {"string", "table", "math", "io", "os", "GetScriptCode", "LM_ExecuteScript",
                              "LM_GetScriptArgumentString", "Get_Random_Number"}) {
         lua_getfield(L, LUA_GLOBALSINDEX, name);
@@ -84,21 +85,6 @@ TEST(LuaManagerState, StartsWithStandardLibrariesAndHostFunctions) {
     EXPECT_FALSE(lm.GetDebugMode());
     EXPECT_EQ(lm.GetCallerEntity(), nullptr);
     EXPECT_FALSE(lm.GetScriptString().has_value());
-}
-
-TEST(ScriptRegistration, NullStateOnlyWarns) {
-    OutputCapture capture;
-    RegisterScriptBindings(nullptr);
-    RegisterHostFamilies(nullptr);
-    EXPECT_EQ(capture.Stderr(), "Warning, pLuaState was invalid during function registration\n");
-}
-
-TEST(ScriptRegistration, ValidStateRegistersSilently) {
-    LuaManager lm(RegisterHostFamilies);
-    OutputCapture capture;
-    RegisterScriptBindings(lm.GetState());
-    EXPECT_EQ(capture.Stderr(), "");
-    EXPECT_EQ(lua_gettop(lm.GetState()), 0);
 }
 
 class LuaManagerScriptTest : public testsupport::ScriptTest {};

@@ -1,5 +1,4 @@
 #include "core/script/ScriptArgs.h"
-#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -91,12 +90,6 @@ TEST_F(ScriptArgsTest, NumbersKeepLuasConversion) {
     }
     EXPECT_EQ(args.Float(1), 12.5f);
     EXPECT_FALSE(args.Failed());
-}
-
-TEST(ScriptArgsFail, PrintsTheLineAndReturnsNoResults) {
-    testsupport::OutputCapture capture;
-    EXPECT_EQ(ScriptFail("Y:  Failed, invalid argument list\n"), 0);
-    EXPECT_EQ(capture.Stderr(), "Y:  Failed, invalid argument list\n");
 }
 
 }  // namespace

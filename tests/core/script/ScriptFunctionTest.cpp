@@ -189,6 +189,48 @@ TEST(ScriptRowExceptions, AnExceptionIsTheFunctionsFailureAndTheScriptGoesOn) {
     lua_close(L);
 }
 
+// A body's own lines: each through the call, with the row's prefix where the
+// line has it, printed whole however long the names in it are and with a
+// '%' in a name printed as it is; none gives the script a result.
+int PrintsEveryKindOfLine(ScriptCall& call) {
+    const std::string name(call.args.Text(1));
+    if (call.args.Failed()) return kInvalidArguments;
+    call.Fail("plain reason");
+    call.Failf("no key %s found", name.c_str());
+    call.Warnf("slot %d is not between 0 and %d", -1, 7);
+    call.Reportf("Cannot remove %s", name.c_str());
+    call.Line("A whole line of its own\n");
+    call.Linef("Dump: %s\n", name.c_str());
+    return call.FailInvalid();
+}
+
+constexpr ScriptFunctionRow kLineRows[] = {
+    {"Say_Lines", "Say Lines", 1, 1, nullptr, PrintsEveryKindOfLine},
+};
+
+TEST(ScriptCallLines, EachLineGoesOutWholeWithTheRowsPrefixAndNoResults) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    RegisterScriptRows(L, kLineRows);
+    for (const std::string& name : {std::string("Bob%s%d"), std::string(5000, 'n') + "end"}) {
+        lua_pushstring(L, name.c_str());
+        lua_setglobal(L, "name");
+        testsupport::OutputCapture capture;
+        ASSERT_EQ(luaL_dostring(L, "n = select('#', Say_Lines(name))"), 0) << lua_tostring(L, -1);
+        EXPECT_EQ(capture.Stderr(), "Say Lines:  Failed, plain reason\n"
+                                    "Say Lines:  Failed, no key " + name + " found\n"
+                                    "Say Lines:  Warning, slot -1 is not between 0 and 7\n"
+                                    "Say Lines:  Cannot remove " + name + "\n"
+                                    "A whole line of its own\n"
+                                    "Dump: " + name + "\n"
+                                    "Say Lines:  Failed, invalid argument list\n");
+        lua_getglobal(L, "n");
+        EXPECT_EQ(lua_tonumber(L, -1), 0.0);
+        lua_pop(L, 1);
+    }
+    lua_close(L);
+}
+
 TEST(ScriptRowRegistration, ANullStateRegistersNothingAndRowsCanRunUnregistered) {
     RegisterScriptRows(nullptr, kRows);
     lua_State* L = luaL_newstate();

@@ -14,7 +14,7 @@ class ScriptVariableBindingsTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        RegisterScriptVariableBindings(L);
+        testsupport::RegisterFamilies(L, {ScriptVariableScriptRows()});
         globals = g().globalVariables = g().Own(std::make_unique<ScriptVariableList>());
     }
 

@@ -15,7 +15,7 @@ protected:
         GUIScriptTest::SetUp();
         GUIDoor::CreateChatManager(g());
         chat = g().chatManager;
-        GUIDoor::RegisterChatFamily(L);
+        testsupport::RegisterFamilies(L, {ChatScriptRows()});
         gm->ResetActiveList();
     }
 

@@ -56,7 +56,7 @@ protected:
 
         g().player = g().Own(std::make_unique<PlayerTrobin>());
         g().entityManager = g().Own(std::make_unique<EntityManager>());
-        GUIDialogueManager::RegisterBindings(L);
+        testsupport::RegisterFamilies(L, {DialogueScriptRows()});
         CharacterScriptPath().clear();
         PrepareCatalogue();
         dm = static_cast<GUIDialogueManager*>(gm->CreateDialogueManager());

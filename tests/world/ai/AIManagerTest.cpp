@@ -244,7 +244,7 @@ TEST_F(AIManagerTest, DeletingTheManagerThroughTheRecordClearsItsField) {
     list.reset();
 
     // A manager the record does not own is destroyed by DeletePointer itself.
-    DeletePointer(new AIManager(nullptr), 200);
+    DeletePointer(new AIManager(), 200);
 }
 
 }  // namespace

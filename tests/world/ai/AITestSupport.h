@@ -1,8 +1,9 @@
 #pragma once
 // A world for the AI and animation tests: the script host, the property
 // manager, a resource catalogue with a heading of small memory images, the AI
-// manager (which registers its functions), and a stand-in character reachable
-// through the list name "Subject" with a few state booleans and integers.
+// manager with the functions of the AI families, and a stand-in character
+// reachable through the list name "Subject" with a few state booleans and
+// integers.
 
 #include "core/PropertyManager.h"
 #include "resources/BitmapWrapper.h"
@@ -79,9 +80,9 @@ protected:
             library.Register("Images", "Characters", "Walker", "F" + std::to_string(i),
                              SolidImage(static_cast<unsigned char>(10 * i), 100, 200));
         }
-        manager = g().aiManager = g().Own(std::make_unique<AIManager>(L));
-        Animation::RegisterBindings(L);
-        AITP_RegisterBindings(L);
+        manager = g().aiManager = g().Own(std::make_unique<AIManager>());
+        testsupport::RegisterFamilies(
+            L, {PropertyScriptRows(), AIScriptRows(), AnimationScriptRows(), AITrailingScriptRows()});
         PropertyManager::RegisterRouter("Subject", &RouteSubject);
         ActiveSubject() = &subject;
     }

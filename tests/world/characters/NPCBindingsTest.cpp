@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -171,6 +172,11 @@ TEST_F(NPCTest, FollowCoordinatesTakesOnlyDoubles) {
     entities->SetActiveEntity(target);
     const std::string refused = RunCapturing("AIFP_FollowCoordinates('NPC', '', 'ImageW', 'NPC', '', 'YCenter')");
     EXPECT_EQ(refused.rfind("AIFP FollowCoordinates:  Failed, one of the targets was invalid\nDump: ", 0), 0u);
+    // Targets that route nowhere: the dump shows the two null addresses.
+    char nulls[64];
+    std::snprintf(nulls, sizeof nulls, "Dump: %p %p\n", static_cast<void*>(nullptr), static_cast<void*>(nullptr));
+    EXPECT_EQ(RunCapturing("AIFP_FollowCoordinates('Nowhere', '', 'X', 'Nowhere', '', 'Y')"),
+              std::string("AIFP FollowCoordinates:  Failed, one of the targets was invalid\n") + nulls);
     EXPECT_EQ(follow->GetTargetX(), 0);
     EXPECT_EQ(RunCapturing("AIFP_FollowCoordinates('NPC', '', 'XCenter', 'NPC', '', 'YCenter')"), "");
     EXPECT_EQ(follow->GetTargetX(), 70);
@@ -206,7 +212,8 @@ class NPCClickTest : public dialoguetest::DialogueTest {
 protected:
     void SetUp() override {
         DialogueTest::SetUp();
-        NPC_RegisterBindings(L);
+        RegisterNPCRouter();
+        testsupport::RegisterFamilies(L, {NPCScriptRows()});
         entities = g().entityManager;
         npc = new NPCStaticDialogue();
         entities->RegisterPointer("NPC", "Ada", npc);

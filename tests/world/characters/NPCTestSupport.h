@@ -27,9 +27,8 @@ protected:
     void SetUp() override {
         AITest::SetUp();
         entities = g().entityManager = g().Own(std::make_unique<EntityManager>());
-        EntityManager::LuaRegistrar(L);
-        NPC_RegisterBindings(L);
-        NPCSD_RegisterBindings(L);
+        RegisterNPCRouter();
+        testsupport::RegisterFamilies(L, {EntityScriptRows(), NPCScriptRows(), NPCDialogueScriptRows()});
     }
 
     // A dialogue character made by "EM_NPC_CreateNPC"; it is the active one.

@@ -43,7 +43,7 @@ class WorldEnemyTest : public npctest::NPCTest {
 protected:
     void SetUp() override {
         NPCTest::SetUp();
-        NPCWE_RegisterBindings(L);
+        testsupport::RegisterFamilies(L, {WorldEnemyScriptRows(), PlayerSetPositionScriptRow()});
         player = g().player = g().Own(std::make_unique<PlayerTrobin>());
         SetBattlePreload(&preload);
         TransitionRequest::Instance().Clear();
@@ -350,10 +350,12 @@ TEST_F(WorldEnemyTest, ScriptFunctionLines) {
     }
 }
 
-TEST_F(WorldEnemyTest, TheFamilyRegistersThePlayersSetPositionAgain) {
+// The row registered again with the world enemies' functions is the
+// player's own.
+TEST_F(WorldEnemyTest, TheSecondPlayerSetPositionIsThePlayersOwn) {
     lua_pushnil(L);
     lua_setglobal(L, "Player_SetPosition");
-    NPCWE_RegisterBindings(L);
+    testsupport::RegisterFamilies(L, {PlayerSetPositionScriptRow()});
     ASSERT_EQ(RunCapturing("Player_SetPosition(10, 20, -5)"), "");
     EXPECT_DOUBLE_EQ(player->GetCoordinates().centreX, 10.0 + 48.0);
 }

@@ -17,7 +17,7 @@ class PlayerBindings : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        Player_RegisterBindings(L);
+        testsupport::RegisterFamilies(L, {PlayerScriptRows()});
     }
     // The player the engine would have made at start-up.
     PlayerTrobin& MakePlayer() { return *(g().player = g().Own(std::make_unique<PlayerTrobin>())); }

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         ScriptTest::SetUp();
         gJournal = &journal;
-        EntityManager::LuaRegistrar(L);
+        testsupport::RegisterFamilies(L, {EntityScriptRows()});
         em = g().entityManager = g().Own(std::make_unique<EntityManager>());
         em->AddEntityType(EntityKind::NPC, {"TestNPC", MakeTestNPC});
         em->AddEntityType(EntityKind::Object, {"TestObject", MakeTestObject});

@@ -43,7 +43,8 @@ protected:
         g().pathManager->AddPath("MapScripts", game + "Data/Scripts/Maps/");
         g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 800, 600));
         maps = g().mapManager = g().Own(std::make_unique<MapManager>(L));
-        g().aiManager = g().Own(std::make_unique<AIManager>(L));
+        g().aiManager = g().Own(std::make_unique<AIManager>());
+        testsupport::RegisterFamilies(L, {MapScriptRows(), AIScriptRows()});
         maptest::SetUpCharacters(g(), L);
         for (const char* package : {"WardenFigure", "Torch"}) {
             g().aiManager->AddDrawingPackage(package, std::make_unique<AIDrawingPackage>());

@@ -72,27 +72,26 @@ protected:
         g().pathManager->AddPath("Maps", game + "Data/Maps/");
         g().pathManager->AddPath("MapScripts", game + "Data/Scripts/Maps/");
         maps = g().mapManager = g().Own(std::make_unique<MapManager>(L));
+        testsupport::RegisterFamilies(L, {MapScriptRows()});
         g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
         FileScenery(*g().dataLibrary);
         FileObjectPictures(*g().dataLibrary);
         FileEnemies(*g().dataLibrary);
-        backgrounds = g().backgroundManager = g().Own(std::make_unique<BackgroundManager>(L));
+        backgrounds = g().backgroundManager = g().Own(std::make_unique<BackgroundManager>());
         // The first map's script starts a floating package (its clock).
-        g().aiManager = g().Own(std::make_unique<AIManager>(L));
+        g().aiManager = g().Own(std::make_unique<AIManager>());
+        testsupport::RegisterFamilies(L, {BackgroundScriptRows(), AIScriptRows()});
         // The first map places the player and makes its characters, which
         // show their own figures' drawing packages (filed by the start-up
         // scripts).
         maptest::SetUpCharacters(g(), L);
-        NPCWE_RegisterBindings(L);
-        PM_RegisterBindings(L);
+        testsupport::RegisterFamilies(L, {WorldEnemyScriptRows(), PlayerSetPositionScriptRow(), PropertyScriptRows()});
         for (const char* figure : {"OswinFigure", "WardenFigure", "MetaformFigure"})
             g().aiManager->AddDrawingPackage(figure, std::make_unique<AIDrawingPackage>());
         g().aiManager->AddAnimation("TorchFlame", std::make_unique<Animation>());
-        OBJ_RegisterBindings(L);
-        OBJI_RegisterBindings(L);
-        OBJSA_RegisterBindings(L);
-        OBJST_RegisterBindings(L);
-        OBJSAS_RegisterBindings(L);
+        RegisterObjectRouter();
+        testsupport::RegisterFamilies(L, {ObjectScriptRows(), ItemScriptRows(), StaticAnimationScriptRows(),
+                                          StaticTransitionScriptRows(), ScriptDrivenObjectScriptRows()});
         // The maps' scripts name other scripts from the game's folder.
         before_ = fs::current_path();
         fs::current_path(VANTREL_GAME_DIR);
@@ -265,12 +264,13 @@ TEST_F(DemoMapsTest, RiversideLoadsAndDraws) {
 // textures and its script without a word.
 TEST_F(DemoMapsTest, StartUpScriptsPrepareTheFirstMap) {
     g().mapManager = nullptr;
-    g().pathManager = g().Own(std::make_unique<PathManager>(L));
+    g().pathManager = g().Own(std::make_unique<PathManager>());
     g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
     FileScenery(*g().dataLibrary);
     FileObjectPictures(*g().dataLibrary);
-    DataLibrary::RegisterBindings(L);
     MapManager* fresh = g().mapManager = g().Own(std::make_unique<MapManager>(L));
+    testsupport::RegisterFamilies(
+        L, {PathScriptRows(), DataLibraryTreeScriptRows(), DataLibraryResourceScriptRows(), MapScriptRows()});
 
     const fs::path before = fs::current_path();
     fs::current_path(VANTREL_GAME_DIR);

@@ -186,7 +186,7 @@ bool ShowsThePlayer(const Camera& camera, const PlayerTrobin& player) {
 // view, wherever the map's script or the way in put him.
 TEST_F(MapManagerTest, AfterEveryLoadTheFirstViewOfEveryCameraShowsThePlayer) {
     PlayerTrobin& player = *(g().player = g().Own(std::make_unique<PlayerTrobin>()));
-    Player_RegisterBindings(L);
+    testsupport::RegisterFamilies(L, {PlayerScriptRows()});
     WriteMap("Room.slf", maptest::GrassFloor(40));
     dir.Write("scripts/Room.lua", "Player_SetPosition(900 - 48, 60 - 75, -40)\n");
     fs::create_directories(dir.path() / "maps");
@@ -238,7 +238,7 @@ TEST_F(MapManagerTest, AfterEveryLoadTheFirstViewOfEveryCameraShowsThePlayer) {
 // camera made, switched to or removed leaves his moves as they are.
 TEST_F(MapManagerTest, OnlyAMapLoadSetsHowThePlayerMoves) {
     PlayerTrobin& player = *(g().player = g().Own(std::make_unique<PlayerTrobin>()));
-    CameraManager::RegisterBindings(L);
+    testsupport::RegisterFamilies(L, {CameraScriptRows()});
     WriteMap("Room.slf", maptest::GrassFloor(2));
     fs::create_directories(dir.path() / "maps");
     ASSERT_EQ(plf::WriteLevelFile((dir.path() / "maps" / "Field.plf").string(), chunktest::PatternLevel(1, 1), 1), "");

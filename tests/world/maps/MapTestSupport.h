@@ -71,9 +71,10 @@ inline std::vector<uint8_t> GrassFloor(int32_t size) {
     return slf::Encode(map);
 }
 
-// The images of SetUpImages and a map manager whose maps and map scripts
-// live in the test folder's maps/ and scripts/; with `withWorld` also the
-// "Default" camera (100 by 100) and the entity manager a map load needs.
+// The images of SetUpImages and a map manager, with its MapM_ functions,
+// whose maps and map scripts live in the test folder's maps/ and scripts/;
+// with `withWorld` also the "Default" camera (100 by 100) and the entity
+// manager a map load needs.
 inline MapManager* SetUpMapManager(EngineGlobals& g, lua_State* L, const testsupport::TempDir& dir,
                                    bool withWorld) {
     SetUpImages(g, dir);
@@ -84,6 +85,7 @@ inline MapManager* SetUpMapManager(EngineGlobals& g, lua_State* L, const testsup
         g.cameraManager = g.Own(std::make_unique<CameraManager>("Default", 0, 0, 100, 100));
         g.entityManager = g.Own(std::make_unique<EntityManager>());
     }
+    testsupport::RegisterFamilies(L, {MapScriptRows()});
     return g.mapManager = g.Own(std::make_unique<MapManager>(L));
 }
 
@@ -108,13 +110,14 @@ private:
 // The player and the entity manager a map script that places the player and
 // makes characters needs, with their script functions.
 inline void SetUpCharacters(EngineGlobals& g, lua_State* L) {
-    if (g.propertyManager == nullptr) g.propertyManager = g.Own(std::make_unique<PropertyManager>());
+    if (g.propertyManager == nullptr) {
+        g.propertyManager = g.Own(std::make_unique<PropertyManager>());
+        testsupport::RegisterFamilies(L, {PropertyScriptRows()});
+    }
     g.player = g.Own(std::make_unique<PlayerTrobin>());
     g.entityManager = g.Own(std::make_unique<EntityManager>());
-    Player_RegisterBindings(L);
-    EntityManager::LuaRegistrar(L);
-    NPC_RegisterBindings(L);
-    NPCSD_RegisterBindings(L);
+    RegisterNPCRouter();
+    testsupport::RegisterFamilies(L, {PlayerScriptRows(), EntityScriptRows(), NPCScriptRows(), NPCDialogueScriptRows()});
 }
 
 // A script test in a folder that becomes the current one (a chunked map

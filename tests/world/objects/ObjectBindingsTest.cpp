@@ -27,12 +27,10 @@ protected:
     void SetUp() override {
         ScriptTest::SetUp();
         entities = g().entityManager = g().Own(std::make_unique<EntityManager>());
-        EntityManager::LuaRegistrar(L);
-        OBJ_RegisterBindings(L);
-        OBJI_RegisterBindings(L);
-        OBJSA_RegisterBindings(L);
-        OBJST_RegisterBindings(L);
-        OBJSAS_RegisterBindings(L);
+        RegisterObjectRouter();
+        testsupport::RegisterFamilies(L, {EntityScriptRows(), ObjectScriptRows(), ItemScriptRows(),
+                                          StaticAnimationScriptRows(), StaticTransitionScriptRows(),
+                                          ScriptDrivenObjectScriptRows()});
     }
 
     template <class T>
@@ -145,7 +143,7 @@ TEST_F(ObjectBindingsTest, AnItemTakesItsImageFromTheCatalogue) {
 }
 
 TEST_F(ObjectBindingsTest, AStaticAnimationPlaysTheManagersAnimation) {
-    AIManager* ai = g().aiManager = g().Own(std::make_unique<AIManager>(nullptr));
+    AIManager* ai = g().aiManager = g().Own(std::make_unique<AIManager>());
     ai->AddAnimation("Flame", std::make_unique<Animation>());
     Run("EM_OBJ_CreateObject('Torch', 'StaticAnimation')");
     EXPECT_EQ(RunCapturing("OBJSA_SetAnimationData('Flame', 2.7, 5, 100)"), "");

@@ -23,9 +23,8 @@ protected:
     void SetUp() override {
         ScriptTest::SetUp();
         entities = g().entityManager = g().Own(std::make_unique<EntityManager>());
-        EntityManager::LuaRegistrar(L);
-        OBJ_RegisterBindings(L);
-        OBJSAS_RegisterBindings(L);
+        RegisterObjectRouter();
+        testsupport::RegisterFamilies(L, {EntityScriptRows(), ObjectScriptRows(), ScriptDrivenObjectScriptRows()});
     }
 
     // An auto-script object named `name` running `source`, every `delay` ticks.

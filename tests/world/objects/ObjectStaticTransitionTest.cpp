@@ -131,9 +131,8 @@ protected:
         TriggerTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
         maptest::SetUpMapManager(g(), L, dir, true);
-        EntityManager::LuaRegistrar(L);
-        OBJ_RegisterBindings(L);
-        OBJST_RegisterBindings(L);
+        RegisterObjectRouter();
+        testsupport::RegisterFamilies(L, {EntityScriptRows(), ObjectScriptRows(), StaticTransitionScriptRows()});
         maptest::WriteBytes(dir.path() / "maps" / "Cave.slf", maptest::GrassFloor(4));
         dir.Write("scripts/Cave.lua",
                   "EM_OBJ_CreateObject('FromField', 'StaticPosition')\nOBJ_SetCoordinates(40, 50, -40)\n");

@@ -271,7 +271,7 @@ class StaticAnimationTest : public ObjectsTest {
 protected:
     void SetUp() override {
         ObjectsTest::SetUp();
-        ai = g().aiManager = g().Own(std::make_unique<AIManager>(nullptr));
+        ai = g().aiManager = g().Own(std::make_unique<AIManager>());
         ai->AddAnimation("Flame", std::make_unique<Animation>());
     }
     AIManager* ai = nullptr;

@@ -32,7 +32,8 @@ class ShooterTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        shooter = g().shooterManager = g().Own(std::make_unique<ShooterMinigameManager>(L));
+        shooter = g().shooterManager = g().Own(std::make_unique<ShooterMinigameManager>());
+        testsupport::RegisterFamilies(L, {ShooterScriptRows()});
         entities = g().entityManager = g().Own(std::make_unique<EntityManager>());
     }
 
@@ -336,8 +337,7 @@ protected:
         g().player = player.get();
         g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 800, 600));
         g().cameraManager->SetProjection(true);
-        CameraManager::RegisterBindings(L);
-        Player_RegisterBindings(L);
+        testsupport::RegisterFamilies(L, {CameraScriptRows(), PlayerScriptRows()});
     }
     void TearDown() override {
         g().player = nullptr;

@@ -65,7 +65,8 @@ protected:
         library.AddHeading("Images", "Background", "Scenery");
         stripes = library.Register("Images", "Background", "Scenery", "Stripes", Stripes(8, 4));
         ASSERT_NE(stripes, nullptr);
-        backgrounds = g().backgroundManager = g().Own(std::make_unique<BackgroundManager>(L));
+        backgrounds = g().backgroundManager = g().Own(std::make_unique<BackgroundManager>());
+        testsupport::RegisterFamilies(L, {PropertyScriptRows(), BackgroundScriptRows()});
     }
 
     // An object of the given width made without the catalogue.
