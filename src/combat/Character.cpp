@@ -18,11 +18,6 @@ namespace {
 PartyManager* Party() { return CombatGlobals::Instance().partyManager; }
 Battle* CurrentBattle() { return CombatGlobals::Instance().battle; }
 
-// HP arithmetic stays inside the int range whatever a script set.
-int32_t SaturatingSubtract(int32_t value, int32_t amount) {
-    return ClampToInt(static_cast<double>(value) - static_cast<double>(amount));
-}
-
 // Ticks of `frames` frames shown `ticksPerFrame` ticks each, at most the
 // longest attack animation.
 int32_t AnimationTicks(int32_t frames, int32_t ticksPerFrame) {

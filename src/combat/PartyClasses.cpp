@@ -93,14 +93,6 @@ int32_t Grow(const StatGrowth& growth, float b) {
 // A fresh b: the new level give or take 0.35.
 float DrawB(int32_t level) { return static_cast<float>(level) + static_cast<float>(GameRand() % 71 - 35) / 100.0f; }
 
-int32_t Difference(int32_t now, int32_t before) {
-    return ClampToInt(static_cast<double>(now) - static_cast<double>(before));
-}
-
-int32_t SaturatingAdd(int32_t value, int32_t amount) {
-    return ClampToInt(static_cast<double>(value) + static_cast<double>(amount));
-}
-
 // Each report line, then a new line and a pause; a blank line after the last.
 void QueueReport(const std::vector<std::string>& lines) {
     GUICMWActionQueue* queue = Character::MessageQueue();
@@ -176,22 +168,22 @@ bool PartyMember::LevelUp() {
     for (size_t i = 0; i < traits_.stats.size(); ++i) stats[kStrength + i] = Grow(traits_.stats[i], DrawB(level));
 
     // The new maximum raises the present value by as much as it grew.
-    stats[kHP] = SaturatingAdd(stats[kHP], Difference(stats[kMaxHP], before[kMaxHP]));
-    if (traits_.usesMP) stats[kMP] = SaturatingAdd(stats[kMP], Difference(stats[kMaxMP], before[kMaxMP]));
+    stats[kHP] = SaturatingAdd(stats[kHP], SaturatingSubtract(stats[kMaxHP], before[kMaxHP]));
+    if (traits_.usesMP) stats[kMP] = SaturatingAdd(stats[kMP], SaturatingSubtract(stats[kMaxMP], before[kMaxMP]));
 
     // Zero and negative gains are reported as they are.
     std::vector<std::string> lines;
     lines.push_back(FormatString("%s is now level %i!", GetName(), level));
-    lines.push_back(FormatString("Max HP increased by %i.", Difference(stats[kMaxHP], before[kMaxHP])));
+    lines.push_back(FormatString("Max HP increased by %i.", SaturatingSubtract(stats[kMaxHP], before[kMaxHP])));
     if (traits_.usesMP) {
-        lines.push_back(FormatString("Max MP increased by %i.", Difference(stats[kMaxMP], before[kMaxMP])));
+        lines.push_back(FormatString("Max MP increased by %i.", SaturatingSubtract(stats[kMaxMP], before[kMaxMP])));
     }
     static constexpr std::array<const char*, 6> kGains = {
         "Strength increased by %i.", "Toughness increased by %i.", "Intellect increased by %i.",
         "Cunning increased by %i.",  "Agility increased by %i.",   "Speed increased by %i.",
     };
     for (size_t i = 0; i < kGains.size(); ++i) {
-        lines.push_back(FormatString(kGains[i], Difference(stats[kStrength + i], before[kStrength + i])));
+        lines.push_back(FormatString(kGains[i], SaturatingSubtract(stats[kStrength + i], before[kStrength + i])));
     }
     QueueReport(lines);
     return grew;

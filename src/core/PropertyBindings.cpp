@@ -49,7 +49,7 @@ bool WritePrimitive(const PropertyRef& ref, double value) {
         case PropertyType::Bool: *ref.As<bool>(ref.type) = value != 0.0; return true;
         case PropertyType::Int:
         case PropertyType::Id: *ref.As<int32_t>(ref.type) = ClampToInt(value); return true;
-        case PropertyType::Float: *ref.As<float>(ref.type) = static_cast<float>(value); return true;
+        case PropertyType::Float: *ref.As<float>(ref.type) = ClampToFloat(value); return true;
         case PropertyType::Double: *ref.As<double>(ref.type) = value; return true;
         default: return false;
     }

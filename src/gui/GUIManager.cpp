@@ -2,6 +2,7 @@
 
 #include "core/EngineGlobals.h"
 #include "core/KeyboardManager.h"
+#include "core/NumberConversion.h"
 #include "core/PropertyManager.h"
 #include "gui/chat/ChatManager.h"
 #include "gui/widgets/GUIButton.h"
@@ -162,8 +163,8 @@ void GUIManager::SendDragMotion() {
     int x = Truncate(mouseX_);
     int y = Truncate(mouseY_);
     for (GUIBaseObject* ancestor = dragged_->GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent()) {
-        x -= ancestor->GetX();
-        y -= ancestor->GetY();
+        x = SaturatingSubtract(x, ancestor->GetX());
+        y = SaturatingSubtract(y, ancestor->GetY());
     }
     dragged_->HandleInput(GUIEvent::DragMotion, x, y);
 }

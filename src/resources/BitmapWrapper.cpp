@@ -1,6 +1,7 @@
 #include "resources/BitmapWrapper.h"
 
 #include "core/EngineGlobals.h"
+#include "core/NumberConversion.h"
 #include "resources/DrawRecording.h"
 #include "resources/DrawingState.h"
 
@@ -155,8 +156,9 @@ void BitmapWrapper::FillColor(ALLEGRO_COLOR colour) const {
 
 void BitmapWrapper::Draw(int x, int y, int flags) const {
     if (bitmap_ == nullptr) return;
-    x += offsetX_;
-    y += offsetY_;
+    // A place at the end of the int range stays there with its offset.
+    x = SaturatingAdd(x, offsetX_);
+    y = SaturatingAdd(y, offsetY_);
     if (indexed_ && palette_ != nullptr) {
         // The indexed form reads the target back: no recording describes it.
         if (DrawRecording* recording = ActiveDrawRecording()) {
@@ -216,48 +218,53 @@ void BitmapWrapper::DrawRegion(int sx, int sy, int sw, int sh, int dx, int dy, i
     if (page_ != nullptr) {
         const int left = std::max(sx, 0);
         const int top = std::max(sy, 0);
-        const int right = std::min(sx + sw, width_);
-        const int bottom = std::min(sy + sh, height_);
+        const int right = std::min(SaturatingAdd(sx, sw), width_);
+        const int bottom = std::min(SaturatingAdd(sy, sh), height_);
         if (left >= right || top >= bottom) return;
         // A flipped region puts its cut-off side at the other end.
-        dx += (flags & ALLEGRO_FLIP_HORIZONTAL) != 0 ? sx + sw - right : left - sx;
-        dy += (flags & ALLEGRO_FLIP_VERTICAL) != 0 ? sy + sh - bottom : top - sy;
+        const int shiftX = (flags & ALLEGRO_FLIP_HORIZONTAL) != 0 ? SaturatingSubtract(SaturatingAdd(sx, sw), right)
+                                                                  : SaturatingSubtract(left, sx);
+        const int shiftY = (flags & ALLEGRO_FLIP_VERTICAL) != 0 ? SaturatingSubtract(SaturatingAdd(sy, sh), bottom)
+                                                                : SaturatingSubtract(top, sy);
+        dx = SaturatingAdd(dx, shiftX);
+        dy = SaturatingAdd(dy, shiftY);
         sx = left;
         sy = top;
         sw = right - left;
         sh = bottom - top;
     }
+    const float x = F(SaturatingAdd(dx, offsetX_));
+    const float y = F(SaturatingAdd(dy, offsetY_));
     if (ActiveDrawRecording() != nullptr &&
-        NotedInstead({.kind = DrawStep::Kind::Region,
-                      .place = {F(sx), F(sy), F(sw), F(sh), F(dx + offsetX_), F(dy + offsetY_)},
-                      .flags = flags})) {
+        NotedInstead({.kind = DrawStep::Kind::Region, .place = {F(sx), F(sy), F(sw), F(sh), x, y}, .flags = flags})) {
         return;
     }
-    al_draw_bitmap_region(bitmap_, F(sx), F(sy), F(sw), F(sh), F(dx + offsetX_), F(dy + offsetY_), flags);
+    al_draw_bitmap_region(bitmap_, F(sx), F(sy), F(sw), F(sh), x, y, flags);
 }
 
 void BitmapWrapper::DrawScaled(int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh, int flags) const {
     if (bitmap_ == nullptr) return;
+    const float x = F(SaturatingAdd(dx, offsetX_));
+    const float y = F(SaturatingAdd(dy, offsetY_));
     if (ActiveDrawRecording() != nullptr &&
         NotedInstead({.kind = DrawStep::Kind::Scaled,
-                      .place = {F(sx), F(sy), F(sw), F(sh), F(dx + offsetX_), F(dy + offsetY_), F(dw), F(dh)},
+                      .place = {F(sx), F(sy), F(sw), F(sh), x, y, F(dw), F(dh)},
                       .flags = flags})) {
         return;
     }
-    al_draw_scaled_bitmap(bitmap_, F(sx), F(sy), F(sw), F(sh), F(dx + offsetX_), F(dy + offsetY_), F(dw), F(dh),
-                          flags);
+    al_draw_scaled_bitmap(bitmap_, F(sx), F(sy), F(sw), F(sh), x, y, F(dw), F(dh), flags);
 }
 
 void BitmapWrapper::DrawRotated(int cx, int cy, int dx, int dy, float angle, int flags) const {
     if (bitmap_ == nullptr) return;
+    const float x = F(SaturatingAdd(dx, offsetX_));
+    const float y = F(SaturatingAdd(dy, offsetY_));
     if (ActiveDrawRecording() != nullptr &&
-        NotedInstead({.kind = DrawStep::Kind::Rotated,
-                      .place = {F(cx), F(cy), F(dx + offsetX_), F(dy + offsetY_)},
-                      .angle = angle,
-                      .flags = flags})) {
+        NotedInstead(
+            {.kind = DrawStep::Kind::Rotated, .place = {F(cx), F(cy), x, y}, .angle = angle, .flags = flags})) {
         return;
     }
-    al_draw_rotated_bitmap(bitmap_, F(cx), F(cy), F(dx + offsetX_), F(dy + offsetY_), angle, flags);
+    al_draw_rotated_bitmap(bitmap_, F(cx), F(cy), x, y, angle, flags);
 }
 
 void BitmapWrapper::DrawRotatedCentered(int dx, int dy, float angle, int flags) const {

@@ -171,14 +171,13 @@ bool IsBlockedUnder(const CoordinateRecord& record, int32_t half, int32_t z, con
 }
 
 void ObjectBoundsRecord::RebuildBox() noexcept {
-    // 64-bit sums, saturated back: positions come from scripts.
-    const auto sat = [](int64_t v) { return StepCount(static_cast<double>(v)); };
-    x1 = sat(int64_t{x} - width / 2);
-    x2 = sat(int64_t{x} + width / 2);
-    y1 = sat(int64_t{y} - height / 2);
-    y2 = sat(int64_t{y} + height / 2);
-    z1 = sat(int64_t{z} - depth / 2);
-    z2 = sat(int64_t{z} + depth / 2);
+    // Positions come from scripts: the edges saturate.
+    x1 = SaturatingSubtract(x, width / 2);
+    x2 = SaturatingAdd(x, width / 2);
+    y1 = SaturatingSubtract(y, height / 2);
+    y2 = SaturatingAdd(y, height / 2);
+    z1 = SaturatingSubtract(z, depth / 2);
+    z2 = SaturatingAdd(z, depth / 2);
 }
 
 void BasePhysicsPack::SetOwner(ObjectBoundsRecord* owner, float* spinAngle) {
@@ -270,7 +269,7 @@ bool BasePhysicsPack::ShiftedBoxFree(int32_t dx, int32_t dy) const {
     const CollisionMap& map = Map();
     for (int64_t x = xFrom; x < xTo; ++x) {
         for (int64_t y = yFrom; y < yTo; ++y) {
-            if (map.IsBlocked(StepCount(static_cast<double>(x)), StepCount(static_cast<double>(y)), 0)) return false;
+            if (map.IsBlocked(SaturateToInt(x), SaturateToInt(y), 0)) return false;
         }
     }
     return true;
@@ -281,16 +280,13 @@ void BasePhysicsPack::MoveStep() {
     int32_t stepsX = StepCount(XSpeed);
     int32_t stepsY = StepCount(YSpeed);
     int32_t stepsZ = StepCount(ZSpeed);
-    const auto moved = [](int32_t value, int32_t dir) {
-        return StepCount(static_cast<double>(int64_t{value} + dir));
-    };
     for (int32_t pass = 0; pass < kMovementPassLimit; ++pass) {
         if (stepsX == 0 && stepsY == 0 && stepsZ == 0) return;
         if (stepsX != 0) {
             const int32_t dir = Sign(stepsX);
             stepsX -= dir;
             if (ShiftedBoxFree(dir, 0)) {
-                owner_->x = moved(owner_->x, dir);
+                owner_->x = SaturatingAdd(owner_->x, dir);
                 owner_->RebuildBox();
             } else {
                 XSpeed = -XSpeed * restitution_;
@@ -303,7 +299,7 @@ void BasePhysicsPack::MoveStep() {
             const int32_t dir = Sign(stepsY);
             stepsY -= dir;
             if (ShiftedBoxFree(0, 2 * dir)) {
-                owner_->y = moved(owner_->y, dir);
+                owner_->y = SaturatingAdd(owner_->y, dir);
                 owner_->RebuildBox();
             } else {
                 YSpeed = -YSpeed * restitution_;
@@ -313,7 +309,7 @@ void BasePhysicsPack::MoveStep() {
         if (stepsZ != 0) {
             const int32_t dir = Sign(stepsZ);
             stepsZ -= dir;
-            owner_->z = moved(owner_->z, dir);
+            owner_->z = SaturatingAdd(owner_->z, dir);
             owner_->RebuildBox();
         }
     }

@@ -1,10 +1,12 @@
 #include "resources/BitmapWrapper.h"
+#include "resources/DrawRecording.h"
 #include "support/TestSupport.h"
 #include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -108,6 +110,33 @@ TEST_F(BitmapWrapperTest, RegionScaledAndRotatedDraws) {
     row->SetOffset(0, 0);
     row->DrawRotatedCentered(3, 3, static_cast<float>(M_PI), 0);
     ExpectOnly(*target, {{{2, 2}, kGreen}, {{3, 2}, kRed}}, kBlack);
+}
+
+// A place at the end of the int range (a script's number, clamped) keeps its
+// end with the offset added, in every draw that adds one; the draws are noted
+// rather than made, so that the places Allegro would get can be read.
+TEST_F(BitmapWrapperTest, TheOffsetSaturatesAtTheEndsOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    auto image = Make(2, 2, kRed);
+    image->SetOffset(10, -10);
+    auto canvas = Make(4, 4, kBlack);
+    DrawRecording noted(canvas->GetBitmap());
+    canvas->SetAsTarget();
+    {
+        const RecordingDraws recording(noted);
+        image->Draw(kMax - 5, kMin + 5, 0);
+        image->DrawRegion(0, 0, 2, 2, kMax, kMin, 0);
+        image->DrawScaled(0, 0, 2, 2, kMax, kMin, 4, 4, 0);
+        image->DrawRotated(0, 0, kMax, kMin, 0.0f, 0);
+    }
+    // Each kind keeps the destination in a place of its own.
+    const size_t xAt[] = {0, 4, 4, 2};
+    ASSERT_EQ(noted.Steps().size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(noted.Steps()[i].place[xAt[i]], static_cast<float>(kMax)) << i;
+        EXPECT_EQ(noted.Steps()[i].place[xAt[i] + 1], static_cast<float>(kMin)) << i;
+    }
 }
 
 TEST_F(BitmapWrapperTest, DestinationFormsSetTheTargetUnlessItIsHeld) {

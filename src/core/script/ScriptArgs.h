@@ -38,9 +38,7 @@
 
 #include <lua.hpp>
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,13 +82,7 @@ public:
     double Number(int index) const noexcept { return Has(index) ? lua_tonumber(L_, index) : 0.0; }
     // Narrowed to float; values beyond the float range become infinities
     // rather than an undefined conversion.
-    float Float(int index) const noexcept {
-        const double value = Number(index);
-        constexpr double kMax = static_cast<double>(std::numeric_limits<float>::max());
-        if (value > kMax) return std::numeric_limits<float>::infinity();
-        if (value < -kMax) return -std::numeric_limits<float>::infinity();
-        return static_cast<float>(value);
-    }
+    float Float(int index) const noexcept { return ClampToFloat(Number(index)); }
     int32_t Int(int index) const noexcept { return ClampToInt(Number(index)); }
     // A count or size the engine allocates for (slots, rows, a canvas): read
     // as Int(), but a value above `cap` is unusable like a missing text, so

@@ -1,27 +1,11 @@
 #include "core/script/ScriptVariableList.h"
 
-#include "core/script/ScriptArgs.h"
+#include "core/NumberConversion.h"
 
-#include <cmath>
-#include <limits>
 #include <memory>
 
-namespace {
-
-// Scripts hand over doubles; the store keeps floats. A value beyond the float
-// range becomes an infinity explicitly instead of through an undefined
-// narrowing, and the int read then clamps it.
-float ToStoredFloat(double value) noexcept {
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (value > kMax) return std::numeric_limits<float>::infinity();
-    if (value < -kMax) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
-}
-
-}  // namespace
-
 ScriptVariable::ScriptVariable(std::string_view name, double value)
-    : name_(name), value_(ToStoredFloat(value)), isInteger_(true) {}
+    : name_(name), value_(ClampToFloat(value)), isInteger_(true) {}
 
 ScriptVariable::ScriptVariable(std::string_view name, std::string_view text)
     : name_(name), text_(text), isInteger_(false) {}
@@ -32,7 +16,9 @@ const std::string* ScriptVariable::GetString() const noexcept { return isInteger
 
 void ScriptVariable::SetInt(double value) noexcept {
     isInteger_ = true;
-    value_ = ToStoredFloat(value);
+    // The store keeps floats: a value beyond their range becomes an
+    // infinity, which the int read then clamps.
+    value_ = ClampToFloat(value);
     text_.clear();
     text_.shrink_to_fit();
 }

@@ -1,6 +1,7 @@
 #include "gui/dialogue/GUIDialogueManager.h"
 
 #include "core/EngineGlobals.h"
+#include "core/NumberConversion.h"
 #include "core/script/LuaManager.h"
 #include "core/PackedBuffer.h"
 #include "gui/dialogue/DialogueHooks.h"
@@ -491,8 +492,8 @@ bool GUIDialogueManager::OnRelease(int x, int y) {
     if (!pressed_) return false;
     // Every release ends the press, whatever it then does.
     pressed_ = false;
-    const int rx = x - drawX_;
-    const int ry = y - drawY_;
+    const int rx = SaturatingSubtract(x, drawX_);
+    const int ry = SaturatingSubtract(y, drawY_);
     if (rx < kTextLeft || rx > kTextRight || ry < kTextTop || ry > kTextBottom) return false;
     if (actions_.GetCount() > 0) {
         fastForward_ = true;

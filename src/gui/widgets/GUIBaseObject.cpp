@@ -1,6 +1,7 @@
 #include "gui/widgets/GUIBaseObject.h"
 
 #include "core/EngineGlobals.h"
+#include "core/NumberConversion.h"
 #include "gui/GUIManager.h"
 #include "resources/BitmapWrapper.h"
 
@@ -107,7 +108,8 @@ void GUIBaseObject::NewSurface() {
 
 bool GUIBaseObject::SetDimensions(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (w < kMinSize || w > kMaxSize || h < kMinSize || h > kMaxSize) return false;
-    rect_ = {x, y, x + w, y + h};
+    // A place at the end of the int range keeps its far edge there too.
+    rect_ = {x, y, SaturatingAdd(x, w), SaturatingAdd(y, h)};
     width_ = w;
     height_ = h;
     drawX_ = x;
@@ -118,8 +120,8 @@ bool GUIBaseObject::SetDimensions(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 bool GUIBaseObject::Resize(int32_t w, int32_t h) {
     if (w < kMinSize || w > kMaxSize || h < kMinSize || h > kMaxSize) return false;
-    rect_.right = rect_.left + w;
-    rect_.bottom = rect_.top + h;
+    rect_.right = SaturatingAdd(rect_.left, w);
+    rect_.bottom = SaturatingAdd(rect_.top, h);
     width_ = w;
     height_ = h;
     NewSurface();
@@ -179,21 +181,24 @@ void GUIBaseObject::MoveBy(int dx, int dy) {
         maxX = parent_->width_;
         maxY = parent_->height_;
     }
-    dx = std::min(dx, maxX - rect_.right);
-    dy = std::min(dy, maxY - rect_.bottom);
-    dx = std::max(dx, minX - rect_.left);
-    dy = std::max(dy, minY - rect_.top);
-    rect_.left += dx;
-    rect_.right += dx;
-    rect_.top += dy;
-    rect_.bottom += dy;
-    drawX_ += dx;
-    drawY_ += dy;
+    // In 64 bits: a script may have placed the object anywhere in the int
+    // range, and the edges saturate there.
+    int64_t stepX = std::min<int64_t>(dx, int64_t{maxX} - rect_.right);
+    int64_t stepY = std::min<int64_t>(dy, int64_t{maxY} - rect_.bottom);
+    stepX = std::max<int64_t>(stepX, int64_t{minX} - rect_.left);
+    stepY = std::max<int64_t>(stepY, int64_t{minY} - rect_.top);
+    rect_.left = SaturateToInt(rect_.left + stepX);
+    rect_.right = SaturateToInt(rect_.right + stepX);
+    rect_.top = SaturateToInt(rect_.top + stepY);
+    rect_.bottom = SaturateToInt(rect_.bottom + stepY);
+    drawX_ = SaturateToInt(drawX_ + stepX);
+    drawY_ = SaturateToInt(drawY_ + stepY);
 }
 
 void GUIBaseObject::PressBorder(int x, int y) {
     const int b = borderWidth_;
-    edges_ = {x - b <= rect_.left, y - b <= rect_.top, x + b >= rect_.right, y + b >= rect_.bottom};
+    edges_ = {SaturatingSubtract(x, b) <= rect_.left, SaturatingSubtract(y, b) <= rect_.top,
+              SaturatingAdd(x, b) >= rect_.right, SaturatingAdd(y, b) >= rect_.bottom};
     onBorder_ = edges_[0] || edges_[1] || edges_[2] || edges_[3];
     if (!onBorder_) return;
     if (GUIManager* manager = CurrentGUIManager()) manager->SetDraggedObject(this);
@@ -219,14 +224,14 @@ bool GUIBaseObject::HandleInput(int event, int x, int y) {
     }
     if (!locked_ && dragging_ && event == GUIEvent::DragMotion) {
         if (GUIManager* manager = CurrentGUIManager()) manager->BringToFront(parent_, this);
-        MoveBy(x - lastX_, y - lastY_);
+        MoveBy(SaturatingSubtract(x, lastX_), SaturatingSubtract(y, lastY_));
         lastX_ = x;
         lastY_ = y;
         return true;
     }
     if (bordered_ && onBorder_) return OnInput(event, x, y);
     for (GUIBaseObject* child : SnapshotChildren(children_)) {
-        if (child->HandleInput(event, x - drawX_, y - drawY_)) return true;
+        if (child->HandleInput(event, SaturatingSubtract(x, drawX_), SaturatingSubtract(y, drawY_))) return true;
     }
     return OnInput(event, x, y);
 }

@@ -1,5 +1,6 @@
 #include "gui/widgets/GUIItemSlot.h"
 
+#include "core/NumberConversion.h"
 #include "gui/GUIManager.h"
 
 #include <cstdio>
@@ -34,7 +35,7 @@ bool GUIItemObjectButton::OnInput(int event, int x, int y) {
         case GUIEvent::DragMotion:
             if (locked_ || !pressedInside_) return false;
             if (manager != nullptr) manager->BringToFront(parent_, this);
-            MoveBy(x - dragLastX_, y - dragLastY_);
+            MoveBy(SaturatingSubtract(x, dragLastX_), SaturatingSubtract(y, dragLastY_));
             dragLastX_ = x;
             dragLastY_ = y;
             return true;

@@ -1,6 +1,7 @@
 #include "gui/widgets/GUIList.h"
 
 #include "core/EngineGlobals.h"
+#include "core/NumberConversion.h"
 #include "core/PropertyManager.h"
 #include "gui/widgets/GUIResources.h"
 #include "gui/widgets/GUIScrollBar.h"
@@ -85,7 +86,9 @@ const std::optional<std::string>* GUIList::GetRowName(int32_t index) const noexc
     return &rows_[static_cast<std::size_t>(index)].name;
 }
 
-int32_t GUIList::RowAt(int y) const noexcept { return firstVisible_ + (y - rect_.top) / rowHeight_; }
+int32_t GUIList::RowAt(int y) const noexcept {
+    return SaturateToInt(firstVisible_ + (int64_t{y} - rect_.top) / rowHeight_);
+}
 
 bool GUIList::OnInput(int event, int x, int y) {
     if (event == GUIEvent::MouseDown) {

@@ -1,5 +1,6 @@
 #include "gui/widgets/GUIScrollBar.h"
 
+#include "core/NumberConversion.h"
 #include "gui/GUIManager.h"
 #include "gui/widgets/GUIButton.h"
 #include "gui/widgets/GUIResources.h"
@@ -56,13 +57,13 @@ void GUIScrollBar::SetValue(int32_t value) noexcept {
 
 void GUIScrollBar::Increment() {
     // Far beyond the range the sum would overflow; the range caps it anyway.
-    SetValue(current_ > INT32_MAX - step_ ? INT32_MAX : current_ + step_);
+    SetValue(SaturatingAdd(current_, step_));
     redraw_ = true;
     MarkParentDirty();
 }
 
 void GUIScrollBar::Decrement() {
-    SetValue(current_ < INT32_MIN + step_ ? INT32_MIN : current_ - step_);
+    SetValue(SaturatingSubtract(current_, step_));
     redraw_ = true;
     MarkParentDirty();
 }
@@ -89,23 +90,27 @@ void GUIScrollBar::PlaceArrow(const char* name, const char* callback, const char
 
 void GUIScrollBar::SetScrollData(int32_t x, int32_t y, int32_t w, int32_t h, bool vertical) {
     vertical_ = vertical;
+    // The length is a script's number: the range and the far arrow's place
+    // saturate with it.
     if (vertical) {
         SetDimensions(x, y, kThickness, h);
-        SetRange(0, h - kTrackMargin);
+        SetRange(0, SaturatingSubtract(h, kTrackMargin));
         PlaceArrow("SubClickButton", "Button_Scrollbar_Decrement", "ButtonArroSB", 0, 0, 0);
-        PlaceArrow("AddClickButton", "Button_Scrollbar_Increment", "ButtonArroSB", 0, h - kArrow, 1);
+        PlaceArrow("AddClickButton", "Button_Scrollbar_Increment", "ButtonArroSB", 0, SaturatingSubtract(h, kArrow), 1);
     } else {
         SetDimensions(x, y, w, kThickness);
-        SetRange(0, w - kTrackMargin);
+        SetRange(0, SaturatingSubtract(w, kTrackMargin));
         PlaceArrow("SubClickButton", "Button_Scrollbar_Decrement", "ButtonArroSBF", 0, 0, 1);
-        PlaceArrow("AddClickButton", "Button_Scrollbar_Increment", "ButtonArroSBF", w - kArrow, 0, 0);
+        PlaceArrow("AddClickButton", "Button_Scrollbar_Increment", "ButtonArroSBF", SaturatingSubtract(w, kArrow), 0,
+                   0);
     }
 }
 
 bool GUIScrollBar::OnInput(int event, int x, int y) {
     GUIManager* manager = CurrentGUIManager();
     if (event == GUIEvent::Tick && grabbed_ && manager != nullptr && manager->GetDraggedObject() == this) {
-        SetValue(grabValue_ + (vertical_ ? y - grabY_ : x - grabX_));
+        const int64_t moved = vertical_ ? int64_t{y} - grabY_ : int64_t{x} - grabX_;
+        SetValue(SaturateToInt(grabValue_ + moved));
         redraw_ = true;
         MarkParentDirty();
     }
@@ -159,12 +164,12 @@ void GUIScrollBar::Render() {
         if (blank_ != nullptr) {
             for (int32_t y = kThickness; y < height_ - kThickness; y += kThickness) blank_->Draw(0, y, 0);
         }
-        if (box_ != nullptr) box_->Draw(0, current_ + kThickness, 0);
+        if (box_ != nullptr) box_->Draw(0, SaturatingAdd(current_, kThickness), 0);
     } else {
         if (blank_ != nullptr) {
             for (int32_t x = kThickness; x < width_ - kThickness; x += kThickness) blank_->Draw(x, 0, 0);
         }
-        if (box_ != nullptr) box_->Draw(current_ + kThickness, 0, 0);
+        if (box_ != nullptr) box_->Draw(SaturatingAdd(current_, kThickness), 0, 0);
     }
     DrawChildren(surface_.get());
 }

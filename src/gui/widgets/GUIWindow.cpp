@@ -1,6 +1,7 @@
 #include "gui/widgets/GUIWindow.h"
 
 #include "core/EngineGlobals.h"
+#include "core/NumberConversion.h"
 #include "gui/GUIManager.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DataLibrary.h"
@@ -69,11 +70,12 @@ bool GUIPictureWindow::FindPicture(std::string_view name) {
     return picture_ != nullptr;
 }
 
-void GUIPictureWindow::PanBy(int32_t dx, int32_t dy) noexcept {
-    pictureX_ += dx;
-    pictureY_ += dy;
-    pictureX2_ += dx;
-    pictureY2_ += dy;
+void GUIPictureWindow::PanBy(int64_t dx, int64_t dy) noexcept {
+    // The region's corners are a script's numbers: they saturate.
+    pictureX_ = SaturateToInt(pictureX_ + dx);
+    pictureY_ = SaturateToInt(pictureY_ + dy);
+    pictureX2_ = SaturateToInt(pictureX2_ + dx);
+    pictureY2_ = SaturateToInt(pictureY2_ + dy);
 }
 
 void GUIPictureWindow::Render() {
@@ -138,7 +140,8 @@ bool GUIScrollableWindow::OnInput(int event, int x, int y) {
             panLastX_ = x;
             panLastY_ = y;
             const int32_t e = edgeWidth_;
-            onEdge_ = x - e <= rect_.left || x + e >= rect_.right || y - e <= rect_.top || y + e >= rect_.bottom;
+            onEdge_ = SaturatingSubtract(x, e) <= rect_.left || SaturatingAdd(x, e) >= rect_.right ||
+                      SaturatingSubtract(y, e) <= rect_.top || SaturatingAdd(y, e) >= rect_.bottom;
             return true;
         }
         case GUIEvent::MouseUp:
@@ -148,7 +151,7 @@ bool GUIScrollableWindow::OnInput(int event, int x, int y) {
             return false;
         case GUIEvent::Tick:
             if (!panDragging_) return false;
-            if (!onEdge_) PanBy(panLastX_ - x, panLastY_ - y);
+            if (!onEdge_) PanBy(int64_t{panLastX_} - x, int64_t{panLastY_} - y);
             panLastX_ = x;
             panLastY_ = y;
             return true;
@@ -164,7 +167,7 @@ void GUIResizeWindow::SetBackgroundPic(std::string_view name) {
     }
 }
 
-void GUIResizeWindow::Grow(int32_t dx, int32_t dy) {
+void GUIResizeWindow::Grow(int64_t dx, int64_t dy) {
     const bool right = edges_[2];
     const bool bottom = edges_[3];
     if (!right && !bottom) {
@@ -196,7 +199,7 @@ bool GUIResizeWindow::OnInput(int event, int x, int y) {
         case GUIEvent::MouseUp: panDragging_ = false; return false;
         case GUIEvent::Tick:
             if (!panDragging_) return false;
-            Grow(x - panLastX_, y - panLastY_);
+            Grow(int64_t{x} - panLastX_, int64_t{y} - panLastY_);
             panLastX_ = x;
             panLastY_ = y;
             return false;  // the tick goes on to the other windows

@@ -72,7 +72,7 @@ protected:
     // the caller's line) when there is none.
     bool FindPicture(std::string_view name);
     // Moves the visible region so that the picture follows the mouse.
-    void PanBy(int32_t dx, int32_t dy) noexcept;
+    void PanBy(int64_t dx, int64_t dy) noexcept;
 
     int32_t edgeWidth_ = 10;
     BitmapWrapper* picture_ = nullptr;
@@ -108,5 +108,5 @@ public:
     void SetBackgroundPic(std::string_view name);
 
 private:
-    void Grow(int32_t dx, int32_t dy);
+    void Grow(int64_t dx, int64_t dy);
 };

@@ -1,5 +1,6 @@
 #include "world/ai/AIMovementPackages.h"
 
+#include "core/NumberConversion.h"
 #include "world/characters/NonPlayingCharacter.h"
 
 #include <cmath>
@@ -26,7 +27,8 @@ T* Routed(NonPlayingCharacter& character, const char* name, int32_t type) {
 }
 
 void Advance(const MovementState& state, int32_t direction) noexcept {
-    if (state.timer != nullptr) ++*state.timer;
+    // A script may have set the timer to the end of the int range.
+    if (state.timer != nullptr) *state.timer = SaturatingAdd(*state.timer, 1);
     if (state.direction != nullptr) *state.direction = direction;
 }
 
@@ -59,8 +61,8 @@ Step StepToward(int32_t direction, double s, double distanceX, double distanceY)
         default: return step;
     }
     // Never past the target on either axis.
-    if (std::abs(Trunc(step.dx)) > distanceX) step.dx = std::copysign(distanceX, step.dx);
-    if (std::abs(Trunc(step.dy)) > distanceY) step.dy = std::copysign(distanceY, step.dy);
+    if (std::fabs(std::trunc(step.dx)) > distanceX) step.dx = std::copysign(distanceX, step.dx);
+    if (std::fabs(std::trunc(step.dy)) > distanceY) step.dy = std::copysign(distanceY, step.dy);
     return step;
 }
 
@@ -299,8 +301,8 @@ void AITrailingPackage::StandFollower() noexcept {
 void AITrailingPackage::Update() {
     // Nothing to follow before the target is known either.
     if (!synced_ || target_ == nullptr) return;
-    const float seenX = static_cast<float>(target_->centreX);
-    const float seenY = static_cast<float>(target_->centreY);
+    const float seenX = ClampToFloat(target_->centreX);
+    const float seenY = ClampToFloat(target_->centreY);
     const bool moved = seenX != lastSeenX_ || seenY != lastSeenY_;
     TrailRecord& record = trail_[static_cast<size_t>(trailIndex_)];
 
@@ -324,7 +326,7 @@ void AITrailingPackage::Update() {
         if (followerDirection_ != nullptr) *followerDirection_ = record.direction;
         RecordTarget(record);
         trailIndex_ = trailIndex_ >= kTrailLength - 1 ? 0 : trailIndex_ + 1;
-        if (followerTimer_ != nullptr) ++*followerTimer_;
+        if (followerTimer_ != nullptr) *followerTimer_ = SaturatingAdd(*followerTimer_, 1);
     }
     lastSeenX_ = seenX;
     lastSeenY_ = seenY;

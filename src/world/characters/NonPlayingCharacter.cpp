@@ -1,6 +1,7 @@
 #include "world/characters/NonPlayingCharacter.h"
 
 #include "core/EngineGlobals.h"
+#include "core/NumberConversion.h"
 #include "core/script/LuaManager.h"
 #include "core/script/ScriptVariableList.h"
 #include "resources/BitmapWrapper.h"
@@ -25,13 +26,6 @@ namespace {
 
 // Truncation toward zero into the int range (positions come from scripts).
 int32_t Trunc(double value) noexcept { return StepCount(value); }
-
-// Integer sums and differences of screen positions, kept inside the int
-// range however far away a script placed the character.
-int32_t Clamp64(int64_t value) noexcept {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
 
 const MapManager* Maps() noexcept { return EngineGlobals::Instance()->mapManager; }
 
@@ -252,7 +246,7 @@ int32_t NonPlayingCharacter::GetDrawDepth() {
     if (OnIsometricMap()) return Trunc((c.sizeY + c.sizeZ + c.centreX + c.centreY) / 2.0);
     static constexpr int32_t kFacingAdjust[8] = {3, -2, -1, -2, 0, -2, -1, -2};
     const int32_t adjust = AnimDirection >= 0 && AnimDirection < 8 ? kFacingAdjust[AnimDirection] : 0;
-    return Clamp64(static_cast<int64_t>(Trunc(c.centreY)) + adjust);
+    return SaturateToInt(static_cast<int64_t>(Trunc(c.centreY)) + adjust);
 }
 
 void NonPlayingCharacter::DrawAppearanceUnchecked() {
@@ -328,15 +322,15 @@ void NonPlayingCharacter::Draw(BitmapWrapper* target, Camera* camera) {
     const int64_t left = camera->GetLeft();
     const int64_t top = camera->GetTop();
     if (camera->IsIsometric()) {
-        screenX_ = Clamp64(static_cast<int64_t>(imageX_) - imageY_ + 225 - left);
+        screenX_ = SaturateToInt(static_cast<int64_t>(imageX_) - imageY_ + 225 - left);
         const int64_t half = (static_cast<int64_t>(imageX_) + imageY_) / 2;
         screenY_ = Trunc(c.boxZMax + (static_cast<double>(half) + 200.0) - static_cast<double>(top) - 17.0);
         // What the player sees is the image, so that is what a click hits.
-        click_ = ScreenRect{screenX_, screenY_, Clamp64(static_cast<int64_t>(screenX_) + ImageW),
-                            Clamp64(static_cast<int64_t>(screenY_) + ImageH)};
+        click_ = ScreenRect{screenX_, screenY_, SaturateToInt(static_cast<int64_t>(screenX_) + ImageW),
+                            SaturateToInt(static_cast<int64_t>(screenY_) + ImageH)};
     } else {
-        screenX_ = Clamp64(static_cast<int64_t>(imageX_) - left);
-        screenY_ = Clamp64(static_cast<int64_t>(imageY_) - top);
+        screenX_ = SaturateToInt(static_cast<int64_t>(imageX_) - left);
+        screenY_ = SaturateToInt(static_cast<int64_t>(imageY_) - top);
         const double l = static_cast<double>(left);
         const double t = static_cast<double>(top);
         click_ = ScreenRect{Trunc(c.boxXMin - l), Trunc(c.boxYMin - t), Trunc(c.boxXMax - l), Trunc(c.boxYMax - t)};

@@ -2,6 +2,7 @@
 
 #include "core/EngineGlobals.h"
 #include "core/KeyboardManager.h"
+#include "core/NumberConversion.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DataLibrary.h"
 #include "world/ai/AIDrawingList.h"
@@ -286,9 +287,9 @@ void PlayerTrobin::MapUpdate(const Actions& actions, bool isometricGround) {
 
     UpdateBox();
     MoveBodyWithCollision(xSpeed_, ySpeed_, zSpeed_, coordinates_, Map());
-    xPos_ = static_cast<float>(coordinates_.centreX) - kCentreOffsetX;
-    yPos_ = static_cast<float>(coordinates_.centreY) - kCentreOffsetY;
-    zPos_ = static_cast<float>(coordinates_.centreZ);
+    xPos_ = ClampToFloat(coordinates_.centreX) - kCentreOffsetX;
+    yPos_ = ClampToFloat(coordinates_.centreY) - kCentreOffsetY;
+    zPos_ = ClampToFloat(coordinates_.centreZ);
     UpdateBox();
 
     // Landing is found after the move of the tick.

@@ -2,6 +2,7 @@
 // collision so that the file reader can be built and fuzzed on its own.
 
 #include "core/EngineGlobals.h"
+#include "core/NumberConversion.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DrawRecording.h"
 #include "resources/DrawingState.h"
@@ -40,7 +41,9 @@ IsometricMap::Window IsometricMap::DrawingWindow(int32_t centreCellX, int32_t ce
 
 IsometricMap::ScreenPoint IsometricMap::TileScreenPoint(int32_t x, int32_t y, int32_t z, int32_t cameraX,
                                                         int32_t cameraY) noexcept {
-    return ScreenPoint{(x - y) * 32 + 300 - cameraX, (x + y - 2 * z) * 16 + 201 - cameraY};
+    // In 64 bits: a script may have placed the camera anywhere in the int range.
+    return ScreenPoint{SaturateToInt((int64_t{x} - y) * 32 + 300 - cameraX),
+                       SaturateToInt((int64_t{x} + y - 2 * int64_t{z}) * 16 + 201 - cameraY)};
 }
 
 void IsometricMap::Draw(BitmapWrapper* target, const Camera& camera) {
@@ -85,9 +88,12 @@ void IsometricMap::DrawIsometric(BitmapWrapper* target, const Camera& camera, do
 
 void IsometricMap::DrawTile(const IsometricTile& tile, ScreenPoint point) const {
     if (!tile.IsVisible()) return;
-    for (const BitmapWrapper* image : tile.GetFace(IsometricTile::kLeft)) image->Draw(point.x - 31, point.y - 15, 0);
-    for (const BitmapWrapper* image : tile.GetFace(IsometricTile::kTop)) image->Draw(point.x - 31, point.y - 31, 0);
-    for (const BitmapWrapper* image : tile.GetFace(IsometricTile::kRight)) image->Draw(point.x, point.y - 15, 0);
+    const int32_t left = SaturatingSubtract(point.x, 31);
+    const int32_t middle = SaturatingSubtract(point.y, 15);
+    const int32_t top = SaturatingSubtract(point.y, 31);
+    for (const BitmapWrapper* image : tile.GetFace(IsometricTile::kLeft)) image->Draw(left, middle, 0);
+    for (const BitmapWrapper* image : tile.GetFace(IsometricTile::kTop)) image->Draw(left, top, 0);
+    for (const BitmapWrapper* image : tile.GetFace(IsometricTile::kRight)) image->Draw(point.x, middle, 0);
 }
 
 void IsometricMap::DrawOpenGL() {

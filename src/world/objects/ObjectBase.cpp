@@ -12,9 +12,6 @@
 
 namespace {
 
-// Sums of positions that scripts set, kept inside the int range.
-int32_t Sum(int64_t value) noexcept { return ClampToInt(static_cast<double>(value)); }
-
 bool OnIsometricMap() noexcept {
     const MapManager* maps = EngineGlobals::Instance()->mapManager;
     return maps != nullptr && maps->IsIsometric();
@@ -52,8 +49,8 @@ void ObjectBase::GetPosition(int32_t* x, int32_t* y, int32_t* z) {
 
 int32_t ObjectBase::GetDrawDepth() {
     const ObjectBoundsRecord& b = bounds_;
-    if (OnIsometricMap()) return Sum((int64_t{b.y} + b.x + b.depth + b.height) / 2);
-    return Sum(int64_t{b.y} + b.height / 2);
+    if (OnIsometricMap()) return SaturateToInt((int64_t{b.y} + b.x + b.depth + b.height) / 2);
+    return SaturateToInt(int64_t{b.y} + b.height / 2);
 }
 
 void ObjectBase::Draw(BitmapWrapper* target, Camera* camera) {
@@ -131,9 +128,10 @@ ViewPoint ObjectBase::ToView(const Camera& camera, int32_t x, int32_t y, int32_t
         // The projection the maps and characters use: cell (0, 0) at
         // (300, 200), a world unit across is one pixel across and half a
         // pixel down, a unit of height one pixel up.
-        return ViewPoint{Sum(int64_t{x} - y + 300 - left), Sum((int64_t{x} + y) / 2 + z + 200 - top)};
+        return ViewPoint{SaturateToInt(int64_t{x} - y + 300 - left),
+                         SaturateToInt((int64_t{x} + y) / 2 + z + 200 - top)};
     }
-    return ViewPoint{Sum(int64_t{x} - left), Sum(int64_t{y} - top)};
+    return ViewPoint{SaturateToInt(int64_t{x} - left), SaturateToInt(int64_t{y} - top)};
 }
 
 // ---- ObjectStaticBase, ObjectStaticPosition ---------------------------------

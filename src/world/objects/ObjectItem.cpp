@@ -25,8 +25,6 @@ constexpr float kMaxRoll = 6.0f;
 constexpr float kMaxRise = -4.0f;
 constexpr float kMaxFall = 2.0f;
 
-int32_t Sum(int64_t value) noexcept { return ClampToInt(static_cast<double>(value)); }
-
 bool Within(int64_t distance, int32_t reach) noexcept { return distance > -reach && distance < reach; }
 
 }  // namespace
@@ -45,7 +43,7 @@ public:
     bool IsIsometric() const override { return item_.Map().IsIsometric(); }
 
 private:
-    int32_t Lift(int32_t z) const noexcept { return Sum(int64_t{z} + item_.ground_); }
+    int32_t Lift(int32_t z) const noexcept { return SaturateToInt(int64_t{z} + item_.ground_); }
     const ObjectItem& item_;
 };
 
@@ -105,7 +103,7 @@ void ObjectItem::Push(int32_t x, int32_t y, int32_t z, float forceX, float force
 void ObjectItem::DrawObject(BitmapWrapper* target, Camera* camera) {
     // The item stands on the ground under it, lifted by its own height.
     const ViewPoint at = ToView(*camera, bounds_.x1, bounds_.y1, GroundHeight());
-    DrawObjectAt(target, at.x, Sum(int64_t{at.y} + bounds_.z2));
+    DrawObjectAt(target, at.x, SaturateToInt(int64_t{at.y} + bounds_.z2));
 }
 
 void ObjectItem::DrawObjectAt(BitmapWrapper* target, int32_t x, int32_t y) {
@@ -113,7 +111,7 @@ void ObjectItem::DrawObjectAt(BitmapWrapper* target, int32_t x, int32_t y) {
     if (target != nullptr) target->SetAsTarget();
     // The shadow stays on the ground while the item flies.
     if (const BitmapWrapper* shadow = shadows_[kTinyShadow]) {
-        shadow->Draw(Sum(int64_t{x} - 14), Sum(int64_t{y} - 10 - bounds_.z2), 0);
+        shadow->Draw(SaturateToInt(int64_t{x} - 14), SaturateToInt(int64_t{y} - 10 - bounds_.z2), 0);
     }
     itemImage_->DrawRotated(kImagePivot, kImagePivot, x, y, spinAngle_, 0);
 }

@@ -22,8 +22,7 @@ void ObjectStaticAnimation::Update() {
 void ObjectStaticAnimation::DrawObject(BitmapWrapper* target, Camera* camera) {
     // The position is the picture's centre.
     const ViewPoint at = ToView(*camera, bounds_.x, bounds_.y, bounds_.z);
-    DrawObjectAt(target, ClampToInt(static_cast<double>(int64_t{at.x} - bounds_.width / 2)),
-                 ClampToInt(static_cast<double>(int64_t{at.y} - bounds_.height / 2)));
+    DrawObjectAt(target, SaturatingSubtract(at.x, bounds_.width / 2), SaturatingSubtract(at.y, bounds_.height / 2));
 }
 
 void ObjectStaticAnimation::DrawObjectAt(BitmapWrapper* target, int32_t x, int32_t y) {

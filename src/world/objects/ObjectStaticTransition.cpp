@@ -48,8 +48,8 @@ bool ObjectStaticTransition::IsPlayerInConstruct(const PlayerTrobin& player, con
     const CoordinateRecord& c = player.GetCoordinates();
     switch (shape.kind) {
         case kCircle: {
-            const float dx = static_cast<float>(c.centreX) - shape.data[0];
-            const float dy = static_cast<float>(c.centreY) - shape.data[1];
+            const float dx = ClampToFloat(c.centreX) - shape.data[0];
+            const float dy = ClampToFloat(c.centreY) - shape.data[1];
             return std::sqrt(dx * dx + dy * dy) < shape.data[2];
         }
         case kRectangle: {

@@ -1,7 +1,7 @@
 #include "world/view/BackgroundManager.h"
 
 #include "core/EngineGlobals.h"
-#include "core/script/ScriptArgs.h"
+#include "core/NumberConversion.h"
 #include "resources/BitmapWrapper.h"
 #include "resources/DataLibrary.h"
 #include "resources/DrawingState.h"
@@ -30,10 +30,10 @@ void BackgroundObject::SetImage(BitmapWrapper* image) noexcept {
 }
 
 void BackgroundObject::Move() noexcept {
-    // Wrapping arithmetic: a script's huge speed must not become undefined
-    // behaviour; the object simply leaves the view and is dropped.
-    x_ = static_cast<int32_t>(static_cast<uint32_t>(x_) + static_cast<uint32_t>(speedX_));
-    y_ = static_cast<int32_t>(static_cast<uint32_t>(y_) + static_cast<uint32_t>(speedY_));
+    // A script's huge speed saturates at the end of the int range: the
+    // object simply leaves the view and is dropped.
+    x_ = SaturatingAdd(x_, speedX_);
+    y_ = SaturatingAdd(y_, speedY_);
 }
 
 int32_t BackgroundObject::ModuloShift(int32_t offsetX) const noexcept {
@@ -58,7 +58,9 @@ void BackgroundObject::Draw(int32_t offsetX) const {
     // end of the rectangle, the rest from the left edge, so it scrolls left
     // inside its own rectangle as the offset grows.
     const int32_t shift = ModuloShift(offsetX);
-    if (shift > 0) image_->DrawRegion(0, 0, shift, height_, x_ + width_ - shift, y_, drawFlags_);
+    if (shift > 0) {
+        image_->DrawRegion(0, 0, shift, height_, SaturateToInt(int64_t{x_} + width_ - shift), y_, drawFlags_);
+    }
     image_->DrawRegion(shift, 0, width_ - shift, height_, x_, y_, drawFlags_);
 }
 
@@ -127,8 +129,8 @@ void BackgroundManager::Draw(BitmapWrapper* target, Camera* camera) {
     drawOffsetX_ = fixedOffsetX_;
     drawOffsetY_ = fixedOffsetY_;
     if (!screenFixed_ && camera != nullptr) {
-        drawOffsetX_ += camera->GetLeft();
-        drawOffsetY_ += camera->GetTop();
+        drawOffsetX_ = SaturatingAdd(drawOffsetX_, camera->GetLeft());
+        drawOffsetY_ = SaturatingAdd(drawOffsetY_, camera->GetTop());
     }
     const HeldDrawing held;
     objects_.ToFirst();

@@ -1,27 +1,18 @@
 #include "world/view/Camera.h"
 
 #include "core/EngineGlobals.h"
-#include "core/script/ScriptArgs.h"
+#include "core/NumberConversion.h"
 #include "resources/BitmapWrapper.h"
 #include "world/entities/EntityHooks.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 namespace {
 
 // A camera moves at most this far per axis in one call, so a jump of the
 // player scrolls the view over a few frames instead of snapping.
 constexpr int32_t kMaxStep = 100;
-
-// The view positions are int32; scripts can place a camera anywhere, so the
-// sums are made in 64 bits and saturated rather than overflowing.
-int32_t Saturate(int64_t value) noexcept {
-    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
-    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(std::clamp(value, kMin, kMax));
-}
 
 // A camera view needs a drawing system; without one (a camera made before the
 // graphics start, or in a tool) the camera still works, without an image.
@@ -69,28 +60,28 @@ void Camera::SetBoundaries(int32_t minX, int32_t minY, int32_t maxX, int32_t max
 }
 
 void Camera::PlaceAt(int64_t left, int64_t top) noexcept {
-    left_ = Saturate(left);
-    top_ = Saturate(top);
-    right_ = Saturate(int64_t{left_} + width_);
-    bottom_ = Saturate(int64_t{top_} + height_);
+    left_ = SaturateToInt(left);
+    top_ = SaturateToInt(top);
+    right_ = SaturateToInt(int64_t{left_} + width_);
+    bottom_ = SaturateToInt(int64_t{top_} + height_);
 }
 
 void Camera::ClampToBoundaries() noexcept {
     if (left_ < minX_) {
         left_ = minX_;
-        right_ = Saturate(int64_t{left_} + width_);
+        right_ = SaturateToInt(int64_t{left_} + width_);
     }
     if (right_ > maxX_) {
         right_ = maxX_;
-        left_ = Saturate(int64_t{right_} - width_);
+        left_ = SaturateToInt(int64_t{right_} - width_);
     }
     if (top_ < minY_) {
         top_ = minY_;
-        bottom_ = Saturate(int64_t{top_} + height_);
+        bottom_ = SaturateToInt(int64_t{top_} + height_);
     }
     if (bottom_ > maxY_) {
         bottom_ = maxY_;
-        top_ = Saturate(int64_t{bottom_} - height_);
+        top_ = SaturateToInt(int64_t{bottom_} - height_);
     }
 }
 
@@ -99,10 +90,10 @@ void Camera::Move(int32_t dx, int32_t dy) noexcept {
 }
 
 void Camera::Shift(int32_t dx, int32_t dy) noexcept {
-    left_ = Saturate(int64_t{left_} + dx);
-    right_ = Saturate(int64_t{right_} + dx);
-    top_ = Saturate(int64_t{top_} + dy);
-    bottom_ = Saturate(int64_t{bottom_} + dy);
+    left_ = SaturateToInt(int64_t{left_} + dx);
+    right_ = SaturateToInt(int64_t{right_} + dx);
+    top_ = SaturateToInt(int64_t{top_} + dy);
+    bottom_ = SaturateToInt(int64_t{bottom_} + dy);
     if (!isometric_) ClampToBoundaries();
 }
 

@@ -2,6 +2,8 @@
 #include "gui/widgets/GUIWindow.h"
 #include "gui/GUITestSupport.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -168,6 +170,29 @@ TEST_F(GUITest, SetDimensionsRefusesSizesOutsideTheRange) {
         EXPECT_EQ(object.GetX(), 5);
     }
     EXPECT_TRUE(object.SetDimensions(0, 0, 4096, 1));
+}
+
+// Places at the ends of the int range (a script's numbers, clamped): the far
+// edges stay there, and what a child is handed in its parent's frame stops
+// at the end too instead of wrapping round to the other.
+TEST_F(GUITest, PlacesAtTheEndsOfTheIntRangeSaturate) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    GUIBaseObject object;
+    ASSERT_TRUE(object.SetDimensions(kMax, kMin, 30, 40));
+    EXPECT_EQ(object.GetRect().right, kMax);
+    EXPECT_EQ(object.GetRect().bottom, kMin + 40);
+    EXPECT_FALSE(object.Contains(0, 0));
+
+    Probe* parent = AddTopLevel(*gm, "FarParent", kMin, kMax, 50, 50);
+    auto* child = new Probe;
+    parent->RegisterObject("Child", child);
+    child->SetDimensions(0, 0, 10, 10);
+    gm->SetMousePosition(5.0f, -5.0f);
+    gm->HandleInput(GUIEvent::Tick);
+    ASSERT_EQ(child->calls, 1);
+    EXPECT_EQ(child->lastX, kMax);
+    EXPECT_EQ(child->lastY, kMin);
 }
 
 TEST_F(GUITest, BorderDrawingTilesEdgesAndPutsCornersOnTop) {

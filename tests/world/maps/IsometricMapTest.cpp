@@ -354,6 +354,8 @@ TEST_F(IsometricMapTest, DrawingWindowAroundTheCentreCell) {
 }
 
 TEST_F(IsometricMapTest, TileScreenPoints) {
+    constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
     struct Case {
         int32_t x, y, z, cameraX, cameraY, screenX, screenY;
     };
@@ -363,6 +365,10 @@ TEST_F(IsometricMapTest, TileScreenPoints) {
         {0, 0, 0, 0, 0, 300, 201},
         {0, 5, 0, 0, 0, 140, 281},
         {3, 2, 0, 10, 20, 322, 261},
+        // A camera a script put at an end of the int range, or a cell far
+        // out: the points stop at the ends instead of wrapping round.
+        {3, 2, 0, kIntMin, kIntMin, kIntMax, kIntMax},
+        {0, kIntMax, 0, 0, 0, kIntMin, kIntMax},
     };
     for (const Case& c : cases) {
         const IsometricMap::ScreenPoint p = IsometricMap::TileScreenPoint(c.x, c.y, c.z, c.cameraX, c.cameraY);
