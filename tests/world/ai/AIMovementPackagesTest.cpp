@@ -14,6 +14,32 @@ namespace {
 
 using npctest::NPCTest;
 
+// What a trailing package follows: a place and a walking target's states.
+struct TrailTarget {
+    CoordinateRecord coordinates;
+    bool stationary = false;
+    bool walking = true;
+    bool running = false;
+    int32_t direction = 2;
+};
+
+class TrailTest : public NPCTest {
+protected:
+    // Pushes a trailing package onto the active character, following
+    // `leader`.
+    AITrailingPackage* StartTrail(TrailTarget& leader) {
+        if (!Run("NPC_PushAI('trail', -1, 'Trail Target', 'St|Stationary', 'St|Walking', 'St|Running')")) {
+            return nullptr;
+        }
+        auto* trail = static_cast<AITrailingPackage*>(manager->GetActiveAIObject());
+        if (trail != nullptr) {
+            trail->SetTargetPointers(&leader.coordinates, &leader.stationary, &leader.walking, &leader.running,
+                                     &leader.direction);
+        }
+        return trail;
+    }
+};
+
 TEST(MovementTables, DirectionTowardATarget) {
     struct Case {
         int x, y, d, expected;
@@ -102,15 +128,12 @@ TEST_F(NPCTest, AFollowerStandsCloseByAndSpeedsUpTowardTheTargetsPace) {
     EXPECT_TRUE(*npc->FindStateVariable("Running"));
 }
 
-TEST_F(NPCTest, TheTrailWaitsForThirtyMovesThenReplaysThemInOrder) {
+TEST_F(TrailTest, TheTrailWaitsForThirtyMovesThenReplaysThemInOrder) {
     NPCStaticDialogue* npc = Walker("Ada", 0, 0);
-    CoordinateRecord target;
-    bool stationary = false, walking = true, running = false;
-    int32_t direction = 2;
-    ASSERT_TRUE(Run("NPC_PushAI('trail', -1, 'Trail Target', 'St|Stationary', 'St|Walking', 'St|Running')"));
-    auto* trail = static_cast<AITrailingPackage*>(manager->GetActiveAIObject());
+    TrailTarget leader;
+    CoordinateRecord& target = leader.coordinates;
+    AITrailingPackage* trail = StartTrail(leader);
     ASSERT_NE(trail, nullptr);
-    trail->SetTargetPointers(&target, &stationary, &walking, &running, &direction);
 
     // A target that stands where the trail last saw it records nothing.
     target.centreX = -1.0;
@@ -145,15 +168,12 @@ TEST_F(NPCTest, TheTrailWaitsForThirtyMovesThenReplaysThemInOrder) {
 // A target put somewhere new (another map) is not a move: the follower
 // stands on the new place at once and trails anew from there, never
 // replaying the moves that led to the old one.
-TEST_F(NPCTest, APlacedTargetIsStoodOnAtOnceAndTrailedAnewFromThere) {
+TEST_F(TrailTest, APlacedTargetIsStoodOnAtOnceAndTrailedAnewFromThere) {
     NPCStaticDialogue* npc = Walker("Ada", 0, 0);
-    CoordinateRecord target;
-    bool stationary = false, walking = true, running = false;
-    int32_t direction = 2;
-    ASSERT_TRUE(Run("NPC_PushAI('trail', -1, 'Trail Target', 'St|Stationary', 'St|Walking', 'St|Running')"));
-    auto* trail = static_cast<AITrailingPackage*>(manager->GetActiveAIObject());
+    TrailTarget leader;
+    CoordinateRecord& target = leader.coordinates;
+    AITrailingPackage* trail = StartTrail(leader);
     ASSERT_NE(trail, nullptr);
-    trail->SetTargetPointers(&target, &stationary, &walking, &running, &direction);
     target.centreY = 5.0;
     for (int move = 1; move <= 40; ++move) {
         target.centreX = 10.0 * move;
