@@ -3,6 +3,7 @@
 #include "combat/CombatGlobals.h"
 #include "combat/CombatManager.h"
 #include "combat/GUICombatWindows.h"
+#include "core/EngineGlobals.h"
 #include "core/PackedBuffer.h"
 #include "gui/GUIManager.h"
 
@@ -72,11 +73,19 @@ constexpr std::array<NamedCombatCallback, 4> kCallbacks = {{
 
 }  // namespace
 
-ButtonCallback GetCombatButtonCallback(std::string_view name) {
+ButtonCallback CombatButtonTable::Find(std::string_view name) const {
     for (const NamedCombatCallback& entry : kCallbacks) {
         if (entry.name == name) return entry.callback;
     }
     return nullptr;
 }
 
-void InstallCombatButtonCallbacks() noexcept { SetCombatButtonLookup(GetCombatButtonCallback); }
+namespace {
+
+// The table holds nothing of its own, so one serves every engine record and
+// never goes before a record that points at it.
+const CombatButtonTable kCombatButtons{};
+
+}  // namespace
+
+void InstallCombatButtons(EngineGlobals& g) { g.combatButtons = &kCombatButtons; }

@@ -45,7 +45,7 @@ void CreateEnemyManager(EngineGlobals& g) {
 // The combat manager keeps the preload list, installed for the world.
 void CreateCombatManager(EngineGlobals& g) {
     CombatGlobals::Instance().combatManager = g.Own(std::make_unique<CombatManager>());
-    InstallCombatButtonCallbacks();
+    InstallCombatButtons(g);
 }
 
 void CreatePartyManager(EngineGlobals& g) {

@@ -20,6 +20,7 @@ class BackgroundManager;
 class BitmapWrapper;
 class CameraManager;
 class ChatManager;
+class CombatButtons;
 class DataLibrary;
 class DeferredTaskQueue;
 class DisplayManager;
@@ -130,6 +131,12 @@ struct EngineData {
     PropertyManager* propertyManager = nullptr;
     ShooterMinigameManager* shooterManager = nullptr;
     TimerManager* timerManager = nullptr;
+
+    // ---- combat, and the ways up into it ----
+    // What the GUI asks of combat (gui/widgets/GUIButton.h): the battle
+    // screen's button actions by name. Wired by combat's start-up step;
+    // null while there is no combat, and no combat name has an action then.
+    const CombatButtons* combatButtons = nullptr;
 };
 
 struct EngineGlobals : EngineData {

@@ -38,11 +38,10 @@ void BattleTest::SetUp() {
     combat.enemyImageCache = cache.get();
     manager = std::make_unique<CombatManager>();
     combat.combatManager = manager.get();
-    InstallCombatButtonCallbacks();
+    InstallCombatButtons(g());
 }
 
 void BattleTest::TearDown() {
-    SetCombatButtonLookup(nullptr);
     GUICombatCharDisplay::ClearBaseImage();
     manager.reset();
     if (enemies != nullptr) enemies->Clear();

@@ -10,9 +10,11 @@
 #include "combat/EnemyManager.h"
 #include "combat/EnemyPrototype.h"
 #include "combat/FieldSpriteBindings.h"
+#include "combat/GUICombatWindows.h"
 #include "core/GameRandom.h"
 #include "core/PathManager.h"
 #include "resources/DataLibrary.h"
+#include "gui/widgets/GUIButton.h"
 #include "resources/ExternalImageManager.h"
 #include "sifwriter/SifWriter.h"
 
@@ -339,6 +341,7 @@ TEST_F(EnemyGraphicsTest, StartUpMakesTheObjectsAndLoadsTheLibraryAndThePartysSp
     ASSERT_NE(combat.preloadList, nullptr);
     ASSERT_NE(combat.partyManager, nullptr);
     EXPECT_EQ(CurrentBattlePreload(), combat.preloadList) << "the world hands its battles' enemies here";
+    EXPECT_NE(GetButtonFunction(kOrderCommandCallback), nullptr) << "the GUI finds the battle screen's actions";
 
     ASSERT_TRUE(Run(R"(
         DL_AddSection("Enemies")

@@ -232,6 +232,9 @@ TEST_F(CombatWindowsTest, TheCombatCallbacksAreFoundByName) {
     }
     EXPECT_EQ(GetButtonFunction("CombatButton_Unknown"), nullptr);
     EXPECT_EQ(GetButtonFunction("Button_OrderCommand"), nullptr);
+    // Without combat's table in the record no combat name has an action.
+    g().combatButtons = nullptr;
+    EXPECT_EQ(GetButtonFunction("CombatButton_OrderCommand"), nullptr);
 }
 
 TEST_F(CombatWindowsTest, AnOrderCallbackReadsTheClickedButtonsArgument) {
