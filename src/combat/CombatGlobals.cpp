@@ -42,9 +42,12 @@ void CreateEnemyManager(EngineGlobals& g) {
     CombatGlobals::Instance().enemyManager = g.Own(std::make_unique<EnemyManager>());
 }
 
-// The combat manager keeps the preload list, installed for the world.
+// The combat manager's preload list is the world's way of handing over a
+// battle's enemies; its buttons' table becomes the GUI's.
 void CreateCombatManager(EngineGlobals& g) {
-    CombatGlobals::Instance().combatManager = g.Own(std::make_unique<CombatManager>());
+    CombatManager* manager = g.Own(std::make_unique<CombatManager>());
+    CombatGlobals::Instance().combatManager = manager;
+    g.battlePreload = &manager->GetPreloadList();
     InstallCombatButtons(g);
 }
 

@@ -9,7 +9,6 @@
 
 class Battle;
 class CombatManager;
-class CombatPreloadList;
 class EnemyImageCache;
 class EnemyManager;
 class PartyManager;
@@ -21,8 +20,6 @@ struct CombatGlobals {
     CombatManager* combatManager = nullptr;
     EnemyManager* enemyManager = nullptr;
     PartyManager* partyManager = nullptr;
-    // The next battle's enemies (the combat manager's list).
-    CombatPreloadList* preloadList = nullptr;
     // What the combatants ask of the running battle (the combat manager).
     Battle* battle = nullptr;
 };
@@ -31,8 +28,9 @@ namespace CombatSystem {
 
 // After the MapManager: makes the combat objects in their order and files
 // them in CombatGlobals. The party registers its script families as it is
-// made; the combat buttons' callbacks become the GUI's. The catalogue learns to make enemy prototypes and field-sprite
-// animations for the start-up scripts.
+// made; the combat manager's preload list becomes the world's and the
+// combat buttons' table the GUI's. The catalogue learns to make enemy
+// prototypes and field-sprite animations for the start-up scripts.
 void Create(EngineGlobals& g);
 
 // After the start-up scripts: the enemy library from the catalogue section

@@ -101,13 +101,14 @@ TurnEntry MakeTurnEntry(Character& combatant) {
 CombatManager::CombatManager() : font_(al_load_ttf_font(kFontFile, kFontSize, 0)) {
     CombatGlobals& combat = CombatGlobals::Instance();
     combat.battle = this;
-    combat.preloadList = &preload_;
 }
 
 CombatManager::~CombatManager() {
     CombatGlobals& combat = CombatGlobals::Instance();
     if (combat.battle == this) combat.battle = nullptr;
     if (combat.combatManager == this) combat.combatManager = nullptr;
+    EngineGlobals& g = *EngineGlobals::Instance();
+    if (g.battlePreload == &preload_) g.battlePreload = nullptr;
 }
 
 // ---- the combatants ----

@@ -17,6 +17,7 @@
 
 class AIManager;
 class BackgroundManager;
+class BattlePreload;
 class BitmapWrapper;
 class CameraManager;
 class ChatManager;
@@ -137,6 +138,10 @@ struct EngineData {
     // screen's button actions by name. Wired by combat's start-up step;
     // null while there is no combat, and no combat name has an action then.
     const CombatButtons* combatButtons = nullptr;
+    // What the world hands the battle it starts (world/BattlePreload.h): the
+    // combat manager's preload list, wired by combat's start-up step; null
+    // while there is none.
+    BattlePreload* battlePreload = nullptr;
 };
 
 struct EngineGlobals : EngineData {

@@ -38,6 +38,7 @@ void BattleTest::SetUp() {
     combat.enemyImageCache = cache.get();
     manager = std::make_unique<CombatManager>();
     combat.combatManager = manager.get();
+    g().battlePreload = &manager->GetPreloadList();
     InstallCombatButtons(g());
 }
 

@@ -4,6 +4,7 @@
 // cache over an archive; the start-up steps of the combat system.
 
 #include "combat/CombatGlobals.h"
+#include "combat/CombatManager.h"
 #include "combat/CombatPreloadList.h"
 #include "combat/CombatTestSupport.h"
 #include "combat/EnemyImageCache.h"
@@ -338,9 +339,10 @@ TEST_F(EnemyGraphicsTest, StartUpMakesTheObjectsAndLoadsTheLibraryAndThePartysSp
     CombatGlobals& combat = CombatGlobals::Instance();
     ASSERT_NE(combat.enemyImageCache, nullptr);
     ASSERT_NE(combat.enemyManager, nullptr);
-    ASSERT_NE(combat.preloadList, nullptr);
+    ASSERT_NE(combat.combatManager, nullptr);
     ASSERT_NE(combat.partyManager, nullptr);
-    EXPECT_EQ(CurrentBattlePreload(), combat.preloadList) << "the world hands its battles' enemies here";
+    EXPECT_EQ(g().battlePreload, &combat.combatManager->GetPreloadList())
+        << "the world hands its battles' enemies here";
     EXPECT_NE(GetButtonFunction(kOrderCommandCallback), nullptr) << "the GUI finds the battle screen's actions";
 
     ASSERT_TRUE(Run(R"(
@@ -365,8 +367,8 @@ TEST_F(EnemyGraphicsTest, StartUpMakesTheObjectsAndLoadsTheLibraryAndThePartysSp
     g().ReleaseOwned();
     EXPECT_EQ(combat.enemyImageCache, nullptr);
     EXPECT_EQ(combat.enemyManager, nullptr);
-    EXPECT_EQ(combat.preloadList, nullptr);
-    EXPECT_EQ(CurrentBattlePreload(), nullptr);
+    EXPECT_EQ(combat.combatManager, nullptr);
+    EXPECT_EQ(g().battlePreload, nullptr);
 }
 
 TEST_F(EnemyManagerTest, ThePreloadListLastsUntilItIsCleared) {
