@@ -1,6 +1,5 @@
 #include "combat/CombatButtons.h"
 
-#include "combat/CombatGlobals.h"
 #include "combat/CombatManager.h"
 #include "combat/GUICombatWindows.h"
 #include "core/EngineGlobals.h"
@@ -32,7 +31,7 @@ std::optional<int32_t> ReadArgument(const char* argument) {
     return ReadInt32BE(position, bytes);
 }
 
-CombatManager* Manager() { return CombatGlobals::Instance().combatManager; }
+CombatManager* Manager() { return EngineGlobals::Instance()->combat.combatManager; }
 
 bool OrderCommand(const char* argument) {
     const std::optional<int32_t> command = ReadArgument(argument);

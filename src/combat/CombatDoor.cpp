@@ -1,8 +1,8 @@
 #include "combat/CombatDoor.h"
 
-#include "combat/CombatGlobals.h"
 #include "combat/CombatManager.h"
 #include "combat/CombatMode.h"
+#include "combat/CombatSystem.h"
 #include "combat/EnemyPrototype.h"
 #include "combat/FieldSpriteBindings.h"
 #include "combat/GUICombatWindows.h"

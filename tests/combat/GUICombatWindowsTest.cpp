@@ -313,14 +313,13 @@ TEST_F(CombatWindowsTest, ScriptsFillThePreloadListAndRequestTheBattle) {
 }
 
 TEST_F(CombatWindowsTest, WithoutACombatManagerNoBattleIsRequested) {
-    CombatGlobals::Instance().combatManager = nullptr;
+    g().combat.combatManager = nullptr;
     OutputCapture capture;
     ASSERT_TRUE(Run("CombatManager_InitiateCombat() DEBUG_ActivateCombat() CombatManager_ClearPreloadList()"));
     EXPECT_EQ(capture.Stderr(), "CombatManager_InitiateCombat:  Failed, invalid argument list\n"
                                 "DEBUG_ActivateCombat:  Failed, invalid argument list\n"
                                 "CombatManager_ClearPreloadList:  Failed, invalid argument list\n");
     EXPECT_FALSE(g().transitionRequested);
-    CombatGlobals::Instance().combatManager = manager.get();
 }
 
 }  // namespace
