@@ -70,6 +70,10 @@ constexpr std::array<NamedCombatCallback, 4> kCallbacks = {{
     {kDecrementPageCallback, DecrementPage},
 }};
 
+// The table holds nothing of its own, so one serves every engine record and
+// never goes before a record that points at it.
+const CombatButtonTable kCombatButtons{};
+
 }  // namespace
 
 ButtonCallback CombatButtonTable::Find(std::string_view name) const {
@@ -78,13 +82,5 @@ ButtonCallback CombatButtonTable::Find(std::string_view name) const {
     }
     return nullptr;
 }
-
-namespace {
-
-// The table holds nothing of its own, so one serves every engine record and
-// never goes before a record that points at it.
-const CombatButtonTable kCombatButtons{};
-
-}  // namespace
 
 void InstallCombatButtons(EngineGlobals& g) { g.combatButtons = &kCombatButtons; }
