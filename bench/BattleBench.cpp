@@ -13,7 +13,6 @@
 // Run under a display (xvfb-run) to measure video bitmaps; without one the
 // figures are for memory bitmaps.
 
-#include "combat/CombatGlobals.h"
 #include "combat/CombatManager.h"
 #include "combat/EnemyPrototype.h"
 #include "combat/GUICombatMessageWindow.h"
@@ -90,8 +89,8 @@ struct BattleWorld {
         }
         testsupport::RunStartupSteps(g, {"EnemyLibrary"});
 
-        manager = CombatGlobals::Instance().combatManager;
-        party = CombatGlobals::Instance().partyManager;
+        manager = g.combat.combatManager;
+        party = g.combat.partyManager;
         manager->ClearPreloadList();
         for (const char* name : {"Metaform", "Metalite", "Metaform"}) {
             manager->AddPreloadEnemy(g.dataLibrary->Get<EnemyPrototype>("Enemies", "StratumZero", "Normal", name));

@@ -4,8 +4,8 @@
 // narrates the round, the font of the party's status panels, the command
 // window for the member whose orders are taken, and the battle's outcome.
 //
-// The combat manager answers all of it and installs itself in CombatGlobals
-// when it is made. Without a battle a combatant acts alone: it finds nobody
+// The combat manager answers all of it; combat's start-up step files it in
+// the engine record (EngineData::combat). Without a battle a combatant acts alone: it finds nobody
 // else, nothing is narrated and no commands are shown.
 
 #include <allegro5/allegro_font.h>

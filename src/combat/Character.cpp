@@ -1,9 +1,9 @@
 #include "combat/Character.h"
 
 #include "combat/Battle.h"
-#include "combat/CombatGlobals.h"
 #include "combat/GUICMWActionQueue.h"
 #include "combat/PartyManager.h"
+#include "core/EngineGlobals.h"
 #include "core/GameRandom.h"
 #include "core/NumberConversion.h"
 #include "core/TextHelpers.h"
@@ -15,8 +15,8 @@
 
 namespace {
 
-PartyManager* Party() { return CombatGlobals::Instance().partyManager; }
-Battle* CurrentBattle() { return CombatGlobals::Instance().battle; }
+PartyManager* Party() { return EngineGlobals::Instance()->combat.partyManager; }
+Battle* CurrentBattle() { return EngineGlobals::Instance()->combat.battle; }
 
 // Ticks of `frames` frames shown `ticksPerFrame` ticks each, at most the
 // longest attack animation.

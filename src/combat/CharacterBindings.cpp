@@ -4,7 +4,6 @@
 // last or the combatant whose leap script runs.
 
 #include "combat/Character.h"
-#include "combat/CombatGlobals.h"
 #include "combat/LibraryObjectTarget.h"
 #include "combat/PartyManager.h"
 #include "core/EngineGlobals.h"
@@ -16,7 +15,7 @@
 namespace {
 
 void* FindActiveCharacter() {
-    const PartyManager* party = CombatGlobals::Instance().partyManager;
+    const PartyManager* party = EngineGlobals::Instance()->combat.partyManager;
     return party != nullptr ? party->GetActiveCharacter() : nullptr;
 }
 

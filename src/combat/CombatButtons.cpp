@@ -1,8 +1,8 @@
 #include "combat/CombatButtons.h"
 
-#include "combat/CombatGlobals.h"
 #include "combat/CombatManager.h"
 #include "combat/GUICombatWindows.h"
+#include "core/EngineGlobals.h"
 #include "core/PackedBuffer.h"
 #include "gui/GUIManager.h"
 
@@ -31,7 +31,7 @@ std::optional<int32_t> ReadArgument(const char* argument) {
     return ReadInt32BE(position, bytes);
 }
 
-CombatManager* Manager() { return CombatGlobals::Instance().combatManager; }
+CombatManager* Manager() { return EngineGlobals::Instance()->combat.combatManager; }
 
 bool OrderCommand(const char* argument) {
     const std::optional<int32_t> command = ReadArgument(argument);
@@ -70,13 +70,17 @@ constexpr std::array<NamedCombatCallback, 4> kCallbacks = {{
     {kDecrementPageCallback, DecrementPage},
 }};
 
+// The table holds nothing of its own, so one serves every engine record and
+// never goes before a record that points at it.
+const CombatButtonTable kCombatButtons{};
+
 }  // namespace
 
-ButtonCallback GetCombatButtonCallback(std::string_view name) {
+ButtonCallback CombatButtonTable::Find(std::string_view name) const {
     for (const NamedCombatCallback& entry : kCallbacks) {
         if (entry.name == name) return entry.callback;
     }
     return nullptr;
 }
 
-void InstallCombatButtonCallbacks() noexcept { SetCombatButtonLookup(GetCombatButtonCallback); }
+void InstallCombatButtons(EngineGlobals& g) { g.combatButtons = &kCombatButtons; }

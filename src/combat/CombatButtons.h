@@ -8,8 +8,13 @@
 
 #include <string_view>
 
-// The callback of that name, or none.
-ButtonCallback GetCombatButtonCallback(std::string_view name);
+struct EngineGlobals;
+
+class CombatButtonTable final : public CombatButtons {
+public:
+    // The callback of that name, or none.
+    ButtonCallback Find(std::string_view name) const override;
+};
 
 // Makes the table the GUI's combat table.
-void InstallCombatButtonCallbacks() noexcept;
+void InstallCombatButtons(EngineGlobals& g);

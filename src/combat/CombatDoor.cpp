@@ -1,7 +1,7 @@
 #include "combat/CombatDoor.h"
 
-#include "combat/CombatGlobals.h"
 #include "combat/CombatMode.h"
+#include "combat/CombatSystem.h"
 
 namespace CombatDoor {
 

@@ -1,6 +1,5 @@
 #include "combat/CombatManager.h"
 
-#include "combat/CombatGlobals.h"
 #include "combat/EnemyImageCache.h"
 #include "combat/EnemyManager.h"
 #include "combat/GUICombatMessageWindow.h"
@@ -98,16 +97,13 @@ TurnEntry MakeTurnEntry(Character& combatant) {
 
 }  // namespace
 
-CombatManager::CombatManager() : font_(al_load_ttf_font(kFontFile, kFontSize, 0)) {
-    CombatGlobals& combat = CombatGlobals::Instance();
-    combat.battle = this;
-    combat.preloadList = &preload_;
-}
+CombatManager::CombatManager() : font_(al_load_ttf_font(kFontFile, kFontSize, 0)) {}
 
 CombatManager::~CombatManager() {
-    CombatGlobals& combat = CombatGlobals::Instance();
-    if (combat.battle == this) combat.battle = nullptr;
-    if (combat.combatManager == this) combat.combatManager = nullptr;
+    EngineGlobals& g = *EngineGlobals::Instance();
+    if (g.combat.battle == this) g.combat.battle = nullptr;
+    if (g.combat.combatManager == this) g.combat.combatManager = nullptr;
+    if (g.battlePreload == &preload_) g.battlePreload = nullptr;
 }
 
 // ---- the combatants ----
@@ -202,9 +198,8 @@ void CombatManager::ForgetWindow(const GUIBaseObject* window) noexcept {
 
 void CombatManager::InitiateCombat() {
     EngineGlobals& g = *EngineGlobals::Instance();
-    CombatGlobals& combat = CombatGlobals::Instance();
-    party_ = combat.partyManager;
-    enemies_ = combat.enemyManager;
+    party_ = g.combat.partyManager;
+    enemies_ = g.combat.enemyManager;
     gui_ = g.guiManager;
     left_ = false;
     if (gui_ != nullptr) {
@@ -223,7 +218,7 @@ void CombatManager::InitiateCombat() {
         enemies_->Clear();
         enemies_->SpawnFromList(preload_.Get());
         enemies_->AssignCombatIds(nextId);
-        if (combat.enemyImageCache != nullptr) enemies_->LoadGraphics(*combat.enemyImageCache);
+        if (g.combat.enemyImageCache != nullptr) enemies_->LoadGraphics(*g.combat.enemyImageCache);
         enemies_->PlaceEnemies(1);
     }
 
@@ -451,7 +446,7 @@ void CombatManager::Leave() {
 
     if (g.soundManager != nullptr) g.soundManager->FadeOut(g.soundManager->GetMusic(kMusic), 1.0f, kMusicFadeRate);
 
-    if (EnemyImageCache* cache = CombatGlobals::Instance().enemyImageCache) cache->Clear();
+    if (EnemyImageCache* cache = g.combat.enemyImageCache) cache->Clear();
     experienceWon_ = 0;
     if (enemies_ != nullptr) enemies_->Clear();
     background_.reset();

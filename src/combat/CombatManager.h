@@ -10,10 +10,10 @@
 // stand again at 1 HP); a key press after the closing report hands the
 // screen back to the world map that was held.
 //
-// The combat manager is also the battle the combatants see (Battle.h): it
-// installs itself in CombatGlobals while it exists, and it keeps the preload
-// list, the next battle's enemies, installed as the world's way of handing
-// them over.
+// The combat manager is also the battle the combatants see (Battle.h), and
+// it keeps the preload list, the next battle's enemies: combat's start-up
+// step files it in the engine record as both, and it leaves the record when
+// it goes.
 
 #include "combat/Battle.h"
 #include "combat/CombatPreloadList.h"
@@ -49,8 +49,7 @@ public:
     static constexpr int32_t kDefeat = 0;
     static constexpr int32_t kVictory = 1;
 
-    // Loads the status panels' font; installs itself as the battle and its
-    // preload list as the world's.
+    // Loads the status panels' font.
     CombatManager();
     ~CombatManager() override;
     CombatManager(const CombatManager&) = delete;

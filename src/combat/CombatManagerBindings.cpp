@@ -3,10 +3,10 @@
 // Before the combat manager exists they print their invalid-argument line
 // and do nothing: a battle requested then would have nobody to fight it.
 
-#include "combat/CombatGlobals.h"
 #include "combat/CombatManager.h"
 #include "combat/EnemyPrototype.h"
 #include "combat/LibraryObjectTarget.h"
+#include "core/EngineGlobals.h"
 #include "core/script/ScriptFunction.h"
 #include "resources/DataLibrary.h"
 #include "world/Transition.h"
@@ -18,7 +18,7 @@ namespace {
 
 constexpr ScriptTarget MakeManagerTarget() {
     ScriptTarget target;
-    target.find = []() -> void* { return CombatGlobals::Instance().combatManager; };
+    target.find = []() -> void* { return EngineGlobals::Instance()->combat.combatManager; };
     return target;
 }
 

@@ -1,7 +1,7 @@
 #include "combat/CombatMode.h"
 
-#include "combat/CombatGlobals.h"
 #include "combat/CombatManager.h"
+#include "core/EngineGlobals.h"
 #include "core/KeyboardManager.h"
 #include "core/KeyboardState.h"
 #include "gui/GUIManager.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-CombatManager* Manager() { return CombatGlobals::Instance().combatManager; }
+CombatManager* Manager() { return EngineGlobals::Instance()->combat.combatManager; }
 
 void ReadKeyboard(EngineGlobals&, LoopRecord& loop) {
     if (al_is_keyboard_installed()) al_get_keyboard_state(&loop.keyboardState);

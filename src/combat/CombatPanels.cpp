@@ -1,8 +1,8 @@
 #include "combat/CombatPanels.h"
 
-#include "combat/CombatGlobals.h"
 #include "combat/PartyManager.h"
+#include "core/EngineGlobals.h"
 
 CharDisplayPanel::~CharDisplayPanel() {
-    if (PartyManager* party = CombatGlobals::Instance().partyManager) party->ForgetDisplay(this);
+    if (PartyManager* party = EngineGlobals::Instance()->combat.partyManager) party->ForgetDisplay(this);
 }

@@ -1,16 +1,6 @@
 #include "combat/CombatPreloadList.h"
 
-#include "combat/CombatGlobals.h"
-
 #include <cstdio>
-
-CombatPreloadList::CombatPreloadList() { SetBattlePreload(this); }
-
-CombatPreloadList::~CombatPreloadList() {
-    if (CurrentBattlePreload() == this) SetBattlePreload(nullptr);
-    CombatGlobals& combat = CombatGlobals::Instance();
-    if (combat.preloadList == this) combat.preloadList = nullptr;
-}
 
 void CombatPreloadList::AddPreloadEnemy(const EnemyPrototype* prototype) {
     if (prototype == nullptr) return;

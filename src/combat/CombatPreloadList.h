@@ -5,7 +5,8 @@
 // so later battles bring the same enemies again. The kinds are borrowed from
 // the catalogue, which keeps them for the whole run.
 //
-// While it exists it is the world's way of handing over a battle's enemies.
+// The combat manager's list is the world's way of handing over a battle's
+// enemies: combat's start-up step puts it in the engine record.
 
 #include "world/BattlePreload.h"
 
@@ -15,8 +16,7 @@
 
 class CombatPreloadList : public BattlePreload {
 public:
-    CombatPreloadList();
-    ~CombatPreloadList() override;
+    CombatPreloadList() = default;
     CombatPreloadList(const CombatPreloadList&) = delete;
     CombatPreloadList& operator=(const CombatPreloadList&) = delete;
 

@@ -1,13 +1,12 @@
 #include "combat/EnemyImageCache.h"
 
-#include "combat/CombatGlobals.h"
 #include "core/EngineGlobals.h"
 #include "resources/ExternalImageManager.h"
 
 #include <algorithm>
 
 EnemyImageCache::~EnemyImageCache() {
-    CombatGlobals& combat = CombatGlobals::Instance();
+    CombatRecord& combat = EngineGlobals::Instance()->combat;
     if (combat.enemyImageCache == this) combat.enemyImageCache = nullptr;
 }
 

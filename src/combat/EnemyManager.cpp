@@ -1,6 +1,5 @@
 #include "combat/EnemyManager.h"
 
-#include "combat/CombatGlobals.h"
 #include "combat/EnemyImageCache.h"
 #include "combat/EnemyPrototype.h"
 #include "core/EngineGlobals.h"
@@ -13,7 +12,7 @@
 #include <string>
 
 EnemyManager::~EnemyManager() {
-    CombatGlobals& combat = CombatGlobals::Instance();
+    CombatRecord& combat = EngineGlobals::Instance()->combat;
     if (combat.enemyManager == this) combat.enemyManager = nullptr;
 }
 

@@ -12,11 +12,11 @@
 // The FSprite_ family words its lines with one space after the colon, the
 // others with two, as scripts and logs have always had them.
 
-#include "combat/CombatGlobals.h"
 #include "combat/EnemyImageCache.h"
 #include "combat/FieldSprite.h"
 #include "combat/FieldSpriteBindings.h"
 #include "combat/LibraryObjectTarget.h"
+#include "core/EngineGlobals.h"
 
 #include <memory>
 #include <string>
@@ -109,7 +109,7 @@ int SetCachedFrameImage(ScriptCall& call) {
     ScriptArgs& a = call.args;
     const std::string name(a.Text(2));
     if (a.Failed()) return kInvalidArguments;
-    const EnemyImageCache* cache = CombatGlobals::Instance().enemyImageCache;
+    const EnemyImageCache* cache = EngineGlobals::Instance()->combat.enemyImageCache;
     const BitmapWrapper* image = cache != nullptr ? cache->Find(name) : nullptr;
     if (image == nullptr) return call.Fail("image not found");
     Animation(call).SetFrameImage(a.Int(1), image, a.Int(3), a.Int(4));

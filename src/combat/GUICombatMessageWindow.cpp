@@ -2,7 +2,6 @@
 
 #include "combat/Battle.h"
 #include "combat/Character.h"
-#include "combat/CombatGlobals.h"
 #include "combat/CombatManager.h"
 #include "combat/EnemyManager.h"
 #include "combat/GUICombatWindows.h"
@@ -40,7 +39,7 @@ GUICombatMessageWindow::GUICombatMessageWindow()
 }
 
 GUICombatMessageWindow::~GUICombatMessageWindow() {
-    const CombatGlobals& combat = CombatGlobals::Instance();
+    const CombatRecord& combat = EngineGlobals::Instance()->combat;
     if (combat.combatManager != nullptr) combat.combatManager->ForgetWindow(this);
     if (const PartyManager* party = combat.partyManager) {
         for (int32_t i = 0; i < party->GetCount(); ++i) ForgetCounter(*party->GetAt(i), &animationCounter_);
@@ -93,7 +92,7 @@ void GUICombatMessageWindow::NewLine() {
 }
 
 Character* GUICombatMessageWindow::Find(std::optional<int32_t> combatId) {
-    Battle* battle = CombatGlobals::Instance().battle;
+    Battle* battle = EngineGlobals::Instance()->combat.battle;
     if (!combatId || battle == nullptr) return nullptr;
     return battle->FindCombatantById(*combatId);
 }
@@ -194,7 +193,7 @@ void GUICombatMessageWindow::Perform(const DataBlock& block) {
             break;
         }
         case kCmwSetResult:
-            if (Battle* battle = CombatGlobals::Instance().battle) battle->SetResult(next());
+            if (Battle* battle = EngineGlobals::Instance()->combat.battle) battle->SetResult(next());
             break;
         case kCmwWaitForKey:
             waitingForKey_ = true;

@@ -1,6 +1,5 @@
 #include "combat/GUICombatWindows.h"
 
-#include "combat/CombatGlobals.h"
 #include "combat/CombatManager.h"
 #include "combat/EnemyManager.h"
 #include "combat/PartyManager.h"
@@ -55,7 +54,7 @@ GUICombatCommandWindow::GUICombatCommandWindow() : colours_(DefaultColours()) { 
 namespace {
 
 void ForgetWindow(const GUIBaseObject* window) {
-    if (CombatManager* manager = CombatGlobals::Instance().combatManager) manager->ForgetWindow(window);
+    if (CombatManager* manager = EngineGlobals::Instance()->combat.combatManager) manager->ForgetWindow(window);
 }
 
 }  // namespace
@@ -112,7 +111,7 @@ void GUICombatTargetWindow::Render() {
 }
 
 std::vector<TargetRecord> GUICombatTargetWindow::ListTargets(int32_t mode, int32_t filterA, int32_t filterB) {
-    const CombatGlobals& combat = CombatGlobals::Instance();
+    const CombatRecord& combat = EngineGlobals::Instance()->combat;
     std::vector<TargetRecord> list;
     const auto listParty = [&] {
         if (combat.partyManager != nullptr) combat.partyManager->ListTargets(list, filterA, filterB);

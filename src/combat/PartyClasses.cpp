@@ -1,8 +1,8 @@
 #include "combat/PartyClasses.h"
 
 #include "combat/Battle.h"
-#include "combat/CombatGlobals.h"
 #include "combat/GUICMWActionQueue.h"
+#include "core/EngineGlobals.h"
 #include "core/GameRandom.h"
 #include "core/NumberConversion.h"
 #include "core/TextHelpers.h"
@@ -228,7 +228,7 @@ void PartyMember::FillCommandWindow(CommandButtonWindow* window, int32_t page) {
 
 void PartyMember::FillCombatDisplay() {
     CharDisplayPanel* panel = GetCharDisplay();
-    Battle* battle = CombatGlobals::Instance().battle;
+    Battle* battle = EngineGlobals::Instance()->combat.battle;
     const ALLEGRO_FONT* font = battle != nullptr ? battle->GetFont() : nullptr;
     if (panel == nullptr || font == nullptr) return;
 

@@ -1,8 +1,8 @@
 #include "combat/PartyManager.h"
 
 #include "combat/Battle.h"
-#include "combat/CombatGlobals.h"
 #include "combat/PartyClasses.h"
+#include "core/EngineGlobals.h"
 #include "core/GameRandom.h"
 #include "core/TextHelpers.h"
 #include "gui/GUIManager.h"
@@ -12,7 +12,7 @@
 
 PartyManager::~PartyManager() {
     ClearParty();
-    CombatGlobals& combat = CombatGlobals::Instance();
+    CombatRecord& combat = EngineGlobals::Instance()->combat;
     if (combat.partyManager == this) combat.partyManager = nullptr;
 }
 
@@ -135,7 +135,7 @@ void PartyManager::PlaceOnField(int32_t layout) {
 namespace {
 
 void ShowCommandsFor(Character& member) {
-    if (Battle* battle = CombatGlobals::Instance().battle) battle->ShowCommandsFor(member);
+    if (Battle* battle = EngineGlobals::Instance()->combat.battle) battle->ShowCommandsFor(member);
 }
 
 // The status panel of the member at that place in the party, if the battle

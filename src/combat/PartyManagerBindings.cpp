@@ -1,15 +1,15 @@
 // The PartyManager_ script functions: scripts build the party by class name
 // and change it between battles.
 
-#include "combat/CombatGlobals.h"
 #include "combat/PartyManager.h"
+#include "core/EngineGlobals.h"
 #include "core/script/ScriptFunction.h"
 
 #include <string>
 
 namespace {
 
-void* FindParty() { return CombatGlobals::Instance().partyManager; }
+void* FindParty() { return EngineGlobals::Instance()->combat.partyManager; }
 
 constexpr ScriptTarget kParty{.find = FindParty, .whenMissing = MissingTarget::Silent};
 

@@ -17,12 +17,18 @@
 
 class AIManager;
 class BackgroundManager;
+class Battle;
+class BattlePreload;
 class BitmapWrapper;
 class CameraManager;
 class ChatManager;
+class CombatButtons;
+class CombatManager;
 class DataLibrary;
 class DeferredTaskQueue;
 class DisplayManager;
+class EnemyImageCache;
+class EnemyManager;
 class EntityManager;
 class ExternalImageManager;
 class GUIManager;
@@ -30,6 +36,7 @@ class KeyboardManager;
 class LuaManager;
 class MapManager;
 class NetworkManager;
+class PartyManager;
 class PathManager;
 class PlayerTrobin;
 class PropertyManager;
@@ -69,6 +76,18 @@ struct ModeHooks {
 // The modes by their number in the transition request: 0 world, 1 combat,
 // 2 title screen.
 inline constexpr std::size_t kModeCount = 3;
+
+// Combat's objects, made by combat's start-up step and kept until shut-down.
+// Each empties its own field when it goes, so the record never points at
+// something that no longer exists.
+struct CombatRecord {
+    EnemyImageCache* enemyImageCache = nullptr;
+    CombatManager* combatManager = nullptr;
+    EnemyManager* enemyManager = nullptr;
+    PartyManager* partyManager = nullptr;
+    // What the combatants ask of the running battle (the combat manager).
+    Battle* battle = nullptr;
+};
 
 // The record's fields, kept apart so that a reset is one assignment.
 struct EngineData {
@@ -130,6 +149,17 @@ struct EngineData {
     PropertyManager* propertyManager = nullptr;
     ShooterMinigameManager* shooterManager = nullptr;
     TimerManager* timerManager = nullptr;
+
+    // ---- combat, and the ways up into it ----
+    // What the GUI asks of combat (gui/widgets/GUIButton.h): the battle
+    // screen's button actions by name. Wired by combat's start-up step;
+    // null while there is no combat, and no combat name has an action then.
+    const CombatButtons* combatButtons = nullptr;
+    // What the world hands the battle it starts (world/BattlePreload.h): the
+    // combat manager's preload list, wired by combat's start-up step; null
+    // while there is none.
+    BattlePreload* battlePreload = nullptr;
+    CombatRecord combat;
 };
 
 struct EngineGlobals : EngineData {

@@ -1,8 +1,8 @@
 #pragma once
 // What the world hands the battle it starts: the enemy kinds the next battle
-// is fought against. The world never includes combat; combat's preload list
-// installs itself here when it is made (and leaves when it goes), and tests
-// install a recorder.
+// is fought against. The world never includes combat; combat's start-up step
+// puts its preload list in the engine record (EngineData::battlePreload),
+// and tests put a recorder there.
 
 class EnemyPrototype;
 
@@ -22,7 +22,3 @@ public:
     // battle already at the most is left as it is, with one line.
     virtual void AddPreloadEnemy(const EnemyPrototype* prototype) = 0;
 };
-
-// The installed list, or null while there is none.
-BattlePreload* CurrentBattlePreload() noexcept;
-void SetBattlePreload(BattlePreload* preload) noexcept;

@@ -9,7 +9,6 @@
 
 #include "app/Engine.h"
 #include "app/ModeHandlers.h"
-#include "combat/CombatGlobals.h"
 #include "combat/CombatManager.h"
 #include "core/CommandLine.h"
 #include "core/EngineGlobals.h"
@@ -236,10 +235,10 @@ TEST_F(WaysIntoAMapSceneTest, TheFirstFrameOfEveryWayInShowsThePlayer) {
         game.Click(kBattleButton);
         const bool inBattle = game.TickUntil([&] {
             return g.transition == nullptr && TransitionRequest::Instance().currentMode == kModeCombat &&
-                   CombatGlobals::Instance().combatManager != nullptr;
+                   EngineGlobals::Instance()->combat.combatManager != nullptr;
         });
         // Won: the battle's next tick asks for the world again.
-        if (inBattle) CombatGlobals::Instance().combatManager->SetResult(CombatManager::kVictory);
+        if (inBattle) EngineGlobals::Instance()->combat.combatManager->SetResult(CombatManager::kVictory);
         game.TickUntil([&] { return g.transition != nullptr; });
         if (!inBattle) game.Note("no battle");
         game.FirstFrame("the meadow after a battle");

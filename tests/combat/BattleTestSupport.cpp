@@ -31,18 +31,20 @@ void BattleTest::SetUp() {
     previousFolder_ = std::filesystem::current_path();
     std::filesystem::current_path(VANTREL_SOURCE_DIR "/data");
 
-    CombatGlobals& combat = CombatGlobals::Instance();
+    // Filed as combat's start-up step files its own objects.
+    CombatRecord& combat = g().combat;
     enemies = std::make_unique<EnemyManager>();
     combat.enemyManager = enemies.get();
     cache = std::make_unique<EnemyImageCache>();
     combat.enemyImageCache = cache.get();
     manager = std::make_unique<CombatManager>();
     combat.combatManager = manager.get();
-    InstallCombatButtonCallbacks();
+    combat.battle = manager.get();
+    g().battlePreload = &manager->GetPreloadList();
+    InstallCombatButtons(g());
 }
 
 void BattleTest::TearDown() {
-    SetCombatButtonLookup(nullptr);
     GUICombatCharDisplay::ClearBaseImage();
     manager.reset();
     if (enemies != nullptr) enemies->Clear();

@@ -8,7 +8,7 @@
 namespace combattest {
 
 Character* FakeBattle::GetCombatant(int32_t index) {
-    PartyManager* party = CombatGlobals::Instance().partyManager;
+    PartyManager* party = EngineGlobals::Instance()->combat.partyManager;
     const int32_t partyCount = party != nullptr ? party->GetCount() : 0;
     if (index >= 0 && index < partyCount) return party->GetAt(index);
     const int64_t enemy = static_cast<int64_t>(index) - partyCount;
@@ -17,7 +17,7 @@ Character* FakeBattle::GetCombatant(int32_t index) {
 }
 
 Character* FakeBattle::FindCombatantById(int32_t id) {
-    PartyManager* party = CombatGlobals::Instance().partyManager;
+    PartyManager* party = EngineGlobals::Instance()->combat.partyManager;
     for (int32_t i = 0; party != nullptr && i < party->GetCount(); ++i) {
         if (party->GetAt(i)->GetCombatId() == id) return party->GetAt(i);
     }
@@ -41,14 +41,13 @@ void CombatTest::SetUp() {
     ScriptTest::SetUp();
     party = std::make_unique<PartyManager>();
     testsupport::RegisterFamilies(L, {PartyScriptRows(), CharacterScriptRows()});
-    CombatGlobals::Instance().partyManager = party.get();
-    CombatGlobals::Instance().battle = &battle;
+    g().combat.partyManager = party.get();
+    g().combat.battle = &battle;
 }
 
 void CombatTest::TearDown() {
     battle.enemies.clear();
     party.reset();
-    CombatGlobals::Instance() = CombatGlobals{};
     ScriptTest::TearDown();
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 // A battle without a screen: the party, a few stand-in enemies, and the
-// combat message queue, installed in CombatGlobals for the length of a test;
+// combat message queue, filed in the engine record for the length of a test;
 // and readers that turn the queued reports and sprite instructions into
 // lines a test can compare.
 
 #include "combat/Battle.h"
 #include "combat/Character.h"
-#include "combat/CombatGlobals.h"
 #include "combat/GUICMWActionQueue.h"
 #include "combat/PartyManager.h"
 #include "support/ScriptTestSupport.h"
@@ -38,7 +37,7 @@ public:
 };
 
 // A fresh engine record with the script host, a party (its script functions
-// registered) and the fake battle in CombatGlobals.
+// registered) and the fake battle in the record's combat fields.
 class CombatTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override;

@@ -3,7 +3,7 @@
 // every field sprite (the party's at start-up, the enemies' for a battle)
 // builds its five states from real images, without a line on standard error.
 
-#include "combat/CombatGlobals.h"
+#include "combat/CombatSystem.h"
 #include "combat/CombatTestSupport.h"
 #include "combat/EnemyImageCache.h"
 #include "combat/EnemyManager.h"
@@ -61,9 +61,9 @@ protected:
                                           EnemyPrototypeScriptRows()});
         // The catalogue learns the combat kinds as the combat system's
         // start-up teaches it (its other objects are this test's own).
-        PartyManager* own = CombatGlobals::Instance().partyManager;
+        PartyManager* own = g().combat.partyManager;
         CombatSystem::Create(g());
-        CombatGlobals::Instance().partyManager = own;
+        g().combat.partyManager = own;
         // What the catalogue script has filed before the party's script runs.
         ASSERT_TRUE(Run("DL_AddSection('Images') DL_AddCatalogue('Images', 'GUI') "
                         "DL_AddCatalogue('Images', 'Characters')"));
@@ -115,7 +115,7 @@ TEST_F(DemoEnemiesTest, ThePartysFieldSpritesBuildFromTheCombatArchive) {
 
 TEST_F(DemoEnemiesTest, EveryEnemyKindFightsWithItsOwnSprite) {
     InGameFolder inGame;
-    EnemyManager& enemies = *CombatGlobals::Instance().enemyManager;
+    EnemyManager& enemies = *g().combat.enemyManager;
     {
         OutputCapture capture;
         const bool ran = lm->ExecuteScript("Data/Scripts/Combat/Party.lua", -1) &&
@@ -124,7 +124,7 @@ TEST_F(DemoEnemiesTest, EveryEnemyKindFightsWithItsOwnSprite) {
         std::vector<const EnemyPrototype*> everyKind(enemies.GetLibrary().begin(), enemies.GetLibrary().end());
         if (!everyKind.empty()) everyKind.push_back(everyKind[0]);
         enemies.SpawnFromList(&everyKind);
-        enemies.LoadGraphics(*CombatGlobals::Instance().enemyImageCache);
+        enemies.LoadGraphics(*g().combat.enemyImageCache);
         EXPECT_EQ(capture.Stderr(), "");
         ASSERT_TRUE(ran);
     }

@@ -3,16 +3,19 @@
 // loading of a battle's enemies, and the battle's questions; the enemy image
 // cache over an archive; the start-up steps of the combat system.
 
-#include "combat/CombatGlobals.h"
+#include "combat/CombatManager.h"
 #include "combat/CombatPreloadList.h"
+#include "combat/CombatSystem.h"
 #include "combat/CombatTestSupport.h"
 #include "combat/EnemyImageCache.h"
 #include "combat/EnemyManager.h"
 #include "combat/EnemyPrototype.h"
 #include "combat/FieldSpriteBindings.h"
+#include "combat/GUICombatWindows.h"
 #include "core/GameRandom.h"
 #include "core/PathManager.h"
 #include "resources/DataLibrary.h"
+#include "gui/widgets/GUIButton.h"
 #include "resources/ExternalImageManager.h"
 #include "sifwriter/SifWriter.h"
 
@@ -309,7 +312,7 @@ TEST_F(EnemyGraphicsTest, LoadingABattlesGraphicsRunsEachEnemysInstructionsAndSp
     manager.SpawnFromList(&list);
 
     EnemyImageCache cache(archive);
-    CombatGlobals::Instance().enemyImageCache = &cache;
+    g().combat.enemyImageCache = &cache;
     OutputCapture capture;
     manager.LoadGraphics(cache);
     EXPECT_EQ(capture.Stderr(), "");
@@ -324,21 +327,22 @@ TEST_F(EnemyGraphicsTest, LoadingABattlesGraphicsRunsEachEnemysInstructionsAndSp
         EXPECT_EQ(body->GetFrames()[1].image, cache.Find("BlobIdle1"));
     }
     manager.Clear();
-    CombatGlobals::Instance().enemyImageCache = nullptr;
 }
 
 // ---- the combat system's start-up ----
 
 TEST_F(EnemyGraphicsTest, StartUpMakesTheObjectsAndLoadsTheLibraryAndThePartysSprites) {
-    CombatGlobals::Instance().partyManager = nullptr;
     party.reset();
     CombatSystem::Create(g());
-    CombatGlobals& combat = CombatGlobals::Instance();
+    CombatRecord& combat = g().combat;
     ASSERT_NE(combat.enemyImageCache, nullptr);
     ASSERT_NE(combat.enemyManager, nullptr);
-    ASSERT_NE(combat.preloadList, nullptr);
+    ASSERT_NE(combat.combatManager, nullptr);
     ASSERT_NE(combat.partyManager, nullptr);
-    EXPECT_EQ(CurrentBattlePreload(), combat.preloadList) << "the world hands its battles' enemies here";
+    EXPECT_EQ(combat.battle, combat.combatManager) << "the combatants' battle";
+    EXPECT_EQ(g().battlePreload, &combat.combatManager->GetPreloadList())
+        << "the world hands its battles' enemies here";
+    EXPECT_NE(GetButtonFunction(kOrderCommandCallback), nullptr) << "the GUI finds the battle screen's actions";
 
     ASSERT_TRUE(Run(R"(
         DL_AddSection("Enemies")
@@ -362,8 +366,10 @@ TEST_F(EnemyGraphicsTest, StartUpMakesTheObjectsAndLoadsTheLibraryAndThePartysSp
     g().ReleaseOwned();
     EXPECT_EQ(combat.enemyImageCache, nullptr);
     EXPECT_EQ(combat.enemyManager, nullptr);
-    EXPECT_EQ(combat.preloadList, nullptr);
-    EXPECT_EQ(CurrentBattlePreload(), nullptr);
+    EXPECT_EQ(combat.combatManager, nullptr);
+    EXPECT_EQ(combat.partyManager, nullptr);
+    EXPECT_EQ(combat.battle, nullptr);
+    EXPECT_EQ(g().battlePreload, nullptr);
 }
 
 TEST_F(EnemyManagerTest, ThePreloadListLastsUntilItIsCleared) {

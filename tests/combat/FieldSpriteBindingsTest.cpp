@@ -3,7 +3,6 @@
 // the wrong kind are refused and left alone; the animations built for one
 // state do not pile up.
 
-#include "combat/CombatGlobals.h"
 #include "combat/EnemyImageCache.h"
 #include "combat/FieldSprite.h"
 #include "combat/FieldSpriteBindings.h"
@@ -136,7 +135,7 @@ TEST_F(FieldSpriteBindingsTest, FiledAnimationsAreClonedIntoLayers) {
 
 TEST_F(FieldSpriteBindingsTest, FramesFromTheEnemyImageCache) {
     EnemyImageCache cache;
-    CombatGlobals::Instance().enemyImageCache = &cache;
+    g().combat.enemyImageCache = &cache;
     // Without an open archive nothing is loaded: the frame is not found.
     FieldSpriteanimation animation;
     animation.SetFrameData(1, 1);
@@ -144,7 +143,6 @@ TEST_F(FieldSpriteBindingsTest, FramesFromTheEnemyImageCache) {
     EXPECT_EQ(RunCapturing("FSpriteAnim_CDL_SetFrameImage(0, 'MetaformIdle0', 5, 0)"),
               "FSpriteAnim_CDL_SetFrameImage:  Failed, image not found\n");
     EXPECT_EQ(animation.GetFrames()[0].image, nullptr);
-    CombatGlobals::Instance().enemyImageCache = nullptr;
 }
 
 struct LineCase {

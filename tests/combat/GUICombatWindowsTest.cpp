@@ -231,6 +231,9 @@ TEST_F(CombatWindowsTest, TheCombatCallbacksAreFoundByName) {
     }
     EXPECT_EQ(GetButtonFunction("CombatButton_Unknown"), nullptr);
     EXPECT_EQ(GetButtonFunction("Button_OrderCommand"), nullptr);
+    // Without combat's table in the record no combat name has an action.
+    g().combatButtons = nullptr;
+    EXPECT_EQ(GetButtonFunction("CombatButton_OrderCommand"), nullptr);
 }
 
 TEST_F(CombatWindowsTest, AnOrderCallbackReadsTheClickedButtonsArgument) {
@@ -309,14 +312,13 @@ TEST_F(CombatWindowsTest, ScriptsFillThePreloadListAndRequestTheBattle) {
 }
 
 TEST_F(CombatWindowsTest, WithoutACombatManagerNoBattleIsRequested) {
-    CombatGlobals::Instance().combatManager = nullptr;
+    g().combat.combatManager = nullptr;
     OutputCapture capture;
     ASSERT_TRUE(Run("CombatManager_InitiateCombat() DEBUG_ActivateCombat() CombatManager_ClearPreloadList()"));
     EXPECT_EQ(capture.Stderr(), "CombatManager_InitiateCombat:  Failed, invalid argument list\n"
                                 "DEBUG_ActivateCombat:  Failed, invalid argument list\n"
                                 "CombatManager_ClearPreloadList:  Failed, invalid argument list\n");
     EXPECT_FALSE(g().transitionRequested);
-    CombatGlobals::Instance().combatManager = manager.get();
 }
 
 }  // namespace

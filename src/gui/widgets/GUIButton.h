@@ -23,10 +23,17 @@ using ButtonCallback = bool (*)(const char* argument);
 ButtonCallback GetButtonFunction(const char* name);
 // The combat windows' callbacks by name; null when there is none.
 ButtonCallback GetCombatButtonFunction(std::string_view name);
-// Where the combat names are looked up: combat installs its table when its
-// objects are made (null: no combat callbacks).
-using CombatButtonLookup = ButtonCallback (*)(std::string_view name);
-void SetCombatButtonLookup(CombatButtonLookup lookup) noexcept;
+
+// What the GUI asks of combat, which lies above it: the battle screen's
+// actions by name. Combat's start-up step puts its table in the engine
+// record (EngineData::combatButtons); without one no combat name has an
+// action.
+class CombatButtons {
+public:
+    virtual ~CombatButtons() = default;
+    // The callback of that name, or null.
+    virtual ButtonCallback Find(std::string_view name) const = 0;
+};
 
 class GUIButton : public GUIBaseObject {
 public:

@@ -84,10 +84,6 @@ constexpr std::array<NamedCallback, 6> kMenuCallbacks = {{
     {"Button_QuitGame", QuitGame},
 }};
 
-// The combat windows' actions. Combat lies above the GUI, so it hands its
-// table in when it is made; until then no combat name has a callback.
-CombatButtonLookup g_combatLookup = nullptr;
-
 template <std::size_t N>
 ButtonCallback Lookup(const std::array<NamedCallback, N>& table, std::string_view name) {
     for (const NamedCallback& entry : table) {
@@ -98,10 +94,12 @@ ButtonCallback Lookup(const std::array<NamedCallback, N>& table, std::string_vie
 
 }  // namespace
 
-void SetCombatButtonLookup(CombatButtonLookup lookup) noexcept { g_combatLookup = lookup; }
-
+// The combat windows' actions. Combat lies above the GUI, so its table is
+// the one the record holds; until combat files one no combat name has a
+// callback.
 ButtonCallback GetCombatButtonFunction(std::string_view name) {
-    return g_combatLookup != nullptr ? g_combatLookup(name) : nullptr;
+    const CombatButtons* table = EngineGlobals::Instance()->combatButtons;
+    return table != nullptr ? table->Find(name) : nullptr;
 }
 
 ButtonCallback GetButtonFunction(const char* name) {

@@ -153,7 +153,7 @@ int32_t NPCWorldEnemy::ChooseMob(const std::vector<Mob>& mobs, int32_t roll) {
 }
 
 void NPCWorldEnemy::PrepareCombat() {
-    BattlePreload* preload = CurrentBattlePreload();
+    BattlePreload* preload = EngineGlobals::Instance()->battlePreload;
     if (preload == nullptr) return;
     // Each battle brings its own enemies, not every earlier battle's too.
     preload->ClearPreloadList();

@@ -45,7 +45,7 @@ protected:
         NPCTest::SetUp();
         testsupport::RegisterFamilies(L, {WorldEnemyScriptRows(), PlayerSetPositionScriptRow()});
         player = g().player = g().Own(std::make_unique<PlayerTrobin>());
-        SetBattlePreload(&preload);
+        g().battlePreload = &preload;
         TransitionRequest::Instance().Clear();
         DataLibrary& library = *g().dataLibrary;
         library.AddSection("Enemies");
@@ -58,7 +58,6 @@ protected:
     }
 
     void TearDown() override {
-        SetBattlePreload(nullptr);
         TransitionRequest::Instance().Clear();
         NPCTest::TearDown();
     }
@@ -260,9 +259,8 @@ TEST_F(WorldEnemyTest, TheBattlesEnemiesFromItsMobs) {
     EXPECT_TRUE(preload.added.empty());
 
     // Without a combat side to hand them to, nothing happens.
-    SetBattlePreload(nullptr);
+    g().battlePreload = nullptr;
     enemy->PrepareCombat();
-    SetBattlePreload(&preload);
 }
 
 TEST_F(WorldEnemyTest, MobsAreLookedUpAmongTheNormalTheBossesAndThenTheFallback) {

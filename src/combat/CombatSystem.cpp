@@ -1,4 +1,4 @@
-#include "combat/CombatGlobals.h"
+#include "combat/CombatSystem.h"
 
 #include "combat/CombatButtons.h"
 #include "combat/CombatManager.h"
@@ -12,11 +12,6 @@
 
 #include <array>
 #include <memory>
-
-CombatGlobals& CombatGlobals::Instance() noexcept {
-    static CombatGlobals instance;
-    return instance;
-}
 
 namespace {
 
@@ -32,21 +27,26 @@ void InstallCatalogueMakers(EngineGlobals& g) {
 }
 
 void CreateEnemyImageCache(EngineGlobals& g) {
-    CombatGlobals::Instance().enemyImageCache = g.Own(std::make_unique<EnemyImageCache>());
+    g.combat.enemyImageCache = g.Own(std::make_unique<EnemyImageCache>());
 }
 
 void CreateEnemyManager(EngineGlobals& g) {
-    CombatGlobals::Instance().enemyManager = g.Own(std::make_unique<EnemyManager>());
+    g.combat.enemyManager = g.Own(std::make_unique<EnemyManager>());
 }
 
-// The combat manager keeps the preload list, installed for the world.
+// The combat manager is also the battle the combatants see, and its preload
+// list the world's way of handing over a battle's enemies; its buttons'
+// table becomes the GUI's.
 void CreateCombatManager(EngineGlobals& g) {
-    CombatGlobals::Instance().combatManager = g.Own(std::make_unique<CombatManager>());
-    InstallCombatButtonCallbacks();
+    CombatManager* manager = g.Own(std::make_unique<CombatManager>());
+    g.combat.combatManager = manager;
+    g.combat.battle = manager;
+    g.battlePreload = &manager->GetPreloadList();
+    InstallCombatButtons(g);
 }
 
 void CreatePartyManager(EngineGlobals& g) {
-    CombatGlobals::Instance().partyManager = g.Own(std::make_unique<PartyManager>());
+    g.combat.partyManager = g.Own(std::make_unique<PartyManager>());
 }
 
 // The combat objects in the order they are made. The engine record owns
@@ -69,8 +69,8 @@ void Create(EngineGlobals& g) {
 
 }  // namespace CombatSystem
 
-void CombatSystem::LoadEnemies(EngineGlobals&) {
-    CombatGlobals& combat = CombatGlobals::Instance();
+void CombatSystem::LoadEnemies(EngineGlobals& g) {
+    CombatRecord& combat = g.combat;
     if (combat.enemyManager != nullptr) combat.enemyManager->ScanLibraryForEnemies("Enemies");
     if (combat.partyManager != nullptr) combat.partyManager->LoadFieldSprites();
 }
