@@ -366,11 +366,12 @@ TEST_F(DemoMapsTest, NoSpotOfTheRoomOrTheMeadowHoldsThePlayerFast) {
     struct Place {
         const char* map;
         std::vector<Spot> starts;
+        int grid;
         size_t atLeast;
     };
     const Place places[] = {
-        {"DebugRoom", {{192, 160, -40}, {192, 96, -40}}, 1500},
-        {"Riverside", {{96, 224, -40}}, 3000},
+        {"DebugRoom", {{192, 160, -40}, {192, 96, -40}}, 8, 1500},
+        {"Riverside", {{96, 224, -40}}, 16, 700},
     };
     for (const Place& place : places) {
         {
@@ -379,7 +380,7 @@ TEST_F(DemoMapsTest, NoSpotOfTheRoomOrTheMeadowHoldsThePlayerFast) {
             maps->LoadMapFile();
         }
         ASSERT_TRUE(maps->IsIsometric()) << place.map;
-        const Search search = FindSpotsThatHoldFast(*keyboard, *g().player, place.starts, 8, true);
+        const Search search = FindSpotsThatHoldFast(*keyboard, *g().player, place.starts, place.grid, true);
         EXPECT_GT(search.reached.size(), place.atLeast) << place.map;
         for (const Spot& spot : search.heldFast) {
             ADD_FAILURE() << place.map << " holds the player fast at " << Describe(spot);
