@@ -197,6 +197,27 @@ protected:
     // The cellar is dark but for its torches; the fields are never black.
     bool InCellar() { return Shows(10, 300, {0, 0, 0}); }
     bool MapShown() { return Shows(786, 330, kWelcome); }
+    // The battle screen's party panel at the left.
+    bool InBattle() { return Shows(20, 150, {237, 227, 198}); }
+    // A battle won with the mouse: every member attacks the first enemy
+    // standing; a key after the closing report returns to the map.
+    bool WinBattle() {
+        const auto takingOrders = [&] {
+            const ScreenCapture::Rgb band = Pixel(780, 20);
+            return band.b > 40 && band.b > band.r + 20;
+        };
+        for (int step = 0; step < 600; ++step) {
+            if (takingOrders()) {
+                PressAndRelease(707, 446);
+                PressAndRelease(571, 450);
+                continue;
+            }
+            Move(400, 300);
+            Hold("space");
+            if (WaitFor(1.0, [&] { return MapShown(); })) return true;
+        }
+        return false;
+    }
 
     fs::path shots_;
     int shotCount_ = 0;
@@ -286,12 +307,14 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     // front edge stops the player on the sand square beside the ball, a tap
     // right (the hooves then kick out to the right), and Z.
     Hold("Down\nLeft", 4000);
-    Hold("Right", 100);
+    Hold("Right", 150);
     Square ball;
     EXPECT_TRUE(WaitFor(kShort, [&] { return (ball = FindBall()).x >= 0; })) << "the ball beside the sand";
     Shot("by-the-ball");
-    Hold("z", 150);
-    EXPECT_TRUE(WaitFor(kShort, [&] { return ball.x >= 0 && BallCreamAt(ball) < 4; })) << "the ball flew";
+    EXPECT_TRUE(ball.x >= 0 && WaitFor(kShort, [&] {
+        Hold("z", 150);
+        return WaitFor(3.0, [&] { return BallCreamAt(ball) < 4; });
+    })) << "the ball flew";
     Shot("bucked");
     // Back up towards the middle of the floor.
     Hold("Up\nRight", 1100);
@@ -375,24 +398,8 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     ASSERT_TRUE(WaitFor(kShort, [&] { return !MapShown(); })) << "the battle screen";
     Shot("battle");
 
-    // The battle, won with the mouse: every member attacks the first enemy
-    // standing; a key after the closing report returns to the meadow.
-    const auto takingOrders = [&] {
-        const ScreenCapture::Rgb band = Pixel(780, 20);
-        return band.b > 40 && band.b > band.r + 20;
-    };
-    bool back = false;
-    for (int step = 0; step < 600 && !back; ++step) {
-        if (takingOrders()) {
-            PressAndRelease(707, 446);
-            PressAndRelease(571, 450);
-            continue;
-        }
-        Move(400, 300);
-        Hold("space");
-        back = WaitFor(1.0, [&] { return MapShown(); });
-    }
-    ASSERT_TRUE(back) << "the battle never ended";
+    // The battle, won with the mouse; back in the meadow.
+    ASSERT_TRUE(WinBattle()) << "the battle never ended";
     Shot("battle-won");
 
     // The fields, streamed in chunk by chunk as the player walks east along
@@ -425,7 +432,9 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     ASSERT_TRUE(WalkUntil("Left", kLong * 2, [&] { return InDebugRoom(); })) << "the path's western end";
     Shot("back-in-debug-room");
 
-    // A cave carved from a random seed.
+    // A cave carved from a random seed. Its enemies chase the player from
+    // the start, and one that catches him starts a battle: that is won
+    // first, back into the cave.
     PressAndRelease(702, 308);
     ASSERT_TRUE(WaitFor(kShort, [&] { return LogHas(game, "Generate level with seed"); })) << game.Err();
     ASSERT_TRUE(WaitFor(kShort, [&] { return !InDebugRoom(); }));
@@ -434,8 +443,16 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
 
     // The shooter: the welcome window gives way to the shooter's bar; the
     // ship flies and fires; "Leave shooter" goes back to DebugRoom.
-    PressAndRelease(560, 268);
-    ASSERT_TRUE(PixelBecomes(786, 330, kWelcome, false)) << "the shooter";
+    bool shooter = false;
+    for (int attempt = 0; attempt < 5 && !shooter; ++attempt) {
+        if (InBattle()) {
+            ASSERT_TRUE(WinBattle()) << "the cave's battle never ended";
+            continue;
+        }
+        PressAndRelease(560, 268);
+        shooter = PixelBecomes(786, 330, kWelcome, false) && !WaitFor(3.0, [&] { return InBattle(); });
+    }
+    ASSERT_TRUE(shooter) << "the shooter";
     Move(600, 150);
     Shell("xdotool mousedown 1");
     Hold("Up\nLeft", 800);

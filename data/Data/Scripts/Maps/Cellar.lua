@@ -75,7 +75,8 @@ OBJ_SetCoordinates(96, 64, 0)
 OBJSA_SetAnimationData("CellarStairsUp", 0, 0, 1)
 
 -- The player arrives a few steps south-east of the stairs: walking on up,
--- left or right leads along the walls, not straight back up the stairs.
+-- left or right does not lead straight back up them (up and left together
+-- does).
 Player_SetPosition(192 - 48, 176 - 75, 0)
 
 -- The flames flicker, each at its own pace; the stairs up lead back to the
