@@ -7,6 +7,7 @@
 #include "world/maps/MapManager.h"
 
 #include "combat/EnemyPrototype.h"
+#include "core/GameRandom.h"
 #include "core/PathManager.h"
 #include "core/PropertyManager.h"
 #include "support/ScriptTestSupport.h"
@@ -393,6 +394,33 @@ TEST_F(DemoMapsTest, NoSpotOfTheRoomOrTheMeadowHoldsThePlayerFast) {
         });
         EXPECT_TRUE(onPlatform);
         EXPECT_FALSE(search.Reached(336, 208, 10)) << "the hole";
+    }
+}
+
+// The caves are carved anew from a seed each time; in two of them every
+// spot the player can walk to from the start lets the player walk on.
+TEST_F(DemoMapsTest, NoSpotOfAGeneratedCaveHoldsThePlayerFast) {
+    using namespace walktest;
+    for (const uint32_t seed : {1u, 2024u}) {
+        GameSrand(seed);
+        {
+            testsupport::OutputCapture quiet;
+            maps->SetMapLoadTarget("MAPRANDOM");
+            maps->LoadMapFile();
+        }
+        ASSERT_TRUE(maps->IsIsometric()) << seed;
+        // The start: the first cell with a floor, columns first, as the
+        // cave places the player.
+        Spot start{-1, -1, -42};
+        for (int32_t x = 0; x < 40 && start.x < 0; ++x) {
+            for (int32_t y = 0; y < 40 && start.x < 0; ++y) {
+                if (!maps->IsBlocked(32 * x + 16, 32 * y + 16, -40)) start = Spot{32.0f * x + 16, 32.0f * y + 16, -42};
+            }
+        }
+        ASSERT_GE(start.x, 0) << seed;
+        const Search search = FindSpotsThatHoldFast(*keyboard, *g().player, {start}, 16, false);
+        EXPECT_GT(search.reached.size(), 1500u) << seed << ": most of the cave is one open region";
+        for (const Spot& spot : search.heldFast) ADD_FAILURE() << "cave " << seed << " holds the player fast at " << Describe(spot);
     }
 }
 
