@@ -6,6 +6,10 @@
 //                     nose to the right, also turned about (16, 16)
 //   GlimmickF0..F3    22 by 18, a glowing mote beating its wings
 //   MachineGunBullet  6 by 6, a hot spark
+//   CellarStairs      64 by 48, stone steps climbing northwards (up the
+//                     picture) between two side walls: the cellar's way up,
+//                     which its map (drawn by no picture of its own) shows
+//                     as a static animation
 //
 // The archive tool trims transparent borders; a picture that is turned
 // about a fixed point keeps its full size through a faint pixel in two
@@ -144,6 +148,29 @@ Image Bullet() {
     return image;
 }
 
+// Eight steps of six rows each: the highest at the top, lit brightest; each
+// has a pale front edge and a shadowed riser below it.
+Image CellarStairs() {
+    Image image(64, 48);
+    constexpr int kSide = 5;
+    for (int y = 0; y < 48; ++y) {
+        const int step = y / 6, row = y % 6;
+        const double light = 1.0 - step * 0.07;
+        for (int x = 0; x < 64; ++x) {
+            const double grain = ((x * 7 + y * 13) % 5 - 2) * 3.0;
+            if (x < kSide || x >= 64 - kSide) {
+                const double side = 0.55 + 0.05 * ((x + y) % 2);
+                Put(image, x, y, Colour{Byte(120 * side + grain), Byte(112 * side + grain), Byte(104 * side + grain), 255});
+                continue;
+            }
+            double v = row == 0 ? 170.0 : (row == 5 ? 70.0 : 128.0);
+            v = v * light + grain;
+            Put(image, x, y, Colour{Byte(v), Byte(v * 0.94), Byte(v * 0.86), 255});
+        }
+    }
+    return image;
+}
+
 }  // namespace
 
 bool DrawObjectArt(const std::filesystem::path& folder) {
@@ -151,5 +178,6 @@ bool DrawObjectArt(const std::filesystem::path& folder) {
     ok &= Write(folder, "Ship", Ship());
     for (int frame = 0; frame < 4; ++frame) ok &= Write(folder, "GlimmickF" + std::to_string(frame), Glimmick(frame));
     ok &= Write(folder, "MachineGunBullet", Bullet());
+    ok &= Write(folder, "CellarStairs", CellarStairs());
     return ok;
 }

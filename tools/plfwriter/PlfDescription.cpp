@@ -12,8 +12,8 @@ namespace plf {
 
 namespace {
 
-enum class Kind { Grass, Flowers, Water, Path, Bridge, Wall, Floor, Stairs, Tree };
-constexpr size_t kKindCount = 9;
+enum class Kind { Grass, Flowers, Water, Path, Bridge, Wall, Floor, Stairs, Tree, Rug };
+constexpr size_t kKindCount = 10;
 
 struct KindName {
     const char* name;
@@ -22,7 +22,7 @@ struct KindName {
 constexpr KindName kKindNames[] = {
     {"grass", Kind::Grass}, {"flowers", Kind::Flowers}, {"water", Kind::Water},
     {"path", Kind::Path},   {"bridge", Kind::Bridge},   {"wall", Kind::Wall},
-    {"floor", Kind::Floor}, {"stairs", Kind::Stairs},   {"tree", Kind::Tree},
+    {"floor", Kind::Floor}, {"stairs", Kind::Stairs},   {"tree", Kind::Tree},   {"rug", Kind::Rug},
 };
 
 // The most chunks a description may ask for (about 480 MB unpacked).
@@ -30,7 +30,8 @@ constexpr int64_t kMaxChunks = 1024;
 
 // Built things keep straight edges; the ground around them is uneven.
 bool IsCrisp(Kind kind) {
-    return kind == Kind::Bridge || kind == Kind::Wall || kind == Kind::Floor || kind == Kind::Stairs;
+    return kind == Kind::Bridge || kind == Kind::Wall || kind == Kind::Floor || kind == Kind::Stairs ||
+           kind == Kind::Rug;
 }
 
 uint32_t Hash(int32_t x, int32_t y, uint32_t seed) {
@@ -80,9 +81,14 @@ public:
         : cells_(std::move(cells)), columns_(columns), rows_(rows), cell_(cellSize), seed_(seed) {}
 
     Square At(int32_t x, int32_t y) const {
-        Square crown;
-        if (Crown(x, y, crown)) return crown;
         Square ground = Ground(GroundKind(x, y), x, y);
+        Square crown;
+        if (Crown(x, y, crown)) {
+            // A crown hides the ground but not its edge: the water or wall
+            // under it blocks as everywhere else.
+            crown.clip = ground.clip;
+            return crown;
+        }
         if (ground.clip == 0 && InTreeShadow(x, y)) ground = Shaded(ground, 0.68);
         return ground;
     }
@@ -234,18 +240,41 @@ private:
         return Rgb(162 + tint, 120 + tint * 0.8, 78 + tint * 0.6);
     }
 
-    // Steps going down: darker with each step away from the top of the cell.
-    Square Stairs(int32_t y) const {
-        const int32_t inCell = ((y % cell_) + cell_) % cell_;
-        const int32_t step = inCell / 6;
-        const double light = 1.0 - step * 0.14;
-        if (inCell % 6 == 0) return Shaded(Rgb(150, 140, 126), light);
+    // Steps going down northwards from the flight's southern end, where it
+    // is entered: darker with each step down, a pale edge on each step.
+    Square Stairs(int32_t x, int32_t y) const {
+        int32_t down = 0;
+        while (down < kChunkSide && KindAt(x, y + down + 1) == Kind::Stairs) ++down;
+        const int32_t step = down / 6;
+        const double light = std::max(0.3, 1.0 - step * 0.07);
+        if (down % 6 == 5) return Shaded(Rgb(150, 140, 126), light);
         return Shaded(Rgb(104, 96, 88), light);
     }
 
+    // A red runner with a gold border along its sides and a woven diamond
+    // pattern: it marks the way across a floor.
+    Square Rug(int32_t x, int32_t y) const {
+        constexpr int32_t kBorder = 4;
+        if (KindAt(x - kBorder, y) != Kind::Rug || KindAt(x + kBorder, y) != Kind::Rug) {
+            return (x % 2 == 0) ? Rgb(214, 172, 72) : Rgb(188, 146, 56);
+        }
+        const int32_t diamond = std::abs((x % 16) - 8) + std::abs((y % 16) - 8);
+        if (diamond == 6 || diamond == 7) return Rgb(220, 178, 90);
+        const double weave = (Unit(x, y, seed_ + 16) - 0.5) * 16.0;
+        return Rgb(150 + weave, 34 + weave * 0.3, 40 + weave * 0.3);
+    }
+
     Square Ground(Kind kind, int32_t x, int32_t y) const {
+        const Square ground = OwnGround(kind, x, y);
         Square face;
-        if (kind != Kind::Wall && WallFace(x, y, face)) return face;
+        if (kind == Kind::Wall || !WallFace(x, y, face)) return ground;
+        // The face covers the ground below a wall but not its edge: water
+        // there blocks as everywhere else.
+        face.clip = ground.clip;
+        return face;
+    }
+
+    Square OwnGround(Kind kind, int32_t x, int32_t y) const {
         switch (kind) {
             case Kind::Flowers: {
                 Square flower;
@@ -256,7 +285,8 @@ private:
             case Kind::Bridge: return Bridge(x, y);
             case Kind::Wall: return Wall(x, y);
             case Kind::Floor: return Floor(x, y);
-            case Kind::Stairs: return Stairs(y);
+            case Kind::Stairs: return Stairs(x, y);
+            case Kind::Rug: return Rug(x, y);
             default: return Grass(x, y);
         }
     }

@@ -74,7 +74,8 @@ std::string FromPictures(const sif::Image& colours, const sif::Image& collision,
 //   cell 32           world units per character of the map rows (1 to 256)
 //   seed 7            varies the speckles (optional)
 //   kind . grass      a character and the ground it stands for: grass,
-//                     flowers, water, path, bridge, wall, floor, stairs, tree
+//                     flowers, water, path, bridge, wall, floor, stairs, tree,
+//                     rug
 //   map               then one row per cell down, each as many characters as
 //   ......            the level is cells across
 //

@@ -1,10 +1,13 @@
 // The demo game's maps, written by the build, load with their textures and
 // scripts from the game folder and draw. The pictures are saved as PNG files
 // (/tmp/vantrel-iso.png and /tmp/vantrel-iso-riverside.png) to be looked at.
+// A buck from where the README says to stand sends the ball flying, and no
+// spot of either map holds the player fast.
 
 #include "world/maps/MapManager.h"
 
 #include "combat/EnemyPrototype.h"
+#include "core/GameRandom.h"
 #include "core/PathManager.h"
 #include "core/PropertyManager.h"
 #include "support/ScriptTestSupport.h"
@@ -13,6 +16,7 @@
 #include "world/view/BackgroundManager.h"
 #include "world/view/Camera.h"
 #include "world/entities/EntityManager.h"
+#include "world/maps/DemoWalkSupport.h"
 #include "world/maps/MapTestSupport.h"
 #include "world/characters/NPCWorldEnemy.h"
 #include "world/characters/PlayerTrobin.h"
@@ -25,9 +29,12 @@
 #include <allegro5/allegro_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -84,7 +91,8 @@ protected:
         // The first map places the player and makes its characters, which
         // show their own figures' drawing packages (filed by the start-up
         // scripts).
-        maptest::SetUpCharacters(g(), L);
+        keyboard = g().keyboardManager = g().Own(std::make_unique<KeyboardManager>());
+        maptest::SetUpCharacters(g(), L, keyboard);
         testsupport::RegisterFamilies(L, {WorldEnemyScriptRows(), PlayerSetPositionScriptRow(), PropertyScriptRows()});
         for (const char* figure : {"OswinFigure", "WardenFigure", "MetaformFigure"})
             g().aiManager->AddDrawingPackage(figure, std::make_unique<AIDrawingPackage>());
@@ -139,7 +147,16 @@ protected:
         return dynamic_cast<T*>(g().entityManager->GetObject(name));
     }
 
+    // One world tick with these keys down: the player, then the characters
+    // and objects (the ball's flight), in the main loop's order.
+    void Tick(std::initializer_list<int> keys) {
+        keyboard->UpdateActions(keyboardtest::StateWith(keys));
+        g().player->Update();
+        g().entityManager->UpdateAll();
+    }
+
     MapManager* maps = nullptr;
+    KeyboardManager* keyboard = nullptr;
     BackgroundManager* backgrounds = nullptr;
     std::unique_ptr<HeadingList> heading;
     fs::path before_;
@@ -290,6 +307,121 @@ TEST_F(DemoMapsTest, StartUpScriptsPrepareTheFirstMap) {
     EXPECT_TRUE(fresh->HasMap());
     EXPECT_EQ(fresh->GetLookupCount(), 7);
     EXPECT_EQ(fresh->GetEnvironmentVariables().GetInt("DebugRoomVisits"), 1);
+}
+
+// The README: stand on the sand square at the room's front edge, beside the
+// ball, and press Z; after walking left, step right first (the hind hooves
+// strike to the right, or to the upper left after walking left). From every
+// part of the square the ball flies off on the first try.
+TEST_F(DemoMapsTest, ABuckFromTheSandSquareSendsTheBallFlying) {
+    using namespace walktest;
+    struct Case {
+        float x, y;                       // where the player stands on the sand
+        std::vector<int> came;            // the keys it last walked with
+        bool stepRight;                   // then a step right
+        bool flies;
+    };
+    const Case cases[] = {
+        {208, 304, {kRight}, false, true},       {194, 290, {kDown}, false, true},
+        {222, 290, {kUp}, false, true},          {194, 314, {kRight}, false, true},
+        {220, 314, {kDown, kRight}, false, true}, {208, 296, {kUp, kRight}, false, true},
+        {208, 304, {kLeft}, false, false},       {208, 304, {kUp, kLeft}, true, true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        {
+            testsupport::OutputCapture quiet;
+            maps->SetMapLoadTarget("DebugRoom");
+            maps->LoadMapFile();
+        }
+        ObjectItem* ball = Object<ObjectItem>("Ball");
+        ASSERT_NE(ball, nullptr);
+        const int32_t ballX = ball->Bounds().x;
+        g().player->SetPosition(c.x, c.y, -40);
+        for (int tick = 0; tick < 30; ++tick) Tick({});
+        ALLEGRO_KEYBOARD_STATE came{};
+        for (int key : c.came) keyboardtest::SetKey(came, key);
+        keyboard->UpdateActions(came);
+        g().player->Update();
+        g().entityManager->UpdateAll();
+        if (c.stepRight) Tick({kRight});
+        for (int tick = 0; tick < 3; ++tick) Tick({});
+        const Spot stood = Where(*g().player);
+        EXPECT_TRUE(stood.x >= 192 && stood.x < 224 && stood.y >= 288 && stood.y < 320) << Describe(stood);
+        Tick({kBuck});
+        for (int tick = 0; tick < 90; ++tick) Tick({});
+        if (c.flies) {
+            EXPECT_GT(ball->Bounds().x, ballX + 16) << "the ball flew east";
+        } else {
+            EXPECT_EQ(ball->Bounds().x, ballX) << "the hooves struck the other way";
+        }
+    }
+}
+
+// Every spot of DebugRoom and of the meadow the player can walk or jump to,
+// from every place their scripts put the player, lets the player walk on in
+// some direction.
+TEST_F(DemoMapsTest, NoSpotOfTheRoomOrTheMeadowHoldsThePlayerFast) {
+    using namespace walktest;
+    struct Place {
+        const char* map;
+        std::vector<Spot> starts;
+        int grid;
+        size_t atLeast;
+    };
+    const Place places[] = {
+        {"DebugRoom", {{192, 160, -40}, {192, 96, -40}}, 8, 1500},
+        {"Riverside", {{96, 224, -40}}, 16, 700},
+    };
+    for (const Place& place : places) {
+        {
+            testsupport::OutputCapture quiet;
+            maps->SetMapLoadTarget(place.map);
+            maps->LoadMapFile();
+        }
+        ASSERT_TRUE(maps->IsIsometric()) << place.map;
+        const Search search = FindSpotsThatHoldFast(*keyboard, *g().player, place.starts, place.grid, true);
+        EXPECT_GT(search.reached.size(), place.atLeast) << place.map;
+        for (const Spot& spot : search.heldFast) {
+            ADD_FAILURE() << place.map << " holds the player fast at " << Describe(spot);
+        }
+        if (std::string(place.map) != "DebugRoom") continue;
+        // In the room the search went up onto the platform (a jump) and not
+        // into the hole in the floor.
+        const bool onPlatform = std::any_of(search.reached.begin(), search.reached.end(), [](const Spot& s) {
+            return s.x > 256 && s.x < 320 && s.y > 128 && s.y < 192 && s.z < -60;
+        });
+        EXPECT_TRUE(onPlatform);
+        EXPECT_FALSE(search.Reached(336, 208, 10)) << "the hole";
+    }
+}
+
+// The caves are carved anew from a seed each time; in two of them every
+// spot the player can walk to from the start lets the player walk on.
+TEST_F(DemoMapsTest, NoSpotOfAGeneratedCaveHoldsThePlayerFast) {
+    using namespace walktest;
+    for (const uint32_t seed : {1u, 2024u}) {
+        GameSrand(seed);
+        {
+            testsupport::OutputCapture quiet;
+            maps->SetMapLoadTarget("MAPRANDOM");
+            maps->LoadMapFile();
+        }
+        ASSERT_TRUE(maps->IsIsometric()) << seed;
+        // The start: the first cell with a floor, columns first, as the
+        // cave places the player.
+        Spot start{-1, -1, -42};
+        for (int32_t x = 0; x < 40 && start.x < 0; ++x) {
+            for (int32_t y = 0; y < 40 && start.x < 0; ++y) {
+                if (!maps->IsBlocked(32 * x + 16, 32 * y + 16, -40)) start = Spot{32.0f * x + 16, 32.0f * y + 16, -42};
+            }
+        }
+        ASSERT_GE(start.x, 0) << seed;
+        const Search search = FindSpotsThatHoldFast(*keyboard, *g().player, {start}, 16, false);
+        EXPECT_GT(search.reached.size(), 1500u) << seed << ": most of the cave is one open region";
+        for (const Spot& spot : search.heldFast) ADD_FAILURE() << "cave " << seed << " holds the player fast at " << Describe(spot);
+    }
 }
 
 }  // namespace

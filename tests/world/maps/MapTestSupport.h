@@ -3,6 +3,7 @@
 // a catalogue heading that names one and map files made with the map writer;
 // pixels are read with the kit's reader (support/Pixels.h).
 
+#include "core/KeyboardManager.h"
 #include "core/PathManager.h"
 #include "core/PropertyManager.h"
 #include "resources/DataLibrary.h"
@@ -108,13 +109,14 @@ private:
 };
 
 // The player and the entity manager a map script that places the player and
-// makes characters needs, with their script functions.
-inline void SetUpCharacters(EngineGlobals& g, lua_State* L) {
+// makes characters needs, with their script functions; a player given a
+// keyboard walks by its keys.
+inline void SetUpCharacters(EngineGlobals& g, lua_State* L, KeyboardManager* keyboard = nullptr) {
     if (g.propertyManager == nullptr) {
         g.propertyManager = g.Own(std::make_unique<PropertyManager>());
         testsupport::RegisterFamilies(L, {PropertyScriptRows()});
     }
-    g.player = g.Own(std::make_unique<PlayerTrobin>());
+    g.player = g.Own(std::make_unique<PlayerTrobin>(keyboard));
     g.entityManager = g.Own(std::make_unique<EntityManager>());
     RegisterNPCRouter();
     testsupport::RegisterFamilies(L, {PlayerScriptRows(), EntityScriptRows(), NPCScriptRows(), NPCDialogueScriptRows()});

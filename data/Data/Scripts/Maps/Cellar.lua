@@ -1,7 +1,7 @@
 -- The cellar under the fields' cottage: a defined map ("MAPNONE") that this
 -- script makes, sizes and walls in. It has no picture of its own; the dark
 -- room is lit by torches standing along its walls. The stairs back up are in
--- the north-east corner.
+-- the north-west corner, shown by their own picture.
 
 MapM_TransitionMap("MAPNONE")
 MapM_SetBackgroundDisplayState(0)
@@ -38,7 +38,8 @@ local function Torch(name, x, y)
     PM_SetValue(0, "NPC", "", "AnimDirection")
 end
 for i = 0, 6 do
-    Torch("NorthTorch" .. i, 128 + i * 128, 72)
+    -- The north wall's first torch would stand on the stairs.
+    if i > 0 then Torch("NorthTorch" .. i, 128 + i * 128, 72) end
     Torch("SouthTorch" .. i, 128 + i * 128, 700)
 end
 for i = 0, 3 do
@@ -64,8 +65,19 @@ AIDL_SetBaseStateToActive()
 AIS_AddState("Still", 0, "NPC", "", "St|Walking", 1)
 NPC_PushAI("Face", -1, "Force Frame", -1, 3)
 
--- The player arrives at the foot of the stairs.
-Player_SetPosition(880 - 48, 140 - 75, 0)
+-- The stairs up fill the north-west corner (64 by 48 units from (64, 64)).
+-- A static animation draws its picture centred on its place; with no height
+-- of its own the picture hangs down from its place, and the stairs sort
+-- behind everyone standing on them.
+EM_OBJ_CreateObject("StairsUp", "StaticAnimation")
+OBJ_SetDimensions(64, 0, 16)
+OBJ_SetCoordinates(96, 64, 0)
+OBJSA_SetAnimationData("CellarStairsUp", 0, 0, 1)
+
+-- The player arrives a few steps south-east of the stairs: walking on up,
+-- left or right does not lead straight back up them (up and left together
+-- does).
+Player_SetPosition(192 - 48, 176 - 75, 0)
 
 -- The flames flicker, each at its own pace; the stairs up lead back to the
 -- fields, beside the stairs down.

@@ -83,11 +83,14 @@ Figure("Warden", 64, 272)
 NPCSD_SetDialogueSuppression(1)
 NPC_SetDefaultScript("Data/Scripts/NPCs/Warden/Patrol.lua")
 
--- A ball on the open floor below the platform: buck (Z) with the ball at
--- your heels and it flies off, rolls and bounces off the walls.
+-- A ball on the room's front edge, just east of the sand square (x 192 to
+-- 224, y 288 to 320). A buck (Z) strikes 42 units east and 14 north of the
+-- player (39 west instead after walking west) and reaches 19 units each
+-- way, so from anywhere on the sand it sends the ball flying east; it rolls
+-- and bounces off the walls.
 EM_OBJ_CreateObject("Ball", "Item")
 Hook_OBJI_SetImage("Images", "Objects", "Items", "Ball")
-OBJ_SetCoordinates(240, 250, -8)
+OBJ_SetCoordinates(246, 291, -8)
 
 -- Two torches flank the doorway in the far wall. A torch's place is the
 -- middle of its picture, 20 above the floor (the floor's top is at -32).

@@ -2,8 +2,9 @@
 -- around the player a chunk at a time; its trees' crowns are drawn over the
 -- player, and its water and walls block the way.
 
--- Entering by coordinates puts the player at the western end of the path.
-MapM_SetDefaultPosition(48, 800)
+-- Entering by coordinates puts the player on the path, a few steps in from
+-- its western end (where the way back to DebugRoom lies).
+MapM_SetDefaultPosition(192, 736)
 
 -- The fields are drawn whole: no scenery behind them.
 MapM_SetBackgroundDisplayState(0)
@@ -17,7 +18,7 @@ WelcomeMap = "Fields"
 
 -- The map is flat, its floor at height 0. (The script function takes the
 -- player's position, whose centre lies 48 and 75 further on.)
-Player_SetPosition(48 - 48, 800 - 75, 0)
+Player_SetPosition(192 - 48, 736 - 75, 0)
 
 -- The ways out: the cottage's stairs down into its cellar, and the path's
 -- western end back to DebugRoom. A package watches for the player on them.

@@ -1,8 +1,8 @@
 -- Marzipel: the character that shows the player on screen. Start-up builds
 -- it once (it is the active character while this runs) and it lives through
 -- every map change. Before each world draw the player hands it the state it
--- is shown in, its animation time and its facing; where it stands comes from
--- a trail of the player's own moves.
+-- is shown in, its animation time and its facing; every tick its default
+-- script stands it where the player is (OnPlayer.lua).
 
 NPC_SetInternalName("Marzipel")
 
@@ -31,8 +31,8 @@ for index, name in ipairs(states) do
   NPC_SetStateVariable(index - 1, name, name == "Stationary" and 1 or 0)
 end
 
--- The trail puts the character at height 0, so the box hangs a layer above
--- its centre: it then stands on the floor the player walks on.
+-- The figure stands at height 0, so the box hangs a layer above its centre:
+-- it then stands on the floor the player walks on.
 NPC_SetBoundaryOffsetsData(-5, 5, -5, 5, -60, -32)
 NPC_SetPositionData(192, 160, 0)
 
@@ -47,7 +47,7 @@ AIS_AddState("Trotting", 1, "NPC", "", "St|Trotting", 0)
 AIS_AddState("Running", 1, "NPC", "", "St|Running", 0)
 AIS_AddState("Still", 0, "NPC", "", "St|Walking", 1)
 
--- The trail of the player: once the player has made thirty moves the
--- character replays them, thirty moves behind.
-NPC_PushAI("Trail", -1, "Trail Target", "St|Stationary", "St|Walking", "St|Running")
-AITP_SyncTargetPointers("Player", "", "Coord", "St|Stationary", "St|Walking", "St|Running", "Direction")
+-- No AI package moves the figure: with its queue empty its default script
+-- runs every tick and puts it on the player, so the figure shows where the
+-- player is, also on the first step after a map change.
+NPC_SetDefaultScript("Data/Scripts/NPCs/Marzipel/OnPlayer.lua")

@@ -1,9 +1,10 @@
 -- The world objects' and the shooter's pictures, and the ship's animation.
 -- Run at start-up by the catalogue script (Routing.lua).
 
--- Items: the ball in the first map.
+-- Items: the ball in the first map. Fixtures: the cellar's stairs up.
 DL_AddCatalogue("Images", "Objects")
 DL_AddHeading("Images", "Objects", "Items")
+DL_AddHeading("Images", "Objects", "Fixtures")
 -- The shooter: the player's ship, the glimmicks' four wing beats and the
 -- machine-gun bullet.
 DL_AddCatalogue("Images", "Shooter")
@@ -13,6 +14,7 @@ DL_AddHeading("Images", "Shooter", "Bullets")
 
 EIM_OpenFile("Data/Misc.sif")
 DL_ExtractBitmap("Ball", "Images", "Objects", "Items", "Ball")
+DL_ExtractBitmap("CellarStairs", "Images", "Objects", "Fixtures", "CellarStairs")
 DL_ExtractBitmap("Ship", "Images", "Shooter", "Ship", "Ship")
 for frame = 0, 3 do
   DL_ExtractBitmap("GlimmickF" .. frame, "Images", "Shooter", "Glimmick", "GlimmickF" .. frame)
@@ -27,4 +29,12 @@ AIM_CreateObject("ShipFlight", "AnimationsList", "Animation")
 Anim_DeclareSizes(1, 1)
 Anim_SetActiveHeading("Images", "Shooter", "Ship")
 Anim_SetFrame(0, 0, "Ship")
+Anim_SetDuration(1)
+
+-- The cellar's stairs up, a one-frame animation that a static animation in
+-- the cellar shows (the cellar has no picture of its own).
+AIM_CreateObject("CellarStairsUp", "AnimationsList", "Animation")
+Anim_DeclareSizes(1, 1)
+Anim_SetActiveHeading("Images", "Objects", "Fixtures")
+Anim_SetFrame(0, 0, "CellarStairs")
 Anim_SetDuration(1)
