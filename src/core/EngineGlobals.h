@@ -40,6 +40,9 @@ class TimerManager;
 class Transition;
 class WorldUi;
 
+// Told the name of every step of a tick before the step runs.
+using TickObserver = void (*)(const char* stepName);
+
 // The record the main loop hands to every mode handler.
 struct LoopRecord {
     bool redraw = false;
@@ -130,6 +133,16 @@ struct EngineData {
     PropertyManager* propertyManager = nullptr;
     ShooterMinigameManager* shooterManager = nullptr;
     TimerManager* timerManager = nullptr;
+
+    // ---- State that lives nowhere else: what a reset must clear too ----
+
+    // The engine-wide random generator's state (core/GameRandom.h).
+    uint32_t randomState = 1;
+    // The last generation handed to a chunk of a chunked level; it tells
+    // every chunk made from every other, across levels too.
+    uint64_t chunkGeneration = 0;
+    // Sees the steps of every tick (tests); null for none.
+    TickObserver tickObserver = nullptr;
 };
 
 struct EngineGlobals : EngineData {
