@@ -10,6 +10,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +41,11 @@ class SoundManager;
 class TimerManager;
 class Transition;
 class WorldUi;
+struct PropertyRef;
+
+// A family's property router (core/PropertyManager.h): the field that an
+// item and property name, found when it is asked for.
+using PropertyRouter = PropertyRef (*)(const std::string& item, const std::string& property);
 
 // Told the name of every step of a tick before the step runs.
 using TickObserver = void (*)(const char* stepName);
@@ -143,6 +150,9 @@ struct EngineData {
     uint64_t chunkGeneration = 0;
     // Sees the steps of every tick (tests); null for none.
     TickObserver tickObserver = nullptr;
+    // The property routers of the families, by list name. Kept here rather
+    // than in the property manager: families come into being before it.
+    std::map<std::string, PropertyRouter, std::less<>> propertyRouters;
 };
 
 struct EngineGlobals : EngineData {

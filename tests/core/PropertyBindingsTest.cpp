@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -29,6 +30,7 @@ class PropertyBindingsTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        scope.emplace(&entity);
         g().propertyManager = g().Own(std::make_unique<PropertyManager>());
         PM_RegisterBindings(L.get());
     }
@@ -56,7 +58,7 @@ protected:
 
     std::unique_ptr<lua_State, LuaCloser> L{NewState()};
     probe::Probe entity;
-    probe::Scope scope{&entity};
+    std::optional<probe::Scope> scope;
 };
 
 TEST_F(PropertyBindingsTest, GetValueReadsEveryPrimitiveKind) {

@@ -88,7 +88,6 @@ protected:
 
     void TearDown() override {
         ActiveSubject() = nullptr;
-        PropertyManager::RegisterRouter("Subject", nullptr);
         ScriptTest::TearDown();
     }
 
