@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class AIDrawingList;
 class AIManager;
 class BackgroundManager;
 class BitmapWrapper;
@@ -153,6 +154,10 @@ struct EngineData {
     // The property routers of the families, by list name. Kept here rather
     // than in the property manager: families come into being before it.
     std::map<std::string, PropertyRouter, std::less<>> propertyRouters;
+    // Every drawing list alive, so that a drawing package being destroyed
+    // is taken out of every entry that draws it, also in lists the AI
+    // manager does not know (a character's own).
+    std::vector<AIDrawingList*> drawingLists;
 };
 
 struct EngineGlobals : EngineData {
@@ -167,8 +172,9 @@ struct EngineGlobals : EngineData {
         return raw;
     }
 
-    // Destroys one owned object now (no effect for null or unknown pointers).
-    void Destroy(const void* object);
+    // Destroys one owned object now; false (and no effect) for null or for
+    // an object the record does not own.
+    bool Destroy(const void* object);
 
     // Destroys every owned object, last adopted first.
     void ReleaseOwned();
