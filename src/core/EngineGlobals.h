@@ -4,6 +4,7 @@
 
 #include "core/AllegroHandles.h"
 #include "core/KeyboardState.h"
+#include "core/TransitionRequest.h"
 
 #include <allegro5/allegro.h>
 
@@ -41,6 +42,7 @@ class ShooterMinigameManager;
 class SoundManager;
 class TimerManager;
 class Transition;
+class TransitionPlayer;
 class WorldUi;
 struct PropertyRef;
 
@@ -158,6 +160,11 @@ struct EngineData {
     // is taken out of every entry that draws it, also in lists the AI
     // manager does not know (a character's own).
     std::vector<AIDrawingList*> drawingLists;
+    // The mode switch asked for; read when transitionRequested is raised.
+    TransitionRequest transitionRequest;
+    // Whom a transition locks and places; null means the engine's player
+    // (world/Transition.h). A test puts a recorder here.
+    TransitionPlayer* transitionPlayer = nullptr;
 };
 
 struct EngineGlobals : EngineData {

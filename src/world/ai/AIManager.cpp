@@ -5,7 +5,6 @@
 #include "world/ai/AIDrawingList.h"
 #include "world/ai/AIPackages.h"
 #include "world/ai/Animation.h"
-#include "world/maps/MapHooks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -311,10 +310,4 @@ void DeletePointer(BitmapWrapper* bitmap, int32_t type) {
         return;
     }
     delete bitmap;
-}
-
-// --- The map manager's hook ---------------------------------------------------------
-
-void maphooks::ClearFloatingAIPackages() noexcept {
-    if (AIManager* manager = EngineGlobals::Instance()->aiManager) manager->ClearFloatingPackages();
 }

@@ -46,7 +46,6 @@ protected:
         NPCWE_RegisterBindings(L);
         player = g().player = g().Own(std::make_unique<PlayerTrobin>());
         SetBattlePreload(&preload);
-        TransitionRequest::Instance().Clear();
         DataLibrary& library = *g().dataLibrary;
         library.AddSection("Enemies");
         library.AddCatalogue("Enemies", "StratumZero");
@@ -59,7 +58,6 @@ protected:
 
     void TearDown() override {
         SetBattlePreload(nullptr);
-        TransitionRequest::Instance().Clear();
         NPCTest::TearDown();
     }
 
@@ -171,8 +169,8 @@ TEST_F(WorldEnemyTest, InsideItsAggroRangeItRequestsABattleOnTheNextTick) {
     enemy->Update();
     EXPECT_EQ(capture.Stderr(), "") << "a battle starts without a line of its own";
     EXPECT_TRUE(g().transitionRequested);
-    EXPECT_EQ(TransitionRequest::Instance().targetMode, kModeCombat);
-    EXPECT_TRUE(TransitionRequest::Instance().holdMap);
+    EXPECT_EQ(g().transitionRequest.targetMode, kModeCombat);
+    EXPECT_TRUE(g().transitionRequest.holdMap);
     EXPECT_EQ(preload.clears, 1);
     EXPECT_EQ(preload.added, (std::vector<const EnemyPrototype*>{&metalite})) << "this battle's enemies only";
     EXPECT_FALSE(enemy->IsArmed());
