@@ -38,6 +38,7 @@ class PathManager;
 class PlayerTrobin;
 class PropertyManager;
 class ScriptVariableList;
+class ScriptVariableOwners;
 class ShooterMinigameManager;
 class SoundManager;
 class TimerManager;
@@ -165,6 +166,10 @@ struct EngineData {
     // Whom a transition locks and places; null means the engine's player
     // (world/Transition.h). A test puts a recorder here.
     TransitionPlayer* transitionPlayer = nullptr;
+    // Where the NPC_ and Env_ script functions find their stores
+    // (core/script/ScriptVariableBindings.h); wired by the world's door,
+    // null while nobody has.
+    ScriptVariableOwners* scriptVariableOwners = nullptr;
 };
 
 struct EngineGlobals : EngineData {

@@ -60,7 +60,7 @@ void CreateHookedNPC(EngineGlobals& g) {
     g.player->CreateHookedNPC();
 }
 
-void InstallScriptVariableOwners(EngineGlobals&) { ::InstallScriptVariableOwners(); }
+void InstallScriptVariableOwners(EngineGlobals& g) { ::InstallScriptVariableOwners(g); }
 
 void CreateShooterManager(EngineGlobals& g) {
     g.shooterManager = g.Own(std::make_unique<ShooterMinigameManager>(ScriptState(g)));
