@@ -50,11 +50,12 @@ void LeaveModeHooks(EngineGlobals& g, int32_t mode) {
 bool IsMode(int32_t mode) { return mode >= 0 && static_cast<std::size_t>(mode) < kModeCount; }
 
 // Every request starts the same way: the flag, and a capture of the screen
-// that is about to fade out.
-void RaiseRequest() {
+// that is about to fade out. The request's fields are the caller's to write.
+TransitionRequest& RaiseRequest() {
     EngineGlobals& g = *EngineGlobals::Instance();
     g.transitionRequested = true;
     if (g.displayManager != nullptr) g.displayManager->RequestCapture();
+    return g.transitionRequest;
 }
 
 void ShowWorldWindow(bool show) {
@@ -112,8 +113,7 @@ void PlaceAfterLoad(EngineGlobals& g, TransitionRequest& request) {
 // ---- the requesters ----
 
 void SetupTransitionFromTitle() {
-    RaiseRequest();
-    TransitionRequest& request = EngineGlobals::Instance()->transitionRequest;
+    TransitionRequest& request = RaiseRequest();
     request.targetMode = kModeWorld;
     request.entityMode = true;
     request.holdMap = false;
@@ -125,8 +125,7 @@ void SetupTransitionFromTitle() {
 
 void SetupTransitionToMapEntity(std::optional<std::string_view> map, std::optional<std::string_view> entity) {
     if (!map || !entity) return;
-    RaiseRequest();
-    TransitionRequest& request = EngineGlobals::Instance()->transitionRequest;
+    TransitionRequest& request = RaiseRequest();
     request.targetMode = kModeWorld;
     request.entityMode = true;
     request.holdMap = false;
@@ -136,8 +135,7 @@ void SetupTransitionToMapEntity(std::optional<std::string_view> map, std::option
 
 void SetupTransitionToMap(std::optional<std::string_view> map, int32_t x, int32_t y, int32_t z) {
     if (!map) return;
-    RaiseRequest();
-    TransitionRequest& request = EngineGlobals::Instance()->transitionRequest;
+    TransitionRequest& request = RaiseRequest();
     request.targetMode = kModeWorld;
     request.entityMode = false;
     request.holdMap = false;
@@ -148,15 +146,13 @@ void SetupTransitionToMap(std::optional<std::string_view> map, int32_t x, int32_
 }
 
 void SetupTransitionToCombat() {
-    RaiseRequest();
-    TransitionRequest& request = EngineGlobals::Instance()->transitionRequest;
+    TransitionRequest& request = RaiseRequest();
     request.targetMode = kModeCombat;
     request.holdMap = true;
 }
 
 void SetupTransitionToTitle() {
-    RaiseRequest();
-    TransitionRequest& request = EngineGlobals::Instance()->transitionRequest;
+    TransitionRequest& request = RaiseRequest();
     request.targetMode = kModeTitle;
     request.holdMap = false;
     std::fprintf(stderr, "Setup transition to title\n");
