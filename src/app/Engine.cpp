@@ -148,7 +148,7 @@ void EnterFirstMode(EngineGlobals& g) {
     if (!g.skipTitle) {
         // The title screen is built here; its handlers are the mode. The
         // first transition leaves the title screen and keeps no map.
-        TransitionRequest& request = TransitionRequest::Instance();
+        TransitionRequest& request = g.transitionRequest;
         request.currentMode = kModeTitle;
         request.holdMap = false;
         const ModeHooks& title = g.modes[kModeTitle];
@@ -193,7 +193,7 @@ int InitializeEngine() {
     g.transitionRequested = false;
     g.transition = nullptr;
     g.paused = false;
-    TransitionRequest::Instance().Clear();
+    g.transitionRequest.Clear();
 
     if (InstallAllegro(g) != 0) {
         FinishGraphicsDriverPreload();

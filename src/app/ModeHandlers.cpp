@@ -12,11 +12,9 @@
 
 namespace {
 
-TickObserver g_tickObserver = nullptr;
-
 void RunSteps(std::span<const TickStep> steps, EngineGlobals& g, LoopRecord& loop) {
     for (const TickStep& step : steps) {
-        if (g_tickObserver != nullptr) g_tickObserver(step.name);
+        if (g.tickObserver != nullptr) g.tickObserver(step.name);
         step.run(g, loop);
     }
 }
@@ -142,8 +140,6 @@ void DrawTransition(EngineGlobals& g) { DrawRunningTransition(g); }
 std::span<const TickStep> WorldTickSteps() { return kWorldTick; }
 std::span<const TickStep> TitleTickSteps() { return kTitleTick; }
 std::span<const TickStep> TransitionTickSteps() { return kTransitionTick; }
-
-void SetTickObserver(TickObserver observer) { g_tickObserver = observer; }
 
 void DefaultEventHandler(ALLEGRO_EVENT event, LoopRecord* loop) {
     if (loop == nullptr) return;

@@ -30,7 +30,5 @@ std::span<const TickStep> WorldTickSteps();
 std::span<const TickStep> TitleTickSteps();
 std::span<const TickStep> TransitionTickSteps();
 
-// Called with each step's name just before the step runs; null for none.
-// Lets a trace or a test see the order of a tick.
-using TickObserver = void (*)(const char* stepName);
-void SetTickObserver(TickObserver observer);
+// The record's tickObserver is called with each step's name just before the
+// step runs; it lets a trace or a test see the order of a tick.

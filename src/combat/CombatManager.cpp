@@ -431,7 +431,7 @@ void CombatManager::Leave() {
     EngineGlobals& g = *EngineGlobals::Instance();
     g.transitionRequested = true;
     // The hold flag stays as the way in left it: the same map comes back.
-    TransitionRequest::Instance().targetMode = kModeWorld;
+    g.transitionRequest.targetMode = kModeWorld;
     if (g.displayManager != nullptr) g.displayManager->SetPendingImage(backBuffer_.get());
 
     if (gui_ != nullptr) {

@@ -17,14 +17,15 @@ EngineGlobals::~EngineGlobals() {
     (void)timer.release();
 }
 
-void EngineGlobals::Destroy(const void* object) {
-    if (object == nullptr) return;
+bool EngineGlobals::Destroy(const void* object) {
+    if (object == nullptr) return false;
     auto it = std::find_if(owned_.begin(), owned_.end(),
                            [object](const OwnedObject& o) { return o.object == object; });
-    if (it == owned_.end()) return;
+    if (it == owned_.end()) return false;
     OwnedObject victim = *it;
     owned_.erase(it);
     victim.destroy(victim.object);
+    return true;
 }
 
 void EngineGlobals::ReleaseOwned() {

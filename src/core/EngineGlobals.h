@@ -4,17 +4,21 @@
 
 #include "core/AllegroHandles.h"
 #include "core/KeyboardState.h"
+#include "core/TransitionRequest.h"
 
 #include <allegro5/allegro.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class AIDrawingList;
 class AIManager;
 class BackgroundManager;
 class Battle;
@@ -41,11 +45,21 @@ class PathManager;
 class PlayerTrobin;
 class PropertyManager;
 class ScriptVariableList;
+class ScriptVariableOwners;
 class ShooterMinigameManager;
 class SoundManager;
 class TimerManager;
 class Transition;
+class TransitionPlayer;
 class WorldUi;
+struct PropertyRef;
+
+// A family's property router (core/PropertyManager.h): the field that an
+// item and property name, found when it is asked for.
+using PropertyRouter = PropertyRef (*)(const std::string& item, const std::string& property);
+
+// Told the name of every step of a tick before the step runs.
+using TickObserver = void (*)(const char* stepName);
 
 // The record the main loop hands to every mode handler.
 struct LoopRecord {
@@ -160,6 +174,32 @@ struct EngineData {
     // while there is none.
     BattlePreload* battlePreload = nullptr;
     CombatRecord combat;
+
+    // ---- State that lives nowhere else: what a reset must clear too ----
+
+    // The engine-wide random generator's state (core/GameRandom.h).
+    uint32_t randomState = 1;
+    // The last generation handed to a chunk of a chunked level; it tells
+    // every chunk made from every other, across levels too.
+    uint64_t chunkGeneration = 0;
+    // Sees the steps of every tick (tests); null for none.
+    TickObserver tickObserver = nullptr;
+    // The property routers of the families, by list name. Kept here rather
+    // than in the property manager: families come into being before it.
+    std::map<std::string, PropertyRouter, std::less<>> propertyRouters;
+    // Every drawing list alive, so that a drawing package being destroyed
+    // is taken out of every entry that draws it, also in lists the AI
+    // manager does not know (a character's own).
+    std::vector<AIDrawingList*> drawingLists;
+    // The mode switch asked for; read when transitionRequested is raised.
+    TransitionRequest transitionRequest;
+    // Whom a transition locks and places; null means the engine's player
+    // (world/Transition.h). A test puts a recorder here.
+    TransitionPlayer* transitionPlayer = nullptr;
+    // Where the NPC_ and Env_ script functions find their stores
+    // (core/script/ScriptVariableBindings.h); wired by the world's door,
+    // null while nobody has.
+    ScriptVariableOwners* scriptVariableOwners = nullptr;
 };
 
 struct EngineGlobals : EngineData {
@@ -174,8 +214,9 @@ struct EngineGlobals : EngineData {
         return raw;
     }
 
-    // Destroys one owned object now (no effect for null or unknown pointers).
-    void Destroy(const void* object);
+    // Destroys one owned object now; false (and no effect) for null or for
+    // an object the record does not own.
+    bool Destroy(const void* object);
 
     // Destroys every owned object, last adopted first.
     void ReleaseOwned();

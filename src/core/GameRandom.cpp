@@ -1,12 +1,11 @@
 #include "core/GameRandom.h"
 
-namespace {
-uint32_t g_state = 1;
-}
+#include "core/EngineGlobals.h"
 
-void GameSrand(uint32_t seed) noexcept { g_state = seed; }
+void GameSrand(uint32_t seed) noexcept { EngineGlobals::Instance()->randomState = seed; }
 
 int GameRand() noexcept {
-    g_state = g_state * 214013u + 2531011u;
-    return static_cast<int>((g_state >> 16) & 0x7FFFu);
+    uint32_t& state = EngineGlobals::Instance()->randomState;
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFFu);
 }

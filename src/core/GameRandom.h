@@ -7,7 +7,8 @@
 
 constexpr int kGameRandMax = 32767;
 
-// Restarts the sequence from a seed.
+// Restarts the sequence from a seed. The state lives in the engine record,
+// so a reset starts the sequence as a fresh process does (seed 1).
 void GameSrand(uint32_t seed) noexcept;
 
 // The next number, 0 to kGameRandMax.

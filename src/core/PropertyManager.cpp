@@ -1,33 +1,25 @@
 #include "core/PropertyManager.h"
 
+#include "core/EngineGlobals.h"
+
 #include <cstdio>
-#include <functional>
-#include <map>
 
-namespace {
-
-// The routers of every family, by list name. Process-wide, because families
-// come into being in any order relative to the manager (the entity manager is
-// made before it) and the routers hold no state of their own.
-std::map<std::string, PropertyManager::Router, std::less<>>& Routers() {
-    static std::map<std::string, PropertyManager::Router, std::less<>> routers;
-    return routers;
-}
-
-}  // namespace
-
+// The routers live in the record, not in the manager: families come into
+// being in any order relative to the manager (the entity manager is made
+// before it), and the routers hold no state of their own.
 void PropertyManager::RegisterRouter(const std::string& listName, Router router) {
+    auto& routers = EngineGlobals::Instance()->propertyRouters;
     if (router == nullptr) {
-        Routers().erase(listName);
+        routers.erase(listName);
         return;
     }
-    Routers()[listName] = router;
+    routers[listName] = router;
 }
 
 PropertyRef PropertyManager::RoutingFunction(const std::string& list, const std::string& item,
                                              const std::string& property) {
     type_ = PropertyType::None;
-    const auto& routers = Routers();
+    const auto& routers = EngineGlobals::Instance()->propertyRouters;
     const auto found = routers.find(list);
     if (found == routers.end()) return {};
     PropertyRef ref = found->second(item, property);

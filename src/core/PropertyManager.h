@@ -82,8 +82,9 @@ public:
 
     PropertyManager() = default;
 
-    // Files a family's router under its list name; registering a name again
-    // replaces the router, a null router removes the name.
+    // Files a family's router under its list name in the engine record;
+    // registering a name again replaces the router, a null router removes
+    // the name. A reset of the record forgets every router.
     static void RegisterRouter(const std::string& listName, Router router);
 
     void SetType(int32_t code) noexcept { type_ = code; }

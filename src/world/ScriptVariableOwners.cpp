@@ -5,6 +5,8 @@
 #include "world/characters/NonPlayingCharacter.h"
 #include "world/maps/MapManager.h"
 
+#include <memory>
+
 ScriptVariableList* ActiveCharacterVariables() {
     NonPlayingCharacter* character = ActiveCharacter();
     return character != nullptr ? &character->GetScriptVariables() : nullptr;
@@ -15,6 +17,18 @@ ScriptVariableList* EnvironmentVariables() {
     return maps != nullptr ? &maps->GetEnvironmentVariables() : nullptr;
 }
 
-void InstallScriptVariableOwners() {
-    SetScriptVariableOwners(ScriptVariableOwners{ActiveCharacterVariables, EnvironmentVariables});
+namespace {
+
+class WorldScriptVariableOwners final : public ScriptVariableOwners {
+public:
+    ScriptVariableList* ActiveCharacter() override { return ActiveCharacterVariables(); }
+    ScriptVariableList* Environment() override { return EnvironmentVariables(); }
+};
+
+}  // namespace
+
+void InstallScriptVariableOwners(EngineGlobals& g) {
+    // A second installation replaces the first rather than piling up.
+    g.Destroy(g.scriptVariableOwners);
+    g.scriptVariableOwners = g.Own(std::make_unique<WorldScriptVariableOwners>());
 }

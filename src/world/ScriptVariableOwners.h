@@ -1,7 +1,8 @@
 #pragma once
 // The world's owners of script-variable stores, handed to the core's NPC_ and
-// Env_ script functions.
+// Env_ script functions through the engine record.
 
+struct EngineGlobals;
 class ScriptVariableList;
 
 // The active non-player character's own store; null without an entity
@@ -11,6 +12,7 @@ ScriptVariableList* ActiveCharacterVariables();
 // The map's store, which belongs to the map manager; null without one.
 ScriptVariableList* EnvironmentVariables();
 
-// Makes the two functions above the stores of the NPC_ and Env_ functions.
-// Called once at start-up, before the first script runs.
-void InstallScriptVariableOwners();
+// Makes the two functions above the stores of the NPC_ and Env_ functions:
+// the record owns the object that answers for them. Called at start-up,
+// before the first script runs.
+void InstallScriptVariableOwners(EngineGlobals& g);

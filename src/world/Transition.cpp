@@ -6,7 +6,6 @@
 #include "resources/DisplayManager.h"
 #include "resources/DrawingState.h"
 #include "world/entities/EntityManager.h"
-#include "world/maps/MapHooks.h"
 #include "world/maps/MapManager.h"
 #include "world/WorldUi.h"
 #include "world/characters/PlayerTrobin.h"
@@ -22,8 +21,16 @@ constexpr const char* kNoMapLine = "TransitionToMap:  Warning, map target was NU
 constexpr const char* kNoEntityNameLine = "TransitionToMap:  Warning, Entity mode set but no string specified\n";
 constexpr const char* kEntityNotFoundLine = "TransitionToMap:  Warning, Entity mode failed, %s not found\n";
 
-TransitionPlayer g_defaultPlayer;
-TransitionPlayer* g_player = &g_defaultPlayer;
+// Whom a transition locks and places: the record's stand-in when one is
+// set, else the default, which calls the engine's player.
+TransitionPlayer& PlayerOf(EngineGlobals& g, TransitionPlayer& engine) {
+    return g.transitionPlayer != nullptr ? *g.transitionPlayer : engine;
+}
+
+void PlacePlayer(EngineGlobals& g, float x, float y, float z) {
+    TransitionPlayer engine;
+    PlayerOf(g, engine).SetPosition(x, y, z);
+}
 
 // Installs the handler pair of the mode entered and runs what the mode does
 // on the way in (the title screen builds itself, combat starts its battle).
@@ -44,11 +51,12 @@ void LeaveModeHooks(EngineGlobals& g, int32_t mode) {
 bool IsMode(int32_t mode) { return mode >= 0 && static_cast<std::size_t>(mode) < kModeCount; }
 
 // Every request starts the same way: the flag, and a capture of the screen
-// that is about to fade out.
-void RaiseRequest() {
+// that is about to fade out. The request's fields are the caller's to write.
+TransitionRequest& RaiseRequest() {
     EngineGlobals& g = *EngineGlobals::Instance();
     g.transitionRequested = true;
     if (g.displayManager != nullptr) g.displayManager->RequestCapture();
+    return g.transitionRequest;
 }
 
 void ShowWorldWindow(bool show) {
@@ -80,7 +88,8 @@ void LoadRequestedMap(EngineGlobals& g, TransitionRequest& request) {
         request.mapName = kFallbackMap;
         std::fprintf(stderr, "%s", kNoMapLine);
     }
-    g_player->SetPositionRaw(0.0f, 0.0f, 0.0f);
+    TransitionPlayer engine;
+    PlayerOf(g, engine).SetPositionRaw(0.0f, 0.0f, 0.0f);
     if (g.mapManager == nullptr) return;
     // A copy: the map's script may write the request while it runs.
     const std::string map = *request.mapName;
@@ -91,28 +100,21 @@ void LoadRequestedMap(EngineGlobals& g, TransitionRequest& request) {
 void PlaceAfterLoad(EngineGlobals& g, TransitionRequest& request) {
     if (request.entityMode) {
         float x = 0.0f, y = 0.0f, z = 0.0f;
-        if (TargetEntityPosition(g, request, x, y, z) && !request.placed) g_player->SetPosition(x, y, z);
+        if (TargetEntityPosition(g, request, x, y, z) && !request.placed) PlacePlayer(g, x, y, z);
         return;
     }
     std::fprintf(stderr, "%i %i %i\n", request.x, request.y, request.z);
     if (!request.placed) {
-        g_player->SetPosition(static_cast<float>(request.x), static_cast<float>(request.y),
-                              static_cast<float>(request.z));
+        PlacePlayer(g, static_cast<float>(request.x), static_cast<float>(request.y), static_cast<float>(request.z));
     }
 }
 
 }  // namespace
 
-TransitionRequest& TransitionRequest::Instance() noexcept {
-    static TransitionRequest request;
-    return request;
-}
-
 // ---- the requesters ----
 
 void SetupTransitionFromTitle() {
-    RaiseRequest();
-    TransitionRequest& request = TransitionRequest::Instance();
+    TransitionRequest& request = RaiseRequest();
     request.targetMode = kModeWorld;
     request.entityMode = true;
     request.holdMap = false;
@@ -124,8 +126,7 @@ void SetupTransitionFromTitle() {
 
 void SetupTransitionToMapEntity(std::optional<std::string_view> map, std::optional<std::string_view> entity) {
     if (!map || !entity) return;
-    RaiseRequest();
-    TransitionRequest& request = TransitionRequest::Instance();
+    TransitionRequest& request = RaiseRequest();
     request.targetMode = kModeWorld;
     request.entityMode = true;
     request.holdMap = false;
@@ -135,8 +136,7 @@ void SetupTransitionToMapEntity(std::optional<std::string_view> map, std::option
 
 void SetupTransitionToMap(std::optional<std::string_view> map, int32_t x, int32_t y, int32_t z) {
     if (!map) return;
-    RaiseRequest();
-    TransitionRequest& request = TransitionRequest::Instance();
+    TransitionRequest& request = RaiseRequest();
     request.targetMode = kModeWorld;
     request.entityMode = false;
     request.holdMap = false;
@@ -147,15 +147,13 @@ void SetupTransitionToMap(std::optional<std::string_view> map, int32_t x, int32_
 }
 
 void SetupTransitionToCombat() {
-    RaiseRequest();
-    TransitionRequest& request = TransitionRequest::Instance();
+    TransitionRequest& request = RaiseRequest();
     request.targetMode = kModeCombat;
     request.holdMap = true;
 }
 
 void SetupTransitionToTitle() {
-    RaiseRequest();
-    TransitionRequest& request = TransitionRequest::Instance();
+    TransitionRequest& request = RaiseRequest();
     request.targetMode = kModeTitle;
     request.holdMap = false;
     std::fprintf(stderr, "Setup transition to title\n");
@@ -177,31 +175,21 @@ void TransitionPlayer::SetPositionRaw(float x, float y, float z) {
     if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->SetPositionRaw(x, y, z);
 }
 
-void SetTransitionPlayer(TransitionPlayer* player) noexcept { g_player = player != nullptr ? player : &g_defaultPlayer; }
-
-// A map script's MapM_SetDefaultPosition names the point a following
-// coordinate-mode entry uses.
-void maphooks::SetTransitionTarget(int32_t x, int32_t y, int32_t z) noexcept {
-    TransitionRequest& request = TransitionRequest::Instance();
+void PlacePlayerAtStart(EngineGlobals& g, int32_t x, int32_t y, int32_t z) {
+    TransitionRequest& request = g.transitionRequest;
+    request.entityMode = false;
     request.x = x;
     request.y = y;
     request.z = z;
-}
-
-// A generated level's start point: a following transition enters in
-// coordinate mode there, and the player is put there now, so that a map
-// loaded without a transition ("-skiptitle", MapM_TransitionMap) starts
-// there as well.
-void maphooks::PlacePlayerAtStart(int32_t x, int32_t y, int32_t z) {
-    TransitionRequest& request = TransitionRequest::Instance();
-    request.entityMode = false;
-    SetTransitionTarget(x, y, z);
-    DropPlayerAtTarget(*EngineGlobals::Instance());
+    DropPlayerAtTarget(g);
 }
 
 // ---- the transition ----
 
-Transition::Transition(const bool* targetHeld) : targetHeld_(targetHeld) { g_player->AddInputLock(kInputLock); }
+Transition::Transition(const bool* targetHeld) : targetHeld_(targetHeld) {
+    TransitionPlayer engine;
+    PlayerOf(*EngineGlobals::Instance(), engine).AddInputLock(kInputLock);
+}
 
 Transition::~Transition() = default;
 
@@ -267,15 +255,17 @@ void Transition::Draw() {
 void Transition::Finish() {
     if (finished_) return;
     finished_ = true;
-    g_player->RemoveInputLock(kInputLock);
+    EngineGlobals& g = *EngineGlobals::Instance();
+    TransitionPlayer engine;
+    PlayerOf(g, engine).RemoveInputLock(kInputLock);
     // No key pressed during the transition carries over into the new mode.
-    if (KeyboardManager* keys = EngineGlobals::Instance()->keyboardManager) keys->ResetActions();
+    if (KeyboardManager* keys = g.keyboardManager) keys->ResetActions();
 }
 
 // ---- the mode switch ----
 
 void TransitionLeaveMode(EngineGlobals& g) {
-    const TransitionRequest& request = TransitionRequest::Instance();
+    const TransitionRequest& request = g.transitionRequest;
     if (request.currentMode == kModeWorld) {
         if (g.mapManager != nullptr) {
             if (request.holdMap) {
@@ -291,7 +281,7 @@ void TransitionLeaveMode(EngineGlobals& g) {
 }
 
 void TransitionEnterMode(EngineGlobals& g) {
-    TransitionRequest& request = TransitionRequest::Instance();
+    TransitionRequest& request = g.transitionRequest;
     if (request.targetMode == kModeWorld) {
         TransitionToMap(g);
         return;
@@ -302,7 +292,7 @@ void TransitionEnterMode(EngineGlobals& g) {
 }
 
 void TransitionToMap(EngineGlobals& g) {
-    TransitionRequest& request = TransitionRequest::Instance();
+    TransitionRequest& request = g.transitionRequest;
     request.placed = false;
     request.currentMode = kModeWorld;
     InstallMode(g, kModeWorld);
@@ -325,14 +315,13 @@ void TransitionToMap(EngineGlobals& g) {
 }
 
 void DropPlayerAtTarget(EngineGlobals& g) {
-    TransitionRequest& request = TransitionRequest::Instance();
+    TransitionRequest& request = g.transitionRequest;
     if (request.entityMode) {
         float x = 0.0f, y = 0.0f, z = 0.0f;
         if (!TargetEntityPosition(g, request, x, y, z)) return;
-        g_player->SetPosition(x, y, z);
+        PlacePlayer(g, x, y, z);
     } else {
-        g_player->SetPosition(static_cast<float>(request.x), static_cast<float>(request.y),
-                              static_cast<float>(request.z));
+        PlacePlayer(g, static_cast<float>(request.x), static_cast<float>(request.y), static_cast<float>(request.z));
     }
     request.placed = true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Mode switches. A requester fills the one TransitionRequest record and
+// Mode switches. A requester fills the record's TransitionRequest and
 // raises the engine's transitionRequested flag; the main loop then starts a
 // Transition, which fades a screenshot of the old mode to black over 16
 // ticks, leaves the old mode, enters the new one (installing its handler
@@ -16,30 +16,6 @@
 #include <string>
 #include <string_view>
 
-// The game's three modes, as the request stores them.
-enum TransitionMode : int32_t {
-    kModeWorld = 0,
-    kModeCombat = 1,
-    kModeTitle = 2,
-};
-
-struct TransitionRequest {
-    int32_t currentMode = kModeWorld;  // the mode being left; written by the mode entered
-    int32_t targetMode = kModeWorld;
-    bool holdMap = false;  // leaving the world keeps the map; entering reloads nothing
-    std::optional<std::string> mapName;
-    bool placed = false;  // a map script already put the player at the target
-    std::optional<std::string> entityName;
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t z = 0;
-    bool entityMode = false;  // true: on the named entity; false: at x, y, z
-
-    // The one record.
-    static TransitionRequest& Instance() noexcept;
-    void Clear() { *this = TransitionRequest{}; }
-};
-
 // The requesters. Each raises the engine's flag and asks the display for a
 // capture before writing its fields; none writes the current mode. A null
 // text (std::nullopt) makes the two map requests do nothing at all.
@@ -50,7 +26,8 @@ void SetupTransitionToCombat();
 void SetupTransitionToTitle();
 
 // The calls a transition makes into the player. The default object calls the
-// engine's player; a test installs a recorder to see the placement.
+// engine's player; a test puts a recorder in the record's transitionPlayer
+// to see the placement (null there means the default).
 class TransitionPlayer {
 public:
     virtual ~TransitionPlayer() = default;
@@ -59,9 +36,6 @@ public:
     virtual void SetPosition(float x, float y, float z);
     virtual void SetPositionRaw(float x, float y, float z);
 };
-// Null restores the default.
-void SetTransitionPlayer(TransitionPlayer* player) noexcept;
-
 class BitmapWrapper;
 
 class Transition {
@@ -116,6 +90,12 @@ void TransitionToMap(EngineGlobals& g);
 // Puts the player at the request's target now (map scripts call it during the
 // load through "TH_DropPlayerAtTarget").
 void DropPlayerAtTarget(EngineGlobals& g);
+
+// A generated level's start point: a following transition enters in
+// coordinate mode there, and the player is put there now, so that a map
+// loaded without a transition ("-skiptitle", MapM_TransitionMap) starts
+// there as well.
+void PlacePlayerAtStart(EngineGlobals& g, int32_t x, int32_t y, int32_t z);
 
 // The owner's side. BeginTransition makes the record own a new transition
 // (ending one that still runs, so a second request replaces the first without

@@ -54,7 +54,7 @@ void CreateHookedNPC(EngineGlobals& g) {
     g.player->CreateHookedNPC();
 }
 
-void InstallScriptVariableOwners(EngineGlobals&) { ::InstallScriptVariableOwners(); }
+void InstallScriptVariableOwners(EngineGlobals& g) { ::InstallScriptVariableOwners(g); }
 
 void CreateShooterManager(EngineGlobals& g) {
     g.shooterManager = g.Own(std::make_unique<ShooterMinigameManager>());

@@ -22,8 +22,8 @@ void CreateMapManager(EngineGlobals& g);
 void LoadShadows(EngineGlobals& g);
 // The character that shows the player on screen.
 void CreateHookedNPC(EngineGlobals& g);
-// Files the script-variable functions' owners (the active character's
-// variables and the map's) with the core's script-variable family.
+// Wires the script-variable functions' owners (the active character's
+// variables and the map's) into the record for the core's family.
 void InstallScriptVariableOwners(EngineGlobals& g);
 // Off and empty.
 void CreateShooterManager(EngineGlobals& g);

@@ -27,11 +27,7 @@ protected:
         EngineTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
         g_trace.clear();
-        SetTickObserver(Record);
-    }
-    void TearDown() override {
-        SetTickObserver(nullptr);
-        EngineTest::TearDown();
+        g().tickObserver = Record;
     }
     LoopRecord loop;
 };

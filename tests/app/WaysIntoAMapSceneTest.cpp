@@ -240,7 +240,7 @@ TEST_F(WaysIntoAMapSceneTest, TheFirstFrameOfEveryWayInShowsThePlayer) {
         // A battle, and its end: the held map comes back.
         game.Click(kBattleButton);
         const bool inBattle = game.TickUntil([&] {
-            return g.transition == nullptr && TransitionRequest::Instance().currentMode == kModeCombat &&
+            return g.transition == nullptr && g.transitionRequest.currentMode == kModeCombat &&
                    EngineGlobals::Instance()->combat.combatManager != nullptr;
         });
         // Won: the battle's next tick asks for the world again.

@@ -350,7 +350,7 @@ TEST_F(CombatManagerTest, AVictorySharesTheExperienceReportsTheLevelUpsAndWaitsF
     Tick();  // the GUI tick sets the result, the update asks for the world
     EXPECT_EQ(manager->GetResult(), 1);
     EXPECT_TRUE(g().transitionRequested);
-    EXPECT_EQ(TransitionRequest::Instance().targetMode, kModeWorld);
+    EXPECT_EQ(g().transitionRequest.targetMode, kModeWorld);
 }
 
 TEST_F(CombatManagerTest, ADefeatRevivesTheFallenAndEndsTheBattleLost) {
@@ -412,12 +412,12 @@ TEST_F(CombatManagerTest, LeavingHidesTheScreenAndLetsTheEnemiesGo) {
     OrderAllToAttack();
     ASSERT_TRUE(PlayReport());
     PressKey();
-    TransitionRequest::Instance().holdMap = true;
+    g().transitionRequest.holdMap = true;
     Tick();
     ASSERT_EQ(manager->GetResult(), 1);
     EXPECT_EQ(enemies->GetCount(), 0);
     EXPECT_EQ(manager->GetExperienceWon(), 0);
-    EXPECT_TRUE(TransitionRequest::Instance().holdMap) << "the same map comes back";
+    EXPECT_TRUE(g().transitionRequest.holdMap) << "the same map comes back";
     for (const char* name : {"CombatOverlay", "CombatMessageWindow", "CombatCommandWindow", "CombatTargetWindow",
                              "CombatIncrementPageButton", "CombatDecrementPageButton"}) {
         EXPECT_FALSE(gm->FindObject(name)->IsVisible()) << name;
@@ -511,7 +511,7 @@ TEST_F(CombatManagerTest, TheBattleComesBackToTheSameMapWithItsEntities) {
     dir.Write("scripts/Room.lua", "PlaceMarker()\n");
     lua_register(L, "PlaceMarker", PlaceMarker);
     InstallModeHooks(g());
-    TransitionRequest& request = TransitionRequest::Instance();
+    TransitionRequest& request = g().transitionRequest;
     request.Clear();
     request.mapName = "Room";
     request.entityMode = false;

@@ -37,7 +37,6 @@ TEST_F(CombatModeTest, ATimerTickPlaysTheReportBeforeTheBattleSteps) {
     EXPECT_EQ(manager->GetResult(), 1);
     EXPECT_TRUE(g().transitionRequested) << "the same tick asked for the world";
     EXPECT_TRUE(loop.redraw);
-    TransitionRequest::Instance().Clear();
 }
 
 TEST_F(CombatModeTest, KeysAndButtonsReachTheBattleScreen) {

@@ -295,11 +295,10 @@ TEST_F(CombatWindowsTest, ScriptsFillThePreloadListAndRequestTheBattle) {
                                 "CombatManager_AddPreloadEnemy:  Failed, invalid argument list\n");
     EXPECT_EQ(manager->GetPreloadList().Get()->size(), 1u);
 
-    TransitionRequest::Instance().Clear();
     ASSERT_TRUE(Run("CombatManager_InitiateCombat()"));
     EXPECT_TRUE(g().transitionRequested);
-    EXPECT_EQ(TransitionRequest::Instance().targetMode, kModeCombat);
-    EXPECT_TRUE(TransitionRequest::Instance().holdMap);
+    EXPECT_EQ(g().transitionRequest.targetMode, kModeCombat);
+    EXPECT_TRUE(g().transitionRequest.holdMap);
 
     g().transitionRequested = false;
     ASSERT_TRUE(Run("DEBUG_ActivateCombat()"));
@@ -308,7 +307,6 @@ TEST_F(CombatWindowsTest, ScriptsFillThePreloadListAndRequestTheBattle) {
     Texts names;
     for (const auto& enemy : enemies->GetEnemyList()) names.push_back(enemy->GetName());
     EXPECT_EQ(names, (Texts{"Metaform A", "Metalite", "Metaform B"}));
-    TransitionRequest::Instance().Clear();
 }
 
 TEST_F(CombatWindowsTest, WithoutACombatManagerNoBattleIsRequested) {

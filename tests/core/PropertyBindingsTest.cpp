@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -30,6 +31,7 @@ class PropertyBindingsTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        scope.emplace(&entity);
         g().propertyManager = g().Own(std::make_unique<PropertyManager>());
         RegisterScriptRows(L.get(), PropertyScriptRows());
     }
@@ -57,7 +59,7 @@ protected:
 
     std::unique_ptr<lua_State, LuaCloser> L{NewState()};
     probe::Probe entity;
-    probe::Scope scope{&entity};
+    std::optional<probe::Scope> scope;
 };
 
 TEST_F(PropertyBindingsTest, GetValueReadsEveryPrimitiveKind) {

@@ -6,14 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace {
 
 class PropertyManagerTest : public testsupport::EngineTest {
 protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scope.emplace(&entity);
+    }
     probe::Probe entity;
-    probe::Scope scope{&entity};
+    std::optional<probe::Scope> scope;
     PropertyManager manager;
 };
 

@@ -59,17 +59,16 @@ inline PropertyRef Route(const std::string& item, const std::string& property) {
     return {};
 }
 
-// Files the probe router and makes `p` the active probe for one test.
+// Files the probe router in the engine record and makes `p` the active
+// probe for one test; made after the fixture's reset, which forgets the
+// router again.
 class Scope {
 public:
     explicit Scope(Probe* p) {
         PropertyManager::RegisterRouter("Probe", &Route);
         Active() = p;
     }
-    ~Scope() {
-        Active() = nullptr;
-        PropertyManager::RegisterRouter("Probe", nullptr);
-    }
+    ~Scope() { Active() = nullptr; }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 };

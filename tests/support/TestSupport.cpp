@@ -81,7 +81,7 @@ TestDisplay::~TestDisplay() {
 // start-up, so script tests reach NPC_ and Env_ variables.
 void EngineTest::SetUp() {
     EngineGlobals::Instance()->Reset();
-    InstallScriptVariableOwners();
+    InstallScriptVariableOwners(*EngineGlobals::Instance());
 }
 
 void EngineTest::TearDown() { EngineGlobals::Instance()->Reset(); }

@@ -72,13 +72,7 @@ protected:
         InstallModeHooks(g());
         testsupport::RegisterFamilies(L, {TransitionScriptRows()});
         lua_register(L, "PlaceChest", PlaceChest);
-        TransitionRequest::Instance().Clear();
-        SetTransitionPlayer(&player);
-    }
-    void TearDown() override {
-        SetTransitionPlayer(nullptr);
-        TransitionRequest::Instance().Clear();
-        ScriptTest::TearDown();
+        g().transitionPlayer = &player;
     }
 
     void WriteMap(const std::string& name, const std::string& script) {
@@ -113,7 +107,7 @@ protected:
 // ---- requests ----
 
 TEST_F(TransitionTest, RequestsWriteTheirFieldsAndNeverTheCurrentMode) {
-    TransitionRequest& request = TransitionRequest::Instance();
+    TransitionRequest& request = g().transitionRequest;
     HeadlessDisplay();
     struct Case {
         const char* name;
@@ -153,7 +147,7 @@ TEST_F(TransitionTest, RequestsWriteTheirFieldsAndNeverTheCurrentMode) {
 }
 
 TEST_F(TransitionTest, AMapRequestWithANullNameChangesNothing) {
-    TransitionRequest& request = TransitionRequest::Instance();
+    TransitionRequest& request = g().transitionRequest;
     SetupTransitionToMapEntity("Cave", "Door");
     g().transitionRequested = false;
     SetupTransitionToMapEntity("Town", std::nullopt);
@@ -166,7 +160,7 @@ TEST_F(TransitionTest, AMapRequestWithANullNameChangesNothing) {
 }
 
 TEST_F(TransitionTest, ASecondRequestOverwritesOnlyWhatItWrites) {
-    TransitionRequest& request = TransitionRequest::Instance();
+    TransitionRequest& request = g().transitionRequest;
     SetupTransitionToMapEntity("Cave", "Door");
     SetupTransitionToMap("Field", 3, 4, 5);
     EXPECT_EQ(request.mapName, "Field");
@@ -176,7 +170,7 @@ TEST_F(TransitionTest, ASecondRequestOverwritesOnlyWhatItWrites) {
 }
 
 TEST_F(TransitionTest, TheTitleRequestTakesTheMapManagersLoadTarget) {
-    TransitionRequest& request = TransitionRequest::Instance();
+    TransitionRequest& request = g().transitionRequest;
     request.entityName = "Kept";
     SetupTransitionFromTitle();
     EXPECT_EQ(request.mapName, std::nullopt);  // no load target yet
@@ -197,7 +191,7 @@ TEST_F(TransitionTest, AClickOnTheTitleScreenRequestsTheFirstMap) {
     Pass(testsupport::MakeMouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_UP, 5, 5));
     EXPECT_EQ(g().eventHandler, TitleEventHandler);  // a release starts nothing
     Pass(testsupport::MakeMouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, 5, 5));
-    EXPECT_EQ(TransitionRequest::Instance().mapName, "Riverside");
+    EXPECT_EQ(g().transitionRequest.mapName, "Riverside");
     // The main loop starts the transition after the frame handler.
     EXPECT_FALSE(g().transitionRequested);
     EXPECT_NE(g().transition, nullptr);
@@ -214,7 +208,7 @@ TEST_F(TransitionTest, TheModeSwitchesOnTheEighteenthTickAndTheScreenFadesBackIn
     al_init_user_event_source(&source);
     al_register_event_source(g().eventQueue.get(), &source);
 
-    TransitionRequest::Instance().currentMode = kModeWorld;
+    g().transitionRequest.currentMode = kModeWorld;
     {
         OutputCapture quiet;
         SetupTransitionToTitle();
@@ -244,7 +238,7 @@ TEST_F(TransitionTest, TheModeSwitchesOnTheEighteenthTickAndTheScreenFadesBackIn
     EXPECT_EQ(g().transition, nullptr);
     EXPECT_EQ(g().eventHandler, TitleEventHandler);
     EXPECT_EQ(g().frameHandler, TitleFrameHandler);
-    EXPECT_EQ(TransitionRequest::Instance().currentMode, kModeTitle);
+    EXPECT_EQ(g().transitionRequest.currentMode, kModeTitle);
     EXPECT_TRUE(al_is_event_queue_empty(g().eventQueue.get()));
     EXPECT_EQ(player.calls, (std::vector<std::string>{"lock Transition", "unlock Transition"}));
     EXPECT_EQ(display.GetCaptureImage(), nullptr);
@@ -306,15 +300,15 @@ TEST_F(TransitionTest, ASecondTransitionReplacesARunningOneAndItsLock) {
     EXPECT_EQ(g().transition->GetState(), Transition::kStart);
     EXPECT_EQ(player.calls, (std::vector<std::string>{"lock Transition", "unlock Transition", "lock Transition"}));
 
-    TransitionRequest::Instance().targetMode = kModeCombat;
+    g().transitionRequest.targetMode = kModeCombat;
     for (int tick = 0; tick < 18 && g().transition != nullptr; ++tick) UpdateTransition(g());
     EXPECT_EQ(g().transition, nullptr);
     EXPECT_EQ(player.calls.back(), "unlock Transition");
-    EXPECT_EQ(TransitionRequest::Instance().currentMode, kModeCombat);
+    EXPECT_EQ(g().transitionRequest.currentMode, kModeCombat);
 }
 
 TEST_F(TransitionTest, TheEnginesPlayerIsLockedDuringTheTransitionAndPlacedAfterIt) {
-    SetTransitionPlayer(nullptr);
+    g().transitionPlayer = nullptr;  // the default: the engine's own player
     PlayerTrobin& pemberl = *(g().player = g().Own(std::make_unique<PlayerTrobin>()));
     WriteMap("Room", "");
     SetupTransitionToMap("Room", 96, 64, 0);
@@ -361,7 +355,7 @@ TEST_F(TransitionTest, EnteringAMapPlacesThePlayerOnAnEntityOrAtAPoint) {
         {"Defaulted", false, {}, {"40 50 0"}, {"raw 0 0 0", "at 40 50 0"}},
     };
     for (const Case& c : cases) {
-        TransitionRequest& request = TransitionRequest::Instance();
+        TransitionRequest& request = g().transitionRequest;
         request.Clear();
         request.mapName = c.map;
         request.entityMode = c.entityMode;
@@ -397,7 +391,7 @@ TEST_F(TransitionTest, WithoutAMapNameTheDebugRoomIsEntered) {
 
 TEST_F(TransitionTest, AMapThatFailsToLoadStillEndsTheTransitionInAUsableWorld) {
     HeadlessDisplay();
-    TransitionRequest::Instance().currentMode = kModeTitle;
+    g().transitionRequest.currentMode = kModeTitle;
     SetupTransitionToMap("Nowhere", 1, 2, 3);
     Pass(testsupport::MakeEvent(ALLEGRO_EVENT_MOUSE_AXES));
     OutputCapture capture;
@@ -416,7 +410,7 @@ TEST_F(TransitionTest, AMapThatFailsToLoadStillEndsTheTransitionInAUsableWorld) 
 TEST_F(TransitionTest, ABattleKeepsTheHeldMapAndComesBackToIt) {
     WriteMap("Room", "PlaceChest()\n");
     GUIBaseObject* world = AddEnvironmentWindow();
-    TransitionRequest& request = TransitionRequest::Instance();
+    TransitionRequest& request = g().transitionRequest;
     request.mapName = "Room";
     request.entityMode = true;
     request.entityName = "Chest";
@@ -457,7 +451,7 @@ TEST_F(TransitionTest, ABattleKeepsTheHeldMapAndComesBackToIt) {
 TEST_F(TransitionTest, LeavingTheWorldWithoutHoldUnloadsTheMap) {
     WriteMap("Room", "PlaceChest()\n");
     GUIBaseObject* world = AddEnvironmentWindow();
-    TransitionRequest& request = TransitionRequest::Instance();
+    TransitionRequest& request = g().transitionRequest;
     request.mapName = "Room";
     {
         OutputCapture quiet;  // the entry point's line
@@ -478,7 +472,7 @@ TEST_F(TransitionTest, LeavingTheTitleHidesItsWindowsButNotTheWorldWindow) {
     GUIBaseObject* world = AddEnvironmentWindow();
     welcome->Show();
     world->Show();
-    TransitionRequest::Instance().currentMode = kModeTitle;
+    g().transitionRequest.currentMode = kModeTitle;
     TransitionLeaveMode(g());
     EXPECT_FALSE(welcome->IsVisible());
     EXPECT_TRUE(world->IsVisible());
@@ -506,7 +500,7 @@ TEST_F(TransitionTest, DropPlayerAtTargetTakesNoArgumentsAndReportsItsMisses) {
          {}, false},
     };
     for (const Case& c : cases) {
-        TransitionRequest& request = TransitionRequest::Instance();
+        TransitionRequest& request = g().transitionRequest;
         request.Clear();
         request.entityMode = c.entityMode;
         request.entityName = c.entity;

@@ -1,5 +1,6 @@
 #include "core/script/ScriptVariableBindings.h"
 
+#include "core/EngineGlobals.h"
 #include "core/script/ScriptFunction.h"
 #include "core/script/ScriptVariableList.h"
 
@@ -7,11 +8,14 @@
 
 namespace {
 
-ScriptVariableOwners g_owners;
-
-void* FindStore(ScriptVariableList* (*owner)()) { return owner != nullptr ? owner() : nullptr; }
-void* FindActiveCharacterStore() { return FindStore(g_owners.activeCharacter); }
-void* FindEnvironmentStore() { return FindStore(g_owners.environment); }
+void* FindActiveCharacterStore() {
+    ScriptVariableOwners* owners = EngineGlobals::Instance()->scriptVariableOwners;
+    return owners != nullptr ? owners->ActiveCharacter() : nullptr;
+}
+void* FindEnvironmentStore() {
+    ScriptVariableOwners* owners = EngineGlobals::Instance()->scriptVariableOwners;
+    return owners != nullptr ? owners->Environment() : nullptr;
+}
 
 // The NPC_ functions say so when there is no active character; every one but
 // NPC_AddScriptVariableI asks for it before it counts its arguments, and
@@ -113,11 +117,5 @@ constexpr ScriptFunctionRow kRows[] = {
 };
 
 }  // namespace
-
-ScriptVariableOwners SetScriptVariableOwners(ScriptVariableOwners owners) {
-    const ScriptVariableOwners earlier = g_owners;
-    g_owners = owners;
-    return earlier;
-}
 
 ScriptRows ScriptVariableScriptRows() { return kRows; }

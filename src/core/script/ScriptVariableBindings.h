@@ -9,14 +9,14 @@ class ScriptVariableList;
 ScriptRows ScriptVariableScriptRows();
 
 // Who holds the NPC_ and Env_ stores: the active non-player character and the
-// map live above the core, so the program hands in how to find them at
-// start-up. A null function, or a null result, means the store does not
-// exist (no active character, no map): the functions then print their usual
-// line and do nothing. The Global_ store is the engine record's.
-struct ScriptVariableOwners {
-    ScriptVariableList* (*activeCharacter)() = nullptr;
-    ScriptVariableList* (*environment)() = nullptr;
+// map live above the core, so the program wires an object of this interface
+// into the engine record (EngineGlobals::scriptVariableOwners) at start-up.
+// No object, or a null result, means the store does not exist (no active
+// character, no map): the functions then print their usual line and do
+// nothing. The Global_ store is the engine record's.
+class ScriptVariableOwners {
+public:
+    virtual ~ScriptVariableOwners() = default;
+    virtual ScriptVariableList* ActiveCharacter() = 0;
+    virtual ScriptVariableList* Environment() = 0;
 };
-
-// Replaces the owners and returns the earlier ones.
-ScriptVariableOwners SetScriptVariableOwners(ScriptVariableOwners owners);

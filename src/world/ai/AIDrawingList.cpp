@@ -9,14 +9,6 @@
 
 namespace {
 
-// Every drawing list alive, so that a drawing package being destroyed can be
-// taken out of the entries that draw it (characters' lists are not known to
-// the AI manager).
-std::vector<AIDrawingList*>& LiveDrawingLists() {
-    static std::vector<AIDrawingList*> lists;
-    return lists;
-}
-
 AIDrawingPackage* ManagerPackage(std::string_view name) {
     const AIManager* manager = EngineGlobals::Instance()->aiManager;
     return manager != nullptr ? manager->GetDrawingPackage(name) : nullptr;
@@ -29,8 +21,9 @@ AIDrawingPackage* ManagerPackage(std::string_view name) {
 AIDrawingPackage::AIDrawingPackage() noexcept { type = kTypeCode; }
 
 AIDrawingPackage::~AIDrawingPackage() {
-    for (AIDrawingList* list : LiveDrawingLists()) list->ForgetPackage(this);
-    if (AIManager* manager = EngineGlobals::Instance()->aiManager) manager->Forget(this);
+    EngineGlobals& g = *EngineGlobals::Instance();
+    for (AIDrawingList* list : g.drawingLists) list->ForgetPackage(this);
+    if (AIManager* manager = g.aiManager) manager->Forget(this);
 }
 
 void AIDrawingPackage::AllocateSpace(int32_t count) {
@@ -88,14 +81,16 @@ void AIDrawingPackage::DrawToImage(BitmapWrapper* image, int32_t stateIndex, int
 
 AIDrawingList::AIDrawingList(const int32_t* time, const int32_t* direction) : time_(time), direction_(direction) {
     type = kTypeCode;
-    LiveDrawingLists().push_back(this);
+    // Filed in the record, so that a drawing package being destroyed is
+    // taken out of this list's entries too.
+    EngineGlobals::Instance()->drawingLists.push_back(this);
 }
 
 AIDrawingList::~AIDrawingList() {
-    std::vector<AIDrawingList*>& lists = LiveDrawingLists();
-    lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+    EngineGlobals& g = *EngineGlobals::Instance();
+    std::erase(g.drawingLists, this);
     stateLists_.Clear();
-    if (AIManager* manager = EngineGlobals::Instance()->aiManager) {
+    if (AIManager* manager = g.aiManager) {
         manager->Forget(this);
         manager->Forget(&stateLists_);
     }

@@ -5,7 +5,6 @@
 #include "world/ai/AIDrawingList.h"
 #include "world/ai/AIPackages.h"
 #include "world/ai/Animation.h"
-#include "world/maps/MapHooks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,18 +46,6 @@ PropertyRef RouteActiveDrawingList(const std::string& item, const std::string& p
     return list->GetPropertyAddress(item, property);
 }
 
-// Every manager alive, so that DeletePointer can tell whether the engine
-// record destroyed the one it was handed.
-std::vector<const AIManager*>& LiveManagers() {
-    static std::vector<const AIManager*> managers;
-    return managers;
-}
-
-bool IsLiveManager(const AIManager* manager) {
-    const std::vector<const AIManager*>& managers = LiveManagers();
-    return std::find(managers.begin(), managers.end(), manager) != managers.end();
-}
-
 void SetRoutedType(int32_t code) {
     if (PropertyManager* properties = EngineGlobals::Instance()->propertyManager) properties->SetType(code);
 }
@@ -67,7 +54,6 @@ void SetRoutedType(int32_t code) {
 
 AIManager::AIManager() {
     type = kTypeCode;
-    LiveManagers().push_back(this);
     PropertyManager::RegisterRouter("AIManager", &RouteAIManager);
     PropertyManager::RegisterRouter("ActiveAIDrawingList", &RouteActiveDrawingList);
 }
@@ -76,8 +62,6 @@ AIManager::~AIManager() {
     // The objects' destructors report to the manager through the engine
     // record; from here on there is nothing left to tell.
     tearingDown_ = true;
-    std::vector<const AIManager*>& live = LiveManagers();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     EngineGlobals& g = *EngineGlobals::Instance();
     if (g.aiManager == this) g.aiManager = nullptr;
     animations_.Clear();
@@ -307,8 +291,7 @@ void DeletePointer(RootObject* object, int32_t type) {
             // The engine record may own the manager: then it destroys it
             // (the destructor clears the record's field); otherwise the
             // caller owned it.
-            g.Destroy(manager);
-            if (IsLiveManager(manager)) delete manager;
+            if (!g.Destroy(manager)) delete manager;
             return;
         }
         case 1200: delete static_cast<AIDrawingList*>(object); return;
@@ -326,10 +309,4 @@ void DeletePointer(BitmapWrapper* bitmap, int32_t type) {
         return;
     }
     delete bitmap;
-}
-
-// --- The map manager's hook ---------------------------------------------------------
-
-void maphooks::ClearFloatingAIPackages() noexcept {
-    if (AIManager* manager = EngineGlobals::Instance()->aiManager) manager->ClearFloatingPackages();
 }

@@ -2,10 +2,10 @@
 
 #include "core/EngineGlobals.h"
 #include "core/GameRandom.h"
+#include "world/Transition.h"
 #include "world/characters/NPCWorldEnemy.h"
 #include "world/maps/CaveGenerator.h"
 #include "world/maps/IsometricMap.h"
-#include "world/maps/MapHooks.h"
 #include "world/maps/MapManager.h"
 
 #include <array>
@@ -72,7 +72,8 @@ void IsometricMap::PlacePlayer() const {
     for (int32_t x = 0; x < sizeX_; ++x) {
         for (int32_t y = 0; y < sizeY_; ++y) {
             if (GetTile(x, y, 0) == nullptr) continue;
-            maphooks::PlacePlayerAtStart(kCellSize * x + kCellSize / 2, kCellSize * y + kCellSize / 2, kStartHeight);
+            PlacePlayerAtStart(*EngineGlobals::Instance(), kCellSize * x + kCellSize / 2, kCellSize * y + kCellSize / 2,
+                               kStartHeight);
             return;
         }
     }

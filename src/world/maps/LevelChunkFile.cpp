@@ -12,9 +12,6 @@
 
 namespace {
 
-// Tells every chunk ever made from every other, across levels too.
-uint64_t g_lastGeneration = 0;
-
 int32_t ReadInt32(std::span<const uint8_t> bytes, size_t at) noexcept {
     uint32_t value = 0;
     for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
@@ -212,7 +209,9 @@ void LevelChunkFile::UpdateChunks() {
             } else if (slot.active && slot.chunk == nullptr) {
                 // The steps are queued, and the chunk is read whole at once
                 // as well, so that it is complete and drawn this tick.
-                slot.chunk = std::make_unique<Chunk>(i, j, ++g_lastGeneration);
+                // The record's counter tells every chunk ever made from every
+                // other, across levels too.
+                slot.chunk = std::make_unique<Chunk>(i, j, ++EngineGlobals::Instance()->chunkGeneration);
                 slot.chunk->BeginLoad(RecordOffset(i, j));
                 LoadChunk(slot.chunk.get(), i, j);
             }

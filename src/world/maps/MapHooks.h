@@ -1,7 +1,7 @@
 #pragma once
-// Calls from the maps into other parts of the world: the player, the
-// transition request and the AI manager. Each does nothing while its owner
-// does not exist.
+// Calls from the maps into the player and the transition request, both
+// reached through the record. The player calls do nothing while there is
+// no player.
 
 #include "core/EngineGlobals.h"
 #include "world/characters/PlayerTrobin.h"
@@ -44,14 +44,12 @@ inline void PlayerRegisterHookedNPC() noexcept {
 }
 
 // The transition request's coordinate-mode target (x, y, z), so that a
-// following coordinate-mode entry places the player there (Transition.cpp).
-void SetTransitionTarget(int32_t x, int32_t y, int32_t z) noexcept;
-
-// Makes (x, y, z) the transition's coordinate-mode target and puts the
-// player there now (Transition.cpp).
-void PlacePlayerAtStart(int32_t x, int32_t y, int32_t z);
-
-// AIManager::ClearFloatingPackages (defined beside the AI manager).
-void ClearFloatingAIPackages() noexcept;
+// following coordinate-mode entry places the player there.
+inline void SetTransitionTarget(int32_t x, int32_t y, int32_t z) noexcept {
+    TransitionRequest& request = EngineGlobals::Instance()->transitionRequest;
+    request.x = x;
+    request.y = y;
+    request.z = z;
+}
 
 }  // namespace maphooks

@@ -5,6 +5,7 @@
 #include "core/script/LuaManager.h"
 #include "core/PathManager.h"
 #include "resources/SoundManager.h"
+#include "world/ai/AIManager.h"
 #include "world/view/BackgroundManager.h"
 #include "world/view/Camera.h"
 #include "world/entities/EntityManager.h"
@@ -129,7 +130,7 @@ void MapManager::SetUpDefaultCamera(bool isometric) const {
 }
 
 void MapManager::UnloadMap() {
-    maphooks::ClearFloatingAIPackages();
+    if (AIManager* ai = EngineGlobals::Instance()->aiManager) ai->ClearFloatingPackages();
     // The player's hooked character is taken out of the lists around the
     // clear, so it survives every unload.
     maphooks::PlayerUnregisterHookedNPC();

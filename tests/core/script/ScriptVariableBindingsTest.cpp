@@ -146,16 +146,23 @@ TEST_F(ScriptVariableBindingsTest, GlobalFamilyWithoutStoreFailsCleanly) {
 
 // The NPC_ and Env_ stores come from the owners the program installs; with
 // none installed the functions print the same lines as with no store.
-ScriptVariableList* g_characterStore = nullptr;
-ScriptVariableList* g_environmentStore = nullptr;
+class FixedOwners : public ScriptVariableOwners {
+public:
+    FixedOwners(ScriptVariableList* character, ScriptVariableList* environment)
+        : character_(character), environment_(environment) {}
+    ScriptVariableList* ActiveCharacter() override { return character_; }
+    ScriptVariableList* Environment() override { return environment_; }
+
+private:
+    ScriptVariableList* character_;
+    ScriptVariableList* environment_;
+};
 
 TEST_F(ScriptVariableBindingsTest, CharacterAndEnvironmentStoresComeFromTheInstalledOwners) {
     ScriptVariableList character;
     ScriptVariableList environment;
-    g_characterStore = &character;
-    g_environmentStore = &environment;
-    const ScriptVariableOwners earlier = SetScriptVariableOwners(
-        {[] { return g_characterStore; }, [] { return g_environmentStore; }});
+    FixedOwners owners(&character, &environment);
+    g().scriptVariableOwners = &owners;
     EXPECT_EQ(RunCapturing(R"(
         NPC_AddScriptVariableI("mood", 3)
         Env_AddScriptVariableA("weather", "rain")
@@ -166,11 +173,10 @@ TEST_F(ScriptVariableBindingsTest, CharacterAndEnvironmentStoresComeFromTheInsta
     EXPECT_EQ(character.GetInt("mood"), 3);
     EXPECT_EQ(*environment.GetString("weather"), "rain");
 
-    SetScriptVariableOwners({});
+    g().scriptVariableOwners = nullptr;
     EXPECT_EQ(RunCapturing("NPC_GetScriptVariableI('mood', 1)\nEnv_GetScriptVariableI('weather')\n"),
               "NPC GetScriptVariableI:  Failed, Active NPC not set\n"
               "Env GetScriptVariableI:  Failed, invalid argument list\n");
-    SetScriptVariableOwners(earlier);
 }
 
 }  // namespace

@@ -72,7 +72,6 @@ TEST_F(GUIImageTest, ASmartImageWatchesOnlyImageProperties) {
     EXPECT_EQ(PixelOf(*target, 5, 5).b, 90);
     smart->SetImage("TestImages", "", "Missing");
     EXPECT_EQ(smart->GetWatched(), watched) << "anything else leaves the watch";
-    PropertyManager::RegisterRouter("TestImages", nullptr);
 }
 
 }  // namespace

@@ -125,7 +125,6 @@ TEST_F(GUITest, WatchedLinesShowTheirValueOnEveryTick) {
         gm->GetTopLevelList().Clear();
         delete line;
     }
-    PropertyManager::RegisterRouter("TestValues", nullptr);
 }
 
 // An input box, focused by a click, inside a window.

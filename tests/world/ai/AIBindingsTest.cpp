@@ -23,7 +23,6 @@ protected:
     }
     void TearDown() override {
         Current() = nullptr;
-        PropertyManager::RegisterRouter("Lists", nullptr);
         list.reset();
         AITest::TearDown();
     }

@@ -3,7 +3,7 @@
 #include "world/ai/AIDrawingList.h"
 #include "world/ai/AIPackages.h"
 #include "world/ai/AITestSupport.h"
-#include "world/maps/MapHooks.h"
+#include "world/maps/MapManager.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +163,7 @@ TEST_F(AIManagerTest, MapUnloadClearsFloatingPackagesAndTheActiveAIObject) {
     manager->SetActiveAIObject(orphan);
     manager->SetActiveDrawingPackage(body);
     static_cast<void>(script);
-    maphooks::ClearFloatingAIPackages();
+    MapManager().UnloadMap();
     EXPECT_EQ(manager->GetActiveAIObject(), nullptr);
     EXPECT_EQ(manager->GetFloatingPackage("Clock"), nullptr);
     EXPECT_EQ(manager->GetActiveDrawingPackage(), body);  // drawing packages stay

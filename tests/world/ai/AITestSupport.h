@@ -89,7 +89,6 @@ protected:
 
     void TearDown() override {
         ActiveSubject() = nullptr;
-        PropertyManager::RegisterRouter("Subject", nullptr);
         ScriptTest::TearDown();
     }
 

@@ -46,7 +46,6 @@ protected:
         testsupport::RegisterFamilies(L, {WorldEnemyScriptRows(), PlayerSetPositionScriptRow()});
         player = g().player = g().Own(std::make_unique<PlayerTrobin>());
         g().battlePreload = &preload;
-        TransitionRequest::Instance().Clear();
         DataLibrary& library = *g().dataLibrary;
         library.AddSection("Enemies");
         library.AddCatalogue("Enemies", "StratumZero");
@@ -57,10 +56,6 @@ protected:
         library.Register("Enemies", "StratumZero", "Boss", "Gloomcap", &gloomcap);
     }
 
-    void TearDown() override {
-        TransitionRequest::Instance().Clear();
-        NPCTest::TearDown();
-    }
 
     // A world enemy made as scripts make one; it is the active character.
     NPCWorldEnemy* Create(const std::string& name, int x, int y) {
@@ -170,8 +165,8 @@ TEST_F(WorldEnemyTest, InsideItsAggroRangeItRequestsABattleOnTheNextTick) {
     enemy->Update();
     EXPECT_EQ(capture.Stderr(), "") << "a battle starts without a line of its own";
     EXPECT_TRUE(g().transitionRequested);
-    EXPECT_EQ(TransitionRequest::Instance().targetMode, kModeCombat);
-    EXPECT_TRUE(TransitionRequest::Instance().holdMap);
+    EXPECT_EQ(g().transitionRequest.targetMode, kModeCombat);
+    EXPECT_TRUE(g().transitionRequest.holdMap);
     EXPECT_EQ(preload.clears, 1);
     EXPECT_EQ(preload.added, (std::vector<const EnemyPrototype*>{&metalite})) << "this battle's enemies only";
     EXPECT_FALSE(enemy->IsArmed());

@@ -205,7 +205,6 @@ protected:
         maps->BuildLookupList();
         g().propertyManager = g().Own(std::make_unique<PropertyManager>());
         g().player = g().Own(std::make_unique<PlayerTrobin>());
-        TransitionRequest::Instance().Clear();
     }
     // Loads "MAPRANDOM" after seeding the engine's generator; the level's
     // seed from its line.
@@ -275,7 +274,7 @@ TEST_F(GeneratedLevelTest, ThePlayerStartsOnTheFirstFloorCellWithoutATransition)
         }
     }
     ASSERT_GE(firstX, 0);
-    const TransitionRequest& request = TransitionRequest::Instance();
+    const TransitionRequest& request = g().transitionRequest;
     EXPECT_FALSE(request.entityMode);
     EXPECT_EQ(request.x, 32 * firstX + 16);
     EXPECT_EQ(request.y, 32 * firstY + 16);
@@ -294,7 +293,7 @@ TEST_F(GeneratedLevelTest, PlacePlayerUsesTheFirstTileOfTheScan) {
     map.SetTile(1, 5, 0, std::make_unique<IsometricTile>());
     map.SetTile(2, 0, 0, std::make_unique<IsometricTile>());
     map.PlacePlayer();
-    const TransitionRequest& request = TransitionRequest::Instance();
+    const TransitionRequest& request = g().transitionRequest;
     EXPECT_EQ(request.x, 48);
     EXPECT_EQ(request.y, 176);
     EXPECT_EQ(request.z, -42);

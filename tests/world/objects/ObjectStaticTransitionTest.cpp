@@ -39,11 +39,6 @@ protected:
     void SetUp() override {
         ScriptTest::SetUp();
         player = g().player = g().Own(std::make_unique<PlayerTrobin>());
-        TransitionRequest::Instance().Clear();
-    }
-    void TearDown() override {
-        TransitionRequest::Instance().Clear();
-        ScriptTest::TearDown();
     }
 
     // The player's centre at (x, y).
@@ -96,7 +91,7 @@ TEST_F(TriggerTest, ItRequestsOnEveryTickThePlayerIsInside) {
     door.AddCircle(50.0f, 50.0f, 5.0f);
     door.Update();
     EXPECT_TRUE(g().transitionRequested);
-    const TransitionRequest& request = TransitionRequest::Instance();
+    const TransitionRequest& request = g().transitionRequest;
     EXPECT_EQ(request.mapName, "Cave");
     EXPECT_FALSE(request.entityMode);
     EXPECT_EQ(request.x * 100 + request.y * 10 + request.z, 123);
@@ -136,12 +131,8 @@ protected:
         maptest::WriteBytes(dir.path() / "maps" / "Cave.slf", maptest::GrassFloor(4));
         dir.Write("scripts/Cave.lua",
                   "EM_OBJ_CreateObject('FromField', 'StaticPosition')\nOBJ_SetCoordinates(40, 50, -40)\n");
-        SetTransitionPlayer(&recorder);
+        g().transitionPlayer = &recorder;
         StandAt(10.0f, 10.0f);
-    }
-    void TearDown() override {
-        SetTransitionPlayer(nullptr);
-        TriggerTest::TearDown();
     }
 
     // A trigger around the player, configured by the script, walked into.
