@@ -1,12 +1,13 @@
 // The whole demo game in one run, the way a new player meets it, on an X
 // server of its own and through real input: the title screen, the first
-// map (walking, running, jumping, a buck at the ball), a conversation with
-// Oswin through two branches, the pause and options menus, the inventory,
-// the welcome window folded and opened, a chat line to a second client
-// through the relay and back to its sender, the doorway to the
-// meadow, its roaming enemy and the battle it starts, the chunked fields
-// crossed while they stream in and left by the path's western end, a
-// generated cave, the shooter and back, and the window manager's close.
+// map (walking, running, jumping, the ball bucked from the sand square), a
+// conversation with Oswin through two branches, the pause and options
+// menus, the inventory, the welcome window folded and opened, a chat line
+// to a second client through the relay and back to its sender, the doorway
+// to the meadow, its roaming enemy and the battle it starts, the chunked
+// fields walked while they stream in, the cottage's stairs down into the
+// cellar and back, the path's western end, a generated cave, the shooter
+// and back, and the window manager's close.
 //
 // Every stop leaves a screen capture in a folder that a failed run keeps
 // (its path is printed); standard error must hold no failure, warning or
@@ -45,6 +46,8 @@ constexpr ScreenCapture::Rgb kDusk{34, 38, 78};         // DebugRoom's sky
 constexpr ScreenCapture::Rgb kWelcome{28, 36, 64};      // the welcome window
 constexpr ScreenCapture::Rgb kRim{190, 200, 235};       // the frames' corner
 constexpr ScreenCapture::Rgb kBoxInk{201, 171, 207};    // an input box's text
+constexpr ScreenCapture::Rgb kBallCream{240, 228, 182};  // the ball's pale segments
+constexpr ScreenCapture::Rgb kBallRed{170, 42, 37};      // and its red ones
 constexpr const char* kOswinSkin = "232,192,152";       // Oswin's cheek
 
 // The welcome window, top left: a point of its background below its title
@@ -134,6 +137,31 @@ protected:
     }
     // The map's part of the screen, right of the welcome window and above the chat.
     std::string MapView() { return Region(270, 0, 530, 390); }
+    // The top right of the map's part: in the flat maps the view there moves
+    // whenever the player does, and the player's figure is never there.
+    std::string FarCorner() { return Region(600, 0, 200, 200); }
+    // The ball in the map's part: the 24 by 24 square with the most of its
+    // pale segments among its red ones (no other thing in the room has that
+    // pale); x -1 when none is in view.
+    struct Square {
+        int x = -1, y = -1, cream = 0;
+    };
+    Square FindBall() {
+        ScreenCapture screen;
+        Square best;
+        if (!Take(screen)) return best;
+        for (int y = 0; y + 24 <= 390; y += 4) {
+            for (int x = 270; x + 24 <= 800; x += 4) {
+                const int cream = screen.Count(x, y, 24, 24, kBallCream, 16);
+                if (cream > best.cream && screen.Count(x, y, 24, 24, kBallRed, 30) >= 20) best = {x, y, cream};
+            }
+        }
+        return best.cream >= 15 ? best : Square{};
+    }
+    int BallCreamAt(const Square& square) {
+        ScreenCapture screen;
+        return Take(screen) ? screen.Count(square.x, square.y, 24, 24, kBallCream, 16) : -1;
+    }
 
     void Move(int x, int y) {
         Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
@@ -157,12 +185,48 @@ protected:
             return arrived();
         });
     }
+    // The keys held a little at a time until the far corner of a flat map's
+    // view stops moving twice running: the player has walked into something.
+    bool WalkUntilStill(const std::string& keys, double seconds) {
+        std::string last = FarCorner();
+        int still = 0;
+        return WaitFor(seconds, [&] {
+            Hold(keys, 300);
+            const std::string now = FarCorner();
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= 2;
+        });
+    }
     bool LogHas(const BackgroundProcess& game, const std::string& text) {
         return game.Err().find(text) != std::string::npos;
     }
     bool OswinTalks() { return Pixel(75, 480).r >= 0 && Near(Pixel(75, 480), {232, 192, 152}, 2); }
     bool InDebugRoom() { return Shows(790, 10, kDusk); }
     bool MapShown() { return Shows(kWelcomeX, kWelcomeY, kWelcome); }
+    // The cellar is dark but for its torches; the fields are never black.
+    bool InCellar() { return Shows(790, 300, {0, 0, 0}); }
+    // The battle screen's party panel at the left.
+    bool InBattle() { return Shows(20, 150, {237, 227, 198}); }
+    // A battle won with the mouse: every member attacks the first enemy
+    // standing; a key after the closing report returns to the map.
+    bool WinBattle() {
+        const auto takingOrders = [&] {
+            const ScreenCapture::Rgb band = Pixel(780, 20);
+            return band.b > 40 && band.b > band.r + 20;
+        };
+        for (int step = 0; step < 600; ++step) {
+            if (takingOrders()) {
+                PressAndRelease(707, 446);
+                PressAndRelease(571, 450);
+                continue;
+            }
+            Move(400, 300);
+            Hold("space");
+            if (WaitFor(1.0, [&] { return MapShown(); })) return true;
+        }
+        return false;
+    }
 
     fs::path shots_;
     int shotCount_ = 0;
@@ -255,12 +319,21 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     Hold("Shift_L\nRight", 400);
     Hold("space", 150);
     Shot("jumped");
-    // A buck: the player rears and kicks out behind (the ball flies when it
-    // lies at the player's heels).
-    view = MapView();
-    Hold("z", 150);
-    EXPECT_TRUE(WaitFor(kShort, [&] { return MapView() != view; })) << "bucking";
+    // The ball, bucked as the README tells: down and left until the room's
+    // front edge stops the player on the sand square beside the ball, a tap
+    // right (the hooves then kick out to the right), and Z.
+    Hold("Down\nLeft", 4000);
+    Hold("Right", 150);
+    Square ball;
+    EXPECT_TRUE(WaitFor(kShort, [&] { return (ball = FindBall()).x >= 0; })) << "the ball beside the sand";
+    Shot("by-the-ball");
+    EXPECT_TRUE(ball.x >= 0 && WaitFor(kShort, [&] {
+        Hold("z", 150);
+        return WaitFor(3.0, [&] { return BallCreamAt(ball) < 4; });
+    })) << "the ball flew";
     Shot("bucked");
+    // Back up towards the middle of the floor.
+    Hold("Up\nRight", 1100);
 
     // The pause menu, its options menu (the settings strip's first field
     // opened, the key list scrolled), back, and closed.
@@ -347,28 +420,15 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     ASSERT_TRUE(WalkUntil("Down", kLong, [&] { return !MapShown(); })) << "the battle screen" << game.Err();
     Shot("battle");
 
-    // The battle, won with the mouse: every member attacks the first enemy
-    // standing; a key after the closing report returns to the meadow.
-    const auto takingOrders = [&] {
-        const ScreenCapture::Rgb band = Pixel(780, 20);
-        return band.b > 40 && band.b > band.r + 20;
-    };
-    bool back = false;
-    for (int step = 0; step < 600 && !back; ++step) {
-        if (takingOrders()) {
-            PressAndRelease(707, 446);
-            PressAndRelease(571, 450);
-            continue;
-        }
-        Move(400, 300);
-        Hold("space");
-        back = WaitFor(1.0, [&] { return MapShown(); });
-    }
-    ASSERT_TRUE(back) << "the battle never ended";
+    // The battle, won with the mouse; back in the meadow.
+    ASSERT_TRUE(WinBattle()) << "the battle never ended";
     Shot("battle-won");
 
     // The fields, streamed in chunk by chunk as the player walks east along
-    // the path and back; its western end leads back to DebugRoom.
+    // the path; up the lane by the garden wall, in at the cottage's door and
+    // along the rug onto the stairs down into the cellar; the cellar's
+    // stairs up in its north-west corner; out of the cottage and west along
+    // the path, whose western end leads back to DebugRoom.
     view = MapView();
     PressAndRelease(kFieldsX, kFieldsY);
     ASSERT_TRUE(WaitFor(kShort, [&] { return MapView() != view; })) << "the fields";
@@ -376,13 +436,27 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     Shot("fields");
     Move(300, 500);
     view = MapView();
-    Hold("Right", 3000);
-    EXPECT_TRUE(WaitFor(kShort, [&] { return MapView() != view; })) << "crossing the fields";
-    Shot("fields-east");
+    Hold("Right", 1500);
+    EXPECT_TRUE(WaitFor(kShort, [&] { return MapView() != view; })) << "walking the path";
+    Shot("fields-path");
+    // Up and right together: the garden wall and the cottage's walls steer
+    // the player through the door and up beside the rug onto the stairs.
+    ASSERT_TRUE(WalkUntil("Up\nRight", kLong, [&] { return InCellar(); })) << "the cellar";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Shot("cellar");
+    ASSERT_TRUE(WalkUntil("Up\nLeft", kLong, [&] { return !InCellar(); })) << "the cellar's stairs up";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Shot("cottage");
+    EXPECT_TRUE(WalkUntilStill("Down", kLong)) << "the cottage's south wall";
+    EXPECT_TRUE(WalkUntilStill("Right", kLong)) << "the cottage's east wall";
+    EXPECT_TRUE(WalkUntilStill("Down", kLong)) << "out of the door, down the lane to the path";
+    Shot("fields-path-again");
     ASSERT_TRUE(WalkUntil("Left", kLong * 2, [&] { return InDebugRoom(); })) << "the path's western end";
     Shot("back-in-debug-room");
 
-    // A cave carved from a random seed.
+    // A cave carved from a random seed. Its enemies chase the player from
+    // the start, and one that catches him starts a battle: that is won
+    // first, back into the cave.
     PressAndRelease(kCaveX, kCaveY);
     ASSERT_TRUE(WaitFor(kShort, [&] { return LogHas(game, "Generate level with seed"); })) << game.Err();
     ASSERT_TRUE(WaitFor(kShort, [&] { return !InDebugRoom(); }));
@@ -391,8 +465,16 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
 
     // The shooter: the welcome window gives way to the shooter's bar; the
     // ship flies and fires; "Leave shooter" goes back to DebugRoom.
-    PressAndRelease(kShooterX, kShooterY);
-    ASSERT_TRUE(PixelBecomes(kWelcomeX, kWelcomeY, kWelcome, false)) << "the shooter";
+    bool shooter = false;
+    for (int attempt = 0; attempt < 5 && !shooter; ++attempt) {
+        if (InBattle()) {
+            ASSERT_TRUE(WinBattle()) << "the cave's battle never ended";
+            continue;
+        }
+        PressAndRelease(kShooterX, kShooterY);
+        shooter = PixelBecomes(kWelcomeX, kWelcomeY, kWelcome, false) && !WaitFor(3.0, [&] { return InBattle(); });
+    }
+    ASSERT_TRUE(shooter) << "the shooter";
     Move(600, 150);
     Shell("xdotool mousedown 1");
     Hold("Up\nLeft", 800);
