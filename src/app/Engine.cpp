@@ -41,7 +41,8 @@ int InstallAllegro(EngineGlobals& g) {
     }
     // Started here rather than earlier: Allegro's own start waits for any
     // library being loaded, while the keyboard's set-up does not.
-    StartGraphicsDriverPreload();
+    g.driverPreload = g.Own(std::make_unique<GraphicsDriverPreload>());
+    g.driverPreload->Start();
     al_init_font_addon();
     al_init_image_addon();
     al_init_ttf_addon();
@@ -98,8 +99,12 @@ void RegisterSources(EngineGlobals& g) { RegisterEventSources(g.eventQueue.get()
 
 // The window is made once the driver's preload is done: the driver is then
 // already in memory and is never loaded by two threads at once.
+void FinishDriverPreload(EngineGlobals& g) {
+    if (g.driverPreload != nullptr) g.driverPreload->Finish();
+}
+
 void CreateDisplay(EngineGlobals& g) {
-    FinishGraphicsDriverPreload();
+    FinishDriverPreload(g);
     ResourcesDoor::CreateDisplayManager(g);
 }
 
@@ -196,7 +201,7 @@ int InitializeEngine() {
     g.transitionRequest.Clear();
 
     if (InstallAllegro(g) != 0) {
-        FinishGraphicsDriverPreload();
+        FinishDriverPreload(g);
         return -1;
     }
     InstallModeHooks(g);

@@ -41,10 +41,9 @@ void EngineGlobals::Reset() {
     ReleaseOwned();
     // Moving a fresh record in destroys the Allegro objects through their
     // handles and puts every other field back to its default.
+    const ProcessCounters kept = counters;
     static_cast<EngineData&>(*this) = EngineData{};
+    counters = kept;
 }
 
-uint32_t NextUniqueId() noexcept {
-    static uint32_t counter = 0;
-    return ++counter;
-}
+uint32_t NextUniqueId() noexcept { return ++EngineGlobals::Instance()->counters.lastObjectId; }

@@ -3,6 +3,7 @@
 // subsystem reads and writes; it is reached only through EngineGlobals::Instance.
 
 #include "core/AllegroHandles.h"
+#include "core/DrawingRecord.h"
 #include "core/KeyboardState.h"
 #include "core/TransitionRequest.h"
 
@@ -36,6 +37,7 @@ class EnemyManager;
 class EntityManager;
 class ExternalImageManager;
 class GUIManager;
+class GraphicsDriverPreload;
 class KeyboardManager;
 class LuaManager;
 class MapManager;
@@ -200,6 +202,15 @@ struct EngineData {
     // (core/script/ScriptVariableBindings.h); wired by the world's door,
     // null while nobody has.
     ScriptVariableOwners* scriptVariableOwners = nullptr;
+    // The drawing code's shortcuts and what it keeps between draws.
+    DrawingRecord drawing;
+    // The widgets' redraw counter and switch (gui/widgets/GUIBaseObject.h).
+    GuiRenderRecord guiRender;
+    // The graphics driver's preload before the window is made; owned by the
+    // record, null before start-up (platform/GraphicsDriverPreload.h).
+    GraphicsDriverPreload* driverPreload = nullptr;
+    // Kept across a reset (see ProcessCounters).
+    ProcessCounters counters;
 };
 
 struct EngineGlobals : EngineData {
@@ -238,5 +249,5 @@ private:
     std::vector<OwnedObject> owned_;
 };
 
-// The process-wide object-id counter; the first id handed out is 1.
+// The next object id, from the record's counters; the first is 1.
 uint32_t NextUniqueId() noexcept;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
 // Where Mesa's loader looks for drivers when LIBGL_DRIVERS_PATH is not set;
 // the build names this system's folder.
@@ -17,22 +16,6 @@ namespace {
 
 constexpr const char* kVendorLibrary = "libGLX_mesa.so.0";
 constexpr const char* kDriverFile = "swrast_dri.so";
-
-struct Preload {
-    std::thread worker;
-    bool started = false;
-    int opened = 0;  // written by the worker, read after its join
-
-    // No thread outlives the engine, also when it stops before its window.
-    ~Preload() {
-        if (worker.joinable()) worker.join();
-    }
-};
-
-Preload& State() {
-    static Preload preload;
-    return preload;
-}
 
 // Opens without binding anything into the program; the handles stay open on
 // purpose, since the window's driver is the same library.
@@ -65,21 +48,21 @@ std::string DefaultGraphicsDriverFolder() { return VANTREL_DRI_DRIVER_DIR; }
 
 bool ShouldPreloadGraphicsDriver(const char* display) { return display != nullptr && display[0] != '\0'; }
 
-void StartGraphicsDriverPreload() {
-    Preload& preload = State();
-    if (preload.started || !ShouldPreloadGraphicsDriver(std::getenv("DISPLAY"))) return;
-    preload.started = true;
+GraphicsDriverPreload::~GraphicsDriverPreload() { Finish(); }
+
+void GraphicsDriverPreload::Start() {
+    if (started_ || !ShouldPreloadGraphicsDriver(std::getenv("DISPLAY"))) return;
+    started_ = true;
     const GraphicsDriverFiles files =
         FindGraphicsDriverFiles(std::getenv("LIBGL_DRIVERS_PATH"), DefaultGraphicsDriverFolder());
     try {
-        preload.worker = std::thread([&preload, files] { preload.opened = OpenLibraries(files); });
+        worker_ = std::thread([this, files] { opened_ = OpenLibraries(files); });
     } catch (const std::system_error&) {
         // No thread to spare: the window loads the driver itself, as before.
     }
 }
 
-int FinishGraphicsDriverPreload() {
-    Preload& preload = State();
-    if (preload.worker.joinable()) preload.worker.join();
-    return preload.opened;
+int GraphicsDriverPreload::Finish() {
+    if (worker_.joinable()) worker_.join();
+    return opened_;
 }

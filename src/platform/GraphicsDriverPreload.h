@@ -11,16 +11,32 @@
 // there is skipped; without an X display nothing is loaded.
 
 #include <string>
+#include <thread>
 #include <vector>
 
-// Starts the preload when there is an X display to draw on and no preload
-// has run yet.
-void StartGraphicsDriverPreload();
+class GraphicsDriverPreload {
+public:
+    GraphicsDriverPreload() = default;
+    GraphicsDriverPreload(const GraphicsDriverPreload&) = delete;
+    GraphicsDriverPreload& operator=(const GraphicsDriverPreload&) = delete;
+    // No thread outlives the preload, also when the engine stops before its
+    // window.
+    ~GraphicsDriverPreload();
 
-// Waits for the preload's thread (at once when none runs). The window is
-// created after it, so the driver is never loaded by two threads at once
-// and no thread is left behind. Returns how many libraries were opened.
-int FinishGraphicsDriverPreload();
+    // Starts the preload when there is an X display to draw on and this
+    // preload has not run yet.
+    void Start();
+
+    // Waits for the preload's thread (at once when none runs). The window is
+    // created after it, so the driver is never loaded by two threads at once
+    // and no thread is left behind. Returns how many libraries were opened.
+    int Finish();
+
+private:
+    std::thread worker_;
+    bool started_ = false;
+    int opened_ = 0;  // written by the worker, read after its join
+};
 
 // The files the preload opens: the GL library's Mesa vendor library, and
 // the first of the driver candidates that opens. The candidates are the

@@ -31,8 +31,7 @@ bool SameColour(const ALLEGRO_COLOR& a, const ALLEGRO_COLOR& b) {
 
 BitmapWrapper::BitmapWrapper(ALLEGRO_BITMAP* bitmap, bool borrowed, const bool* targetHeld)
     : borrowed_(borrowed), targetHeld_(targetHeld), bitmap_(bitmap) {
-    static uint64_t lastSerial = 0;
-    serial_ = ++lastSerial;
+    serial_ = ++EngineGlobals::Instance()->counters.lastBitmapSerial;
     if (bitmap_ != nullptr) {
         width_ = al_get_bitmap_width(bitmap_);
         height_ = al_get_bitmap_height(bitmap_);

@@ -1,8 +1,10 @@
 #include "resources/DrawRecording.h"
 
+#include "core/EngineGlobals.h"
+
 namespace {
 
-thread_local DrawRecording* activeRecording = nullptr;
+DrawRecording*& ActiveRecording() noexcept { return EngineGlobals::Instance()->drawing.activeRecording; }
 
 }  // namespace
 
@@ -30,10 +32,10 @@ bool DrawRecording::StartsFromClear() const noexcept {
     return !steps_.empty() && steps_.front().kind == DrawStep::Kind::Clear;
 }
 
-DrawRecording* ActiveDrawRecording() noexcept { return activeRecording; }
+DrawRecording* ActiveDrawRecording() noexcept { return ActiveRecording(); }
 
-RecordingDraws::RecordingDraws(DrawRecording& recording) noexcept : previous_(activeRecording) {
-    activeRecording = &recording;
+RecordingDraws::RecordingDraws(DrawRecording& recording) noexcept : previous_(ActiveRecording()) {
+    ActiveRecording() = &recording;
 }
 
-RecordingDraws::~RecordingDraws() { activeRecording = previous_; }
+RecordingDraws::~RecordingDraws() { ActiveRecording() = previous_; }

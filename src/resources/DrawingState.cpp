@@ -1,10 +1,10 @@
 #include "resources/DrawingState.h"
 
+#include "core/EngineGlobals.h"
+
 namespace {
 
-// The bitmap this thread last made the target through SetDrawTarget; only
-// trusted while Allegro still reports it as the target.
-thread_local ALLEGRO_BITMAP* rememberedTarget = nullptr;
+DrawingRecord& Drawing() noexcept { return EngineGlobals::Instance()->drawing; }
 
 void ReleaseHold() {
     if (al_is_bitmap_drawing_held()) al_hold_bitmap_drawing(false);
@@ -12,20 +12,18 @@ void ReleaseHold() {
 
 }  // namespace
 
-DrawingShortcuts& GetDrawingShortcuts() noexcept {
-    static DrawingShortcuts shortcuts;
-    return shortcuts;
-}
+DrawingShortcuts& GetDrawingShortcuts() noexcept { return Drawing().shortcuts; }
 
 void SetDrawTarget(ALLEGRO_BITMAP* bitmap) {
     if (bitmap == nullptr) return;
-    if (GetDrawingShortcuts().targetCache && bitmap == rememberedTarget && al_get_target_bitmap() == bitmap) return;
+    DrawingRecord& drawing = Drawing();
+    if (drawing.shortcuts.targetCache && bitmap == drawing.rememberedTarget && al_get_target_bitmap() == bitmap) return;
     // Held drawing is tied to the target it was queued for: it is drawn
     // before the switch and held again for the new target.
     const bool held = al_is_bitmap_drawing_held();
     if (held) al_hold_bitmap_drawing(false);
     al_set_target_bitmap(bitmap);
-    rememberedTarget = bitmap;
+    drawing.rememberedTarget = bitmap;
     if (held) al_hold_bitmap_drawing(true);
 }
 
@@ -34,10 +32,11 @@ void SetDrawTargetBackbuffer(ALLEGRO_DISPLAY* display) {
     SetDrawTarget(al_get_backbuffer(display));
 }
 
-void ForgetDrawTarget() noexcept { rememberedTarget = nullptr; }
+void ForgetDrawTarget() noexcept { Drawing().rememberedTarget = nullptr; }
 
 void ForgetDrawTargetIf(const ALLEGRO_BITMAP* bitmap) noexcept {
-    if (bitmap != nullptr && bitmap == rememberedTarget) rememberedTarget = nullptr;
+    DrawingRecord& drawing = Drawing();
+    if (bitmap != nullptr && bitmap == drawing.rememberedTarget) drawing.rememberedTarget = nullptr;
 }
 
 void FlushHeldDrawing() {

@@ -15,20 +15,11 @@
 // helpers here do that, so code that draws through BitmapWrapper can hold
 // drawing around a loop with HeldDrawing and nothing else.
 
+#include "core/DrawingRecord.h"
+
 #include <allegro5/allegro.h>
 
-// Switches for the drawing shortcuts. Each one draws the same pixels when on
-// as when off; tests compare the two and benchmarks measure the gain.
-struct DrawingShortcuts {
-    bool targetCache = true;     // set the target only when it changes
-    bool heldDrawing = true;     // HeldDrawing guards hold drawing
-    bool atlas = true;           // archive images and texture faces share atlas pages
-    bool appearanceCache = true; // character appearances rebuilt only on change
-    bool worldOntoTarget = true; // a full-screen world view draws onto the screen
-    bool stillLayers = true;     // a layer that draws the same as last frame is copied whole
-    bool framebufferCopy = true; // whole-image copies by the driver's framebuffer copy
-    bool coveredWindows = true;  // windows behind one covering the screen are not drawn
-};
+// The engine record's drawing shortcuts (core/DrawingRecord.h).
 DrawingShortcuts& GetDrawingShortcuts() noexcept;
 
 // Makes the bitmap the target (a null bitmap does nothing).

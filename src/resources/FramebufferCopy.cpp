@@ -1,5 +1,7 @@
 #include "resources/FramebufferCopy.h"
 
+#include "core/EngineGlobals.h"
+
 // The framebuffer copy is OpenGL 3.0 (or its extensions before that); the
 // system's headers declare it, and Allegro's own header must come after them.
 #define GL_GLEXT_PROTOTYPES
@@ -35,13 +37,13 @@ bool DriverCanCopy(ALLEGRO_DISPLAY* display) {
     if (display == nullptr || (al_get_display_flags(display) & ALLEGRO_OPENGL) == 0) return false;
     if (al_get_opengl_variant() != ALLEGRO_DESKTOP_OPENGL) return false;
     // Asked once per display: the answer is a search of the driver's list.
-    static ALLEGRO_DISPLAY* asked = nullptr;
-    static bool can = false;
-    if (display != asked) {
-        asked = display;
-        can = al_get_opengl_version() >= 0x03000000 || al_have_opengl_extension("GL_ARB_framebuffer_object");
+    DrawingRecord& drawing = EngineGlobals::Instance()->drawing;
+    if (display != drawing.framebufferCopyAsked) {
+        drawing.framebufferCopyAsked = display;
+        drawing.framebufferCopyCan =
+            al_get_opengl_version() >= 0x03000000 || al_have_opengl_extension("GL_ARB_framebuffer_object");
     }
-    return can;
+    return drawing.framebufferCopyCan;
 }
 
 // The framebuffer object that draws into the bitmap: 0, the window's own,

@@ -36,6 +36,11 @@ TEST_F(EngineGlobalsTest, AResetClearsTheStateTheRecordKeeps) {
     request.entityMode = true;
     g().chunkGeneration = 12;
     g().tickObserver = IgnoreStep;
+    g().drawing.shortcuts.atlas = false;
+    g().drawing.shortcuts.coveredWindows = false;
+    int notABitmap = 0;
+    g().drawing.rememberedTarget = reinterpret_cast<ALLEGRO_BITMAP*>(&notABitmap);
+    g().guiRender.forceFullRender = true;
     PropertyManager properties;
     ASSERT_TRUE(properties.RoutingFunction("Probe", "", "Any").Found());
 
@@ -57,6 +62,17 @@ TEST_F(EngineGlobalsTest, AResetClearsTheStateTheRecordKeeps) {
     EXPECT_EQ(g().transitionPlayer, nullptr);
     EXPECT_EQ(g().scriptVariableOwners, nullptr);
     EXPECT_TRUE(g().drawingLists.empty());
+    EXPECT_TRUE(g().drawing.shortcuts.atlas);
+    EXPECT_TRUE(g().drawing.shortcuts.coveredWindows);
+    EXPECT_EQ(g().drawing.rememberedTarget, nullptr);
+    EXPECT_FALSE(g().guiRender.forceFullRender);
+}
+
+// Ids made before a reset may still be compared with ids made after it.
+TEST_F(EngineGlobalsTest, IdsHandedOutBeforeAResetAreNeverHandedOutAgain) {
+    const uint32_t before = NextUniqueId();
+    g().Reset();
+    EXPECT_GT(NextUniqueId(), before);
 }
 
 TEST_F(EngineGlobalsTest, DestroySaysWhetherTheRecordOwnedTheObject) {

@@ -47,10 +47,11 @@ TEST(GraphicsDriverPreloadTest, PreloadOpensTheSystemsDriverOnce) {
     for (const std::string& driver : files.driverCandidates) driverThere |= std::filesystem::exists(driver);
     if (!driverThere) GTEST_SKIP() << "no Mesa software driver on this system";
 
-    StartGraphicsDriverPreload();
-    EXPECT_EQ(FinishGraphicsDriverPreload(), 2);
-    StartGraphicsDriverPreload();
-    EXPECT_EQ(FinishGraphicsDriverPreload(), 2);
+    GraphicsDriverPreload preload;
+    preload.Start();
+    EXPECT_EQ(preload.Finish(), 2);
+    preload.Start();
+    EXPECT_EQ(preload.Finish(), 2);
 }
 
 }  // namespace

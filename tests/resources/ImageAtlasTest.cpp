@@ -93,7 +93,6 @@ protected:
         ResetBlender();
     }
     void TearDown() override {
-        GetDrawingShortcuts() = DrawingShortcuts{};
         screen.reset();
         EngineTest::TearDown();
     }

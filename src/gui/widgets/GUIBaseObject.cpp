@@ -27,9 +27,7 @@ std::vector<GUIBaseObject*> SnapshotChildren(GUIBaseObject::ChildList& list) {
 
 namespace {
 
-bool forceFullRender = false;
-uint64_t renderCount = 0;
-uint64_t lastSurfaceVersion = 0;
+GuiRenderRecord& RenderRecord() noexcept { return EngineGlobals::Instance()->guiRender; }
 
 }  // namespace
 
@@ -38,13 +36,15 @@ void ShownState::AddImage(const BitmapWrapper* image) {
     if (image != nullptr && image->IsIndexed()) describable_ = false;
 }
 
-void GUIBaseObject::SetForceFullRender(bool on) noexcept { forceFullRender = on; }
+void GUIBaseObject::SetForceFullRender(bool on) noexcept { RenderRecord().forceFullRender = on; }
 
-bool GUIBaseObject::IsFullRenderForced() noexcept { return forceFullRender; }
+bool GUIBaseObject::IsFullRenderForced() noexcept { return RenderRecord().forceFullRender; }
 
-uint64_t GUIBaseObject::GetRenderCount() noexcept { return renderCount; }
+uint64_t GUIBaseObject::GetRenderCount() noexcept { return RenderRecord().renderCount; }
 
-uint64_t GUIBaseObject::NextSurfaceVersion() noexcept { return ++lastSurfaceVersion; }
+uint64_t GUIBaseObject::NextSurfaceVersion() noexcept {
+    return ++EngineGlobals::Instance()->counters.lastSurfaceVersion;
+}
 
 GUIBaseObject::GUIBaseObject() { type = GUIType::Base; }
 
@@ -264,7 +264,7 @@ bool GUIBaseObject::AnyChildWouldChange() const {
 
 bool GUIBaseObject::WouldRenderAnew() const {
     if (!visible_ || surface_ == nullptr || !redraw_ || !renderEnabled_) return false;
-    if (forceFullRender || !shownKnown_) return true;
+    if (IsFullRenderForced() || !shownKnown_) return true;
     ShownState state;
     if (!DescribeWhole(state) || state.Bytes() != lastShown_) return true;
     return AnyChildWouldChange();
@@ -284,7 +284,7 @@ void GUIBaseObject::Draw(const BitmapWrapper* target) {
     if (trace) std::fprintf(stderr, "Draw %s - ", path_.c_str());
     if (visible_ && surface_ != nullptr) {
         if (redraw_ && renderEnabled_ && target != nullptr && DrawStraightOnto(*target)) {
-            ++renderCount;
+            ++RenderRecord().renderCount;
             if (trace) std::fprintf(stderr, "Done\n");
             return;
         }
@@ -293,7 +293,7 @@ void GUIBaseObject::Draw(const BitmapWrapper* target) {
                 if (!RenderCoversSurface()) surface_->ClearToTransparent();
                 Render();
                 DrawBorder();
-                ++renderCount;
+                ++RenderRecord().renderCount;
                 surfaceVersion_ = NextSurfaceVersion();
                 // What was just drawn, read after Render: rendering may itself
                 // change what is shown (a child's fresh surface, a resize).

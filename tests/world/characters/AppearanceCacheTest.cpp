@@ -103,7 +103,6 @@ protected:
     }
 
     void TearDown() override {
-        GetDrawingShortcuts() = DrawingShortcuts{};
         ResetBlender();
         NPCTest::TearDown();
     }
