@@ -21,14 +21,36 @@ constexpr const char* kNoMapLine = "TransitionToMap:  Warning, map target was NU
 constexpr const char* kNoEntityNameLine = "TransitionToMap:  Warning, Entity mode set but no string specified\n";
 constexpr const char* kEntityNotFoundLine = "TransitionToMap:  Warning, Entity mode failed, %s not found\n";
 
+// The engine's player as a transition sees it; before it exists (early
+// start-up) nothing happens.
+class EnginePlayer : public TransitionPlayer {
+public:
+    explicit EnginePlayer(EngineGlobals& g) : g_(g) {}
+    void AddInputLock(std::string_view name) override {
+        if (g_.player != nullptr) g_.player->AddInputLock(name);
+    }
+    void RemoveInputLock(std::string_view name) override {
+        if (g_.player != nullptr) g_.player->RemoveInputLock(name);
+    }
+    void SetPosition(float x, float y, float z) override {
+        if (g_.player != nullptr) g_.player->SetPosition(x, y, z);
+    }
+    void SetPositionRaw(float x, float y, float z) override {
+        if (g_.player != nullptr) g_.player->SetPositionRaw(x, y, z);
+    }
+
+private:
+    EngineGlobals& g_;
+};
+
 // Whom a transition locks and places: the record's stand-in when one is
-// set, else the default, which calls the engine's player.
-TransitionPlayer& PlayerOf(EngineGlobals& g, TransitionPlayer& engine) {
+// set, else the engine's player.
+TransitionPlayer& PlayerOf(EngineGlobals& g, EnginePlayer& engine) {
     return g.transitionPlayer != nullptr ? *g.transitionPlayer : engine;
 }
 
 void PlacePlayer(EngineGlobals& g, float x, float y, float z) {
-    TransitionPlayer engine;
+    EnginePlayer engine(g);
     PlayerOf(g, engine).SetPosition(x, y, z);
 }
 
@@ -88,7 +110,7 @@ void LoadRequestedMap(EngineGlobals& g, TransitionRequest& request) {
         request.mapName = kFallbackMap;
         std::fprintf(stderr, "%s", kNoMapLine);
     }
-    TransitionPlayer engine;
+    EnginePlayer engine(g);
     PlayerOf(g, engine).SetPositionRaw(0.0f, 0.0f, 0.0f);
     if (g.mapManager == nullptr) return;
     // A copy: the map's script may write the request while it runs.
@@ -159,22 +181,6 @@ void SetupTransitionToTitle() {
     std::fprintf(stderr, "Setup transition to title\n");
 }
 
-// ---- the player as a transition sees it ----
-
-// The engine's player; before it exists (early start-up) nothing happens.
-void TransitionPlayer::AddInputLock(std::string_view name) {
-    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->AddInputLock(name);
-}
-void TransitionPlayer::RemoveInputLock(std::string_view name) {
-    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->RemoveInputLock(name);
-}
-void TransitionPlayer::SetPosition(float x, float y, float z) {
-    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->SetPosition(x, y, z);
-}
-void TransitionPlayer::SetPositionRaw(float x, float y, float z) {
-    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->SetPositionRaw(x, y, z);
-}
-
 void PlacePlayerAtStart(EngineGlobals& g, int32_t x, int32_t y, int32_t z) {
     TransitionRequest& request = g.transitionRequest;
     request.entityMode = false;
@@ -186,15 +192,15 @@ void PlacePlayerAtStart(EngineGlobals& g, int32_t x, int32_t y, int32_t z) {
 
 // ---- the transition ----
 
-Transition::Transition(const bool* targetHeld) : targetHeld_(targetHeld) {
-    TransitionPlayer engine;
-    PlayerOf(*EngineGlobals::Instance(), engine).AddInputLock(kInputLock);
+Transition::Transition(EngineGlobals& engine) : engine_(engine) {
+    EnginePlayer player(engine_);
+    PlayerOf(engine_, player).AddInputLock(kInputLock);
 }
 
 Transition::~Transition() = default;
 
 void Transition::Update() {
-    EngineGlobals& g = *EngineGlobals::Instance();
+    EngineGlobals& g = engine_;
     switch (state_) {
         case kStart:
             captureFlag_ = true;
@@ -228,7 +234,7 @@ void Transition::Update() {
 }
 
 void Transition::RefreshCapture() {
-    DisplayManager* display = EngineGlobals::Instance()->displayManager;
+    DisplayManager* display = engine_.displayManager;
     if (!captureFlag_ || display == nullptr) return;
     if (!display->IsCaptureTaken()) display->CaptureScreen();
     captureImage_ = display->GetCaptureImage();
@@ -245,9 +251,8 @@ void Transition::DrawInto(const BitmapWrapper& target) {
 }
 
 void Transition::Draw() {
-    EngineGlobals& g = *EngineGlobals::Instance();
-    if (!g.display) return;
-    if (!backBuffer_) backBuffer_ = BitmapWrapper::Wrap(al_get_backbuffer(g.display.get()), targetHeld_);
+    if (!engine_.display) return;
+    if (!backBuffer_) backBuffer_ = BitmapWrapper::Wrap(al_get_backbuffer(engine_.display.get()), &engine_.openGLMode);
     DrawInto(*backBuffer_);
     FlipDisplay();
 }
@@ -255,11 +260,10 @@ void Transition::Draw() {
 void Transition::Finish() {
     if (finished_) return;
     finished_ = true;
-    EngineGlobals& g = *EngineGlobals::Instance();
-    TransitionPlayer engine;
-    PlayerOf(g, engine).RemoveInputLock(kInputLock);
+    EnginePlayer player(engine_);
+    PlayerOf(engine_, player).RemoveInputLock(kInputLock);
     // No key pressed during the transition carries over into the new mode.
-    if (KeyboardManager* keys = g.keyboardManager) keys->ResetActions();
+    if (KeyboardManager* keys = engine_.keyboardManager) keys->ResetActions();
 }
 
 // ---- the mode switch ----
@@ -336,7 +340,7 @@ void BeginTransition(EngineGlobals& g) {
         g.Destroy(g.transition);
         g.transition = nullptr;
     }
-    g.transition = g.Own(std::make_unique<Transition>(&g.openGLMode));
+    g.transition = g.Own(std::make_unique<Transition>(g));
     g.transitionRequested = false;
 }
 

@@ -31,18 +31,18 @@ void SetupTransitionToTitle();
 class TransitionPlayer {
 public:
     virtual ~TransitionPlayer() = default;
-    virtual void AddInputLock(std::string_view name);
-    virtual void RemoveInputLock(std::string_view name);
-    virtual void SetPosition(float x, float y, float z);
-    virtual void SetPositionRaw(float x, float y, float z);
+    virtual void AddInputLock(std::string_view name) = 0;
+    virtual void RemoveInputLock(std::string_view name) = 0;
+    virtual void SetPosition(float x, float y, float z) = 0;
+    virtual void SetPositionRaw(float x, float y, float z) = 0;
 };
 class BitmapWrapper;
 
 class Transition {
 public:
-    // Locks the player's input ("Transition"). The flag is the record's
-    // OpenGL switch, handed to the back-buffer wrapper as its target-held flag.
-    explicit Transition(const bool* targetHeld);
+    // Locks the player's input ("Transition"). The record's OpenGL switch
+    // is the back-buffer wrapper's target-held flag.
+    explicit Transition(EngineGlobals& engine);
     ~Transition();
     Transition(const Transition&) = delete;
     Transition& operator=(const Transition&) = delete;
@@ -71,7 +71,7 @@ public:
 private:
     void RefreshCapture();
 
-    const bool* targetHeld_;
+    EngineGlobals& engine_;
     std::unique_ptr<BitmapWrapper> backBuffer_;
     int32_t state_ = kStart;
     int32_t level_ = 0;

@@ -269,7 +269,7 @@ TEST_F(TransitionTest, TheFadeOutDrawsTheCaptureDarkeningToBlack) {
     display.RequestCapture();
     auto screen = BitmapWrapper::Create(4, 4, nullptr);
 
-    Transition transition(nullptr);
+    Transition transition(g());
     transition.DrawInto(*screen);  // before the first tick: black, no capture yet
     EXPECT_EQ(testsupport::PixelAt(screen->GetBitmap(), 1, 1), (testsupport::Rgba{0, 0, 0, 255}));
     EXPECT_FALSE(display.IsCaptureTaken());
