@@ -1,6 +1,5 @@
 #include "net/NetworkManager.h"
 
-#include "core/EngineGlobals.h"
 #include "net/ChatPacket.h"
 
 #include <cstdio>
@@ -10,12 +9,6 @@ namespace {
 // A flooding server must not hold a tick forever; what is left waits for the
 // next tick, still in order.
 constexpr int kMaxMessagesPerTick = 4096;
-
-ConnectionSettings SettingsFromEngine() {
-    ConnectionSettings settings;
-    settings.host = EngineGlobals::Instance()->serverHost;
-    return settings;
-}
 
 }  // namespace
 
@@ -30,10 +23,7 @@ void DeliverChatLine(const std::string& text) {
     std::fflush(stdout);
 }
 
-NetworkManager::NetworkManager() : NetworkManager(SettingsFromEngine()) {}
-
-NetworkManager::NetworkManager(const ConnectionSettings& settings)
-    : noNetwork_(EngineGlobals::Instance()->noNetwork) {
+NetworkManager::NetworkManager(const ConnectionSettings& settings, bool noNetwork) : noNetwork_(noNetwork) {
     if (noNetwork_) return;
     if (!EnsureEnet()) return;
     peer_ = std::make_unique<NetworkClient>();

@@ -17,12 +17,9 @@ public:
     // wired by the GUI once it exists (the network layer knows no window).
     using ChatLineSink = void (*)(const std::string& text);
 
-    // Reads noNetwork and serverHost from the engine record and starts
-    // connecting to port 32004.
-    NetworkManager();
-    // The same with the connection settings given (the engine record's
-    // noNetwork still decides whether anything happens).
-    explicit NetworkManager(const ConnectionSettings& settings);
+    // Starts connecting as the settings say; with noNetwork ("-nonetwork")
+    // nothing happens.
+    explicit NetworkManager(const ConnectionSettings& settings, bool noNetwork = false);
     virtual ~NetworkManager();
     NetworkManager(const NetworkManager&) = delete;
     NetworkManager& operator=(const NetworkManager&) = delete;

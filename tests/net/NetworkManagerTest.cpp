@@ -1,3 +1,4 @@
+#include "net/NetDoor.h"
 #include "net/NetworkManager.h"
 
 #include "core/Clock.h"
@@ -209,10 +210,9 @@ TEST_F(NetworkManagerTest, UnresolvableHostReportsTheFailedConnectAndStaysHarmle
 }
 
 TEST_F(NetworkManagerTest, NoNetworkIsInertAndSilent) {
-    g().noNetwork = true;
     OutputCapture capture;
     {
-        NetworkManager client(FastSettings(server.Port()));
+        NetworkManager client(FastSettings(server.Port()), true);
         for (int i = 0; i < 20; ++i) {
             client.Update();
             server.Service(5);
@@ -227,13 +227,21 @@ TEST_F(NetworkManagerTest, NoNetworkIsInertAndSilent) {
     EXPECT_EQ(capture.Stdout(), "");
 }
 
-TEST_F(NetworkManagerTest, DefaultConstructionReadsTheEngineRecord) {
+TEST_F(NetworkManagerTest, TheDoorConnectsAsTheEngineRecordSays) {
     // An unresolvable host from "-server" must reach the connect; the port
     // stays the game's own.
     g().serverHost = "";
+    {
+        OutputCapture capture;
+        NetDoor::CreateNetworkManager(g());
+        g().Reset();
+        EXPECT_NE(capture.Stderr().find("RakPeerInteface::Connect\n"), std::string::npos);
+    }
+    g().noNetwork = true;
     OutputCapture capture;
-    { NetworkManager client; }
-    EXPECT_NE(capture.Stderr().find("RakPeerInteface::Connect\n"), std::string::npos);
+    NetDoor::CreateNetworkManager(g());
+    g().Reset();
+    EXPECT_EQ(capture.Stderr(), "");
 }
 
 TEST_F(NetworkManagerTest, LineSentBeforeTheAcceptIsDropped) {
