@@ -50,7 +50,7 @@ TEST_F(DefinedMapTest, MapNoneMakesAnEmptyDefinedMapWithoutScriptOrCameraChange)
 }
 
 TEST_F(DefinedMapTest, OutsideTheGridEverythingIsBlocked) {
-    DefinedMap map;
+    DefinedMap map(g(), nullptr);
     ASSERT_TRUE(map.SetDimensions(100, 50));
     struct Case {
         int32_t x, y;
@@ -61,7 +61,7 @@ TEST_F(DefinedMapTest, OutsideTheGridEverythingIsBlocked) {
 }
 
 TEST_F(DefinedMapTest, ClipAreaIsCutToTheGridAndSaysWhatItSets) {
-    DefinedMap map;
+    DefinedMap map(g(), nullptr);
     map.SetDimensions(100, 50);
     {
         OutputCapture capture;
@@ -98,7 +98,7 @@ TEST_F(DefinedMapTest, ClipAreaIsCutToTheGridAndSaysWhatItSets) {
 }
 
 TEST_F(DefinedMapTest, SizingBoundsTheActiveCameraAndRefusesImpossibleSizes) {
-    DefinedMap map;
+    DefinedMap map(g(), nullptr);
     ASSERT_TRUE(map.SetDimensions(1200, 900));
     const Camera& camera = *g().cameraManager->GetActiveCamera();
     EXPECT_EQ(camera.GetMaxX(), 1200);
