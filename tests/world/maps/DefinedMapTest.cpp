@@ -117,6 +117,19 @@ TEST_F(DefinedMapTest, SizingBoundsTheActiveCameraAndRefusesImpossibleSizes) {
     EXPECT_EQ(map.IsClipped(0, 0), 1);
 }
 
+TEST_F(DefinedMapTest, SizingBoundsTheCamerasOfTheRecordItWasHanded) {
+    // A record of its own, whose cameras come into being after the map.
+    EngineGlobals own;
+    DefinedMap map(own, nullptr);
+    CameraManager cameras("Default", 0, 0, 100, 100);
+    own.cameraManager = &cameras;
+    const int32_t engineMaxX = g().cameraManager->GetActiveCamera()->GetMaxX();
+    ASSERT_TRUE(map.SetDimensions(640, 480));
+    EXPECT_EQ(cameras.GetActiveCamera()->GetMaxX(), 640);
+    EXPECT_EQ(cameras.GetActiveCamera()->GetMaxY(), 480);
+    EXPECT_EQ(g().cameraManager->GetActiveCamera()->GetMaxX(), engineMaxX) << "the engine's cameras are not its";
+}
+
 TEST_F(DefinedMapTest, TheScriptFunctionsAndTheirLines) {
     // Registered by the first defined map, and kept afterwards.
     OutputCapture unregistered;
