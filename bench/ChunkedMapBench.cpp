@@ -158,7 +158,7 @@ void BM_ChunkedLevelOpen(benchmark::State& state) {
         fileSeconds += InflateToFileSeconds(level);
         state.ResumeTiming();
         const auto start = Clock::now();
-        auto file = std::make_unique<LevelChunkFile>(level.working);
+        auto file = std::make_unique<LevelChunkFile>(*EngineGlobals::Instance(), level.working);
         if (file->Open(level.path) != 0) state.SkipWithError("the level did not open");
         openSeconds += Since(start);
         state.PauseTiming();
@@ -173,7 +173,7 @@ BENCHMARK(BM_ChunkedLevelOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ChunkColumnCrossing(benchmark::State& state) {
     const Level& level = TheLevel();
-    LevelChunkFile file(level.working);
+    LevelChunkFile file(*EngineGlobals::Instance(), level.working);
     if (file.Open(level.path) != 0) {
         state.SkipWithError("the level did not open");
         return;

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(g_level.c_str(), "wb"), &std::fclose);
         if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) std::abort();
     }
-    LevelChunkFile level(g_working, kWorkingLimit);
+    LevelChunkFile level(*EngineGlobals::Instance(), g_working, kWorkingLimit);
     if (level.Open(g_level) == 0) Exercise(level);
     return 0;
 }

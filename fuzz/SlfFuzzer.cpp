@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_heading->Add("StandardTextures",
                    new CatalogueEntry(ResourceRef::Of(new TextureFileRecord{archive}),
                                       [](void* p) { delete static_cast<TextureFileRecord*>(p); }));
-    g_lookup = std::make_unique<TextureLookupList>();
+    g_lookup = std::make_unique<TextureLookupList>(*EngineGlobals::Instance());
     g_lookup->BuildLookupList(g_heading.get());
     g_target = BitmapWrapper::Create(96, 64, nullptr);
     if (g_target->GetBitmap() == nullptr) std::abort();
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    IsometricMap map;
+    IsometricMap map(*EngineGlobals::Instance());
     if (map.ReadBytes(std::span<const uint8_t>(data, size), *g_lookup) == 0) {
         // Every collision answer of the grid and just around it.
         for (int32_t x = -1; x <= map.GetSizeX() && x < 8; ++x) {

@@ -115,22 +115,22 @@ void CoordinateRecord::RebuildBox() noexcept {
 }
 
 bool CurrentMapCollision::IsBlocked(int32_t x, int32_t y, int32_t z) const {
-    const MapManager* maps = EngineGlobals::Instance()->mapManager;
+    const MapManager* maps = engine_->mapManager;
     return maps == nullptr || maps->IsBlocked(x, y, z);
 }
 
 bool CurrentMapCollision::IsBlockedAlt(int32_t x, int32_t y, int32_t z) const {
-    const MapManager* maps = EngineGlobals::Instance()->mapManager;
+    const MapManager* maps = engine_->mapManager;
     return maps == nullptr || maps->IsBlockedAlt(x, y, z);
 }
 
 bool CurrentMapCollision::IsIsometric() const {
-    const MapManager* maps = EngineGlobals::Instance()->mapManager;
+    const MapManager* maps = engine_->mapManager;
     return maps != nullptr && maps->IsIsometric();
 }
 
 const CollisionMap& CurrentMap() noexcept {
-    static const CurrentMapCollision current;
+    static const CurrentMapCollision current(*EngineGlobals::Instance());
     return current;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 
 class MapManager;
+struct EngineGlobals;
 
 // Position and bounds of a body. The 21 doubles are in the order scripts and
 // AI packages address them ("Coord"/"Dimensions"), so the layout is fixed.
@@ -49,32 +50,37 @@ public:
     virtual bool IsIsometric() const = 0;
 };
 
-// The engine's current map (through EngineGlobals' map manager, looked up on
-// every call). Without a map manager or a map every point is blocked.
+// The current map of a record (through its map manager, looked up on every
+// call: the map manager comes into being after the bodies and the map
+// changes under them). Without a map manager or a map every point is blocked.
 class CurrentMapCollision final : public CollisionMap {
 public:
+    explicit CurrentMapCollision(const EngineGlobals& engine) noexcept : engine_(&engine) {}
     bool IsBlocked(int32_t x, int32_t y, int32_t z) const override;
     bool IsBlockedAlt(int32_t x, int32_t y, int32_t z) const override;
     bool IsIsometric() const override;
+
+private:
+    const EngineGlobals* engine_;
 };
+// The engine record's current map: what a body that was handed no map of
+// its own moves through.
 const CollisionMap& CurrentMap() noexcept;
 
 // Passes a movement may take before it is abandoned.
 inline constexpr int32_t kMovementPassLimit = 50;
 
 // Moves the record by (dx, dy, dz), carrying fractions of a pixel between calls.
-void MoveBodyWithCollision(double dx, double dy, double dz, CoordinateRecord& record,
-                           const CollisionMap& map = CurrentMap());
+void MoveBodyWithCollision(double dx, double dy, double dz, CoordinateRecord& record, const CollisionMap& map);
 
 // The same without carries, testing the sides over centre +- halfWidth
 // instead of the offsets.
 void MoveBodyWithCollisionRadius(int32_t halfWidth, double dx, double dy, double dz, CoordinateRecord& record,
-                                 const CollisionMap& map = CurrentMap());
+                                 const CollisionMap& map);
 
 // True when any floor cell under the square of half size `half` around the
 // centre is blocked at z.
-bool IsBlockedUnder(const CoordinateRecord& record, int32_t half, int32_t z,
-                    const CollisionMap& map = CurrentMap());
+bool IsBlockedUnder(const CoordinateRecord& record, int32_t half, int32_t z, const CollisionMap& map);
 
 // Truncation toward zero of a step count, clamped into the int range (NaN
 // gives 0): speeds come from scripts and may be anything.

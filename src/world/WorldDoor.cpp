@@ -35,7 +35,7 @@ void CreatePlayer(EngineGlobals& g) { g.player = g.Own(std::make_unique<PlayerTr
 
 void CreateBackgroundManager(EngineGlobals& g) { g.backgroundManager = g.Own(std::make_unique<BackgroundManager>()); }
 
-void CreateMapManager(EngineGlobals& g) { g.mapManager = g.Own(std::make_unique<MapManager>(ScriptState(g))); }
+void CreateMapManager(EngineGlobals& g) { g.mapManager = g.Own(std::make_unique<MapManager>(g, ScriptState(g))); }
 
 void LoadShadows(EngineGlobals& g) {
     constexpr const char* kShadowNames[] = {"ShadowL", "ShadowM", "ShadowS", "ShadowT"};

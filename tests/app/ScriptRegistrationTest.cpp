@@ -49,7 +49,7 @@ TEST_F(ScriptRegistrationTest, TheStartUpRegistersAllTwoHundredAndSeventySixFunc
 
     testsupport::OutputCapture quiet;
     for (const StartupStep& step : StartupSteps()) RegisterScriptFamilies(step.name, L);
-    const DefinedMap map(L);
+    const DefinedMap map(g(), L);
     EXPECT_EQ(quiet.Stderr(), "");
 
     std::set<std::string> registered;

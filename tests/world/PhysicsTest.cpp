@@ -106,7 +106,7 @@ class PhysicsCurrentMap : public testsupport::EngineTest {};
 
 TEST_F(PhysicsCurrentMap, WithoutAMapEverythingIsBlocked) {
     CoordinateRecord r = Body(40, 40, -10);
-    MoveBodyWithCollision(3, 3, 3, r);
+    MoveBodyWithCollision(3, 3, 3, r, CurrentMapCollision(g()));
     EXPECT_EQ(r.centreX, 40.0);
     EXPECT_EQ(r.centreY, 40.0);
     EXPECT_EQ(r.centreZ, -10.0);

@@ -37,9 +37,24 @@ std::span<const uint8_t> Part(std::span<const uint8_t> bytes, int64_t start, int
     return bytes.subspan(begin, std::min(bytes.size() - begin, static_cast<size_t>(length)));
 }
 
-std::unique_ptr<BitmapWrapper> MakeImage() {
+std::unique_ptr<BitmapWrapper> MakeImage(const bool& openGLMode) {
     if (!al_is_system_installed()) return nullptr;
-    return BitmapWrapper::Create(Chunk::kSize, Chunk::kSize, &EngineGlobals::Instance()->openGLMode);
+    return BitmapWrapper::Create(Chunk::kSize, Chunk::kSize, &openGLMode);
+}
+
+// A queued load step: the slot (column in the high half, row in the low
+// one), the chunk's generation and the record whose map manager holds it.
+static_assert(sizeof(intptr_t) >= 8, "a task argument holds a column and a row");
+
+intptr_t SlotArgument(int32_t column, int32_t row) noexcept {
+    return static_cast<intptr_t>((static_cast<uint64_t>(static_cast<uint32_t>(column)) << 32) |
+                                 static_cast<uint32_t>(row));
+}
+
+void RunQueuedLoadStep(intptr_t slot, intptr_t generation, intptr_t engine) {
+    const auto bits = static_cast<uint64_t>(slot);
+    LoadChunkPartTask(*reinterpret_cast<EngineGlobals*>(engine), static_cast<int32_t>(static_cast<uint32_t>(bits >> 32)),
+                      static_cast<int32_t>(static_cast<uint32_t>(bits)), static_cast<uint64_t>(generation));
 }
 
 // How many whole values of `size` bytes fit, limited to the squares from the
@@ -52,12 +67,13 @@ size_t WholeValues(std::span<const uint8_t> bytes, size_t size, int32_t firstCol
 
 }  // namespace
 
-Chunk::Chunk(int32_t column, int32_t row, uint64_t generation)
+Chunk::Chunk(int32_t column, int32_t row, uint64_t generation, EngineGlobals& engine)
     : column_(column),
       row_(row),
       generation_(generation),
-      ground_(MakeImage()),
-      front_(MakeImage()),
+      engine_(engine),
+      ground_(MakeImage(engine.openGLMode)),
+      front_(MakeImage(engine.openGLMode)),
       colours_(static_cast<size_t>(kSquares), kTransparent),
       clips_(static_cast<size_t>(kSquares), 0),
       layers_(static_cast<size_t>(kSquares), 0) {}
@@ -65,7 +81,7 @@ Chunk::Chunk(int32_t column, int32_t row, uint64_t generation)
 Chunk::~Chunk() {
     // Queued steps of this chunk would find it gone anyway; taking them off
     // the queue keeps the queue from filling up with them.
-    if (DeferredTaskQueue* queue = EngineGlobals::Instance()->taskQueue) queue->RemoveTasksOf(this);
+    if (DeferredTaskQueue* queue = engine_.taskQueue) queue->RemoveTasksOf(this);
 }
 
 void Chunk::Load(std::FILE* file, int64_t offset) {
@@ -80,10 +96,11 @@ void Chunk::Load(std::FILE* file, int64_t offset) {
 void Chunk::BeginLoad(int64_t offset) {
     fileOffset_ = offset;
     loadStep_ = 0;
-    DeferredTaskQueue* queue = EngineGlobals::Instance()->taskQueue;
+    DeferredTaskQueue* queue = engine_.taskQueue;
     if (queue == nullptr) return;
     for (int32_t step = 0; step < kStepCount; ++step) {
-        queue->Add(kStepCost, LoadChunkPartTask, column_, row_, static_cast<intptr_t>(generation_), this);
+        queue->Add(kStepCost, RunQueuedLoadStep, SlotArgument(column_, row_), static_cast<intptr_t>(generation_),
+                   reinterpret_cast<intptr_t>(&engine_), this);
     }
 }
 

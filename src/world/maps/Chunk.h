@@ -21,6 +21,8 @@
 #include <span>
 #include <vector>
 
+struct EngineGlobals;
+
 class Chunk {
 public:
     static constexpr int32_t kSize = 256;
@@ -38,8 +40,10 @@ public:
 
     // The chunk of slot (column, row); `generation` tells this chunk from
     // any other that ever filled the same slot. The images are made here and
-    // filled by the load.
-    Chunk(int32_t column, int32_t row, uint64_t generation);
+    // filled by the load. The record gives the drawing mode and the deferred
+    // task queue, which comes and goes apart from the chunk: it is looked up
+    // there whenever the chunk queues or withdraws its steps.
+    Chunk(int32_t column, int32_t row, uint64_t generation, EngineGlobals& engine);
     ~Chunk();
     Chunk(const Chunk&) = delete;
     Chunk& operator=(const Chunk&) = delete;
@@ -53,7 +57,7 @@ public:
     void Load(std::FILE* file, int64_t offset);
 
     // Starts the incremental load at the offset: step 0 next, and the eleven
-    // steps queued on the engine's deferred task queue. The queued tasks name
+    // steps queued on the record's deferred task queue. The queued tasks name
     // this chunk by slot and generation, never by address.
     void BeginLoad(int64_t offset);
     // The next step from the file. Nothing once the chunk is loaded (so
@@ -103,6 +107,7 @@ private:
     int32_t column_;
     int32_t row_;
     uint64_t generation_;
+    EngineGlobals& engine_;
     std::unique_ptr<BitmapWrapper> ground_;
     std::unique_ptr<BitmapWrapper> front_;
     std::vector<Colour> colours_;

@@ -9,7 +9,9 @@
 
 // Each defined map registers its family as it is made: the functions exist
 // from the first defined map on.
-DefinedMap::DefinedMap(lua_State* state) { RegisterScriptRows(state, DefinedMapScriptRows()); }
+DefinedMap::DefinedMap(EngineGlobals& engine, lua_State* state) : engine_(engine) {
+    RegisterScriptRows(state, DefinedMapScriptRows());
+}
 
 bool DefinedMap::SetDimensions(int32_t width, int32_t height) {
     if (width < 0 || height < 0 || int64_t{width} * height > kMaxUnits) return false;
@@ -17,7 +19,7 @@ bool DefinedMap::SetDimensions(int32_t width, int32_t height) {
     width_ = width;
     height_ = height;
     // Every camera shows this map, the active one and any switched to later.
-    if (CameraManager* cameras = EngineGlobals::Instance()->cameraManager) cameras->SetBoundaries(0, 0, width, height);
+    if (CameraManager* cameras = engine_.cameraManager) cameras->SetBoundaries(0, 0, width, height);
     return true;
 }
 

@@ -21,8 +21,10 @@ public:
     static constexpr int64_t kMaxUnits = int64_t{1} << 26;
 
     // Starts at 0 by 0; registers the DefinedMap_ functions on the state when
-    // one is given (each defined map does, from the first one on).
-    explicit DefinedMap(lua_State* state = nullptr);
+    // one is given (each defined map does, from the first one on). The
+    // record's camera manager, whichever it holds when the map is sized,
+    // takes the map's bounds.
+    DefinedMap(EngineGlobals& engine, lua_State* state);
 
     // A new all-free grid of w by h units, and every camera bounded to it.
     // Negative sizes, and sizes of more than kMaxUnits units, are refused
@@ -50,6 +52,7 @@ private:
         return static_cast<size_t>(x) * static_cast<size_t>(height_) + static_cast<size_t>(y);
     }
 
+    EngineGlobals& engine_;
     int32_t width_ = 0;
     int32_t height_ = 0;
     // [x][y]: column after column.

@@ -1,6 +1,5 @@
 #include "world/maps/IsometricMap.h"
 
-#include "core/EngineGlobals.h"
 #include "world/maps/IsometricMapFile.h"
 #include "world/maps/TextureLookupList.h"
 
@@ -68,7 +67,7 @@ int IsometricMap::ReadBytes(std::span<const uint8_t> bytes, TextureLookupList& l
         // z is innermost in file order.
         layersHeld_ = std::max(layersHeld_, static_cast<int32_t>(i % static_cast<size_t>(sizeZ_)) + 1);
     }
-    EngineGlobals::Instance()->paused = false;
+    engine_.paused = false;
     return 0;
 }
 

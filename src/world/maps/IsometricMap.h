@@ -30,7 +30,9 @@ public:
     static constexpr int32_t kWindowBefore = 14;
     static constexpr int32_t kWindowAfter = 20;
 
-    IsometricMap() = default;
+    // The record gives the drawing mode and screen, the player the view
+    // follows and the pause a finished load ends.
+    explicit IsometricMap(EngineGlobals& engine) noexcept : engine_(engine) {}
     ~IsometricMap() override = default;
     IsometricMap(const IsometricMap&) = delete;
     IsometricMap& operator=(const IsometricMap&) = delete;
@@ -126,6 +128,7 @@ private:
     // The OpenGL view sets up its matrices and visits every tile.
     void DrawOpenGL();
 
+    EngineGlobals& engine_;
     int32_t sizeX_ = 0;
     int32_t sizeY_ = 0;
     int32_t sizeZ_ = 0;

@@ -50,13 +50,13 @@ void IsometricMap::Draw(BitmapWrapper* target, const Camera& camera) {
     double x = 0.0;
     double y = 0.0;
     // Without a player the view is centred on the map's first cell.
-    maphooks::PlayerCentre(x, y);
+    maphooks::PlayerCentre(engine_, x, y);
     DrawAround(target, camera, x, y);
 }
 
 void IsometricMap::DrawAround(BitmapWrapper* target, const Camera& camera, double centreX, double centreY) {
     if (!allocated_) return;
-    if (EngineGlobals::Instance()->openGLMode) {
+    if (engine_.openGLMode) {
         DrawOpenGL();
         return;
     }
@@ -108,7 +108,7 @@ void IsometricMap::DrawOpenGL() {
         recording->Spoil();
         return;
     }
-    const EngineGlobals& g = *EngineGlobals::Instance();
+    const EngineGlobals& g = engine_;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0.0, g.screenWidth, g.screenHeight, 0.0, -1280.0, 1280.0);

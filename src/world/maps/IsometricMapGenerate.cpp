@@ -65,14 +65,14 @@ void IsometricMap::GenerateLevel(MapManager& maps) {
     PlacePlayer();
     SpawnEnemies(kLevelEnemies);
     maps.SetAmbientMusic("StratumOne");
-    EngineGlobals::Instance()->paused = false;
+    engine_.paused = false;
 }
 
 void IsometricMap::PlacePlayer() const {
     for (int32_t x = 0; x < sizeX_; ++x) {
         for (int32_t y = 0; y < sizeY_; ++y) {
             if (GetTile(x, y, 0) == nullptr) continue;
-            PlacePlayerAtStart(*EngineGlobals::Instance(), kCellSize * x + kCellSize / 2, kCellSize * y + kCellSize / 2,
+            PlacePlayerAtStart(engine_, kCellSize * x + kCellSize / 2, kCellSize * y + kCellSize / 2,
                                kStartHeight);
             return;
         }

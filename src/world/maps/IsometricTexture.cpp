@@ -1,6 +1,5 @@
 #include "world/maps/IsometricTexture.h"
 
-#include "core/EngineGlobals.h"
 #include "resources/DrawingState.h"
 #include "resources/ImageAtlas.h"
 
@@ -10,9 +9,8 @@
 
 namespace {
 
-std::unique_ptr<BitmapWrapper> BlankImage(int width, int height) {
-    std::unique_ptr<BitmapWrapper> image =
-        BitmapWrapper::Create(width, height, &EngineGlobals::Instance()->openGLMode);
+std::unique_ptr<BitmapWrapper> BlankImage(int width, int height, const bool& openGLMode) {
+    std::unique_ptr<BitmapWrapper> image = BitmapWrapper::Create(width, height, &openGLMode);
     if (image != nullptr && image->GetBitmap() != nullptr) {
         image->ClearToTransparent();
         return image;
@@ -21,22 +19,22 @@ std::unique_ptr<BitmapWrapper> BlankImage(int width, int height) {
 }
 
 // A blank face: on the atlas when there is one and it has room.
-std::unique_ptr<BitmapWrapper> BlankFace(ImageAtlas* atlas, int width, int height) {
+std::unique_ptr<BitmapWrapper> BlankFace(ImageAtlas* atlas, int width, int height, const bool& openGLMode) {
     if (atlas != nullptr && GetDrawingShortcuts().atlas) {
-        std::unique_ptr<BitmapWrapper> face = atlas->Allocate(width, height, &EngineGlobals::Instance()->openGLMode);
+        std::unique_ptr<BitmapWrapper> face = atlas->Allocate(width, height, &openGLMode);
         if (face != nullptr && face->GetBitmap() != nullptr) return face;
     }
-    return BlankImage(width, height);
+    return BlankImage(width, height, openGLMode);
 }
 
 }  // namespace
 
-IsometricTexture::IsometricTexture(ImageAtlas* atlas) {
-    square_ = BlankImage(kSquareSize, kSquareSize);
-    if (EngineGlobals::Instance()->openGLMode) return;
-    top_ = BlankFace(atlas, kTopWidth, kTopHeight);
-    left_ = BlankFace(atlas, kSideWidth, kSideHeight);
-    right_ = BlankFace(atlas, kSideWidth, kSideHeight);
+IsometricTexture::IsometricTexture(ImageAtlas* atlas, const bool& openGLMode) {
+    square_ = BlankImage(kSquareSize, kSquareSize, openGLMode);
+    if (openGLMode) return;
+    top_ = BlankFace(atlas, kTopWidth, kTopHeight, openGLMode);
+    left_ = BlankFace(atlas, kSideWidth, kSideHeight, openGLMode);
+    right_ = BlankFace(atlas, kSideWidth, kSideHeight, openGLMode);
 }
 
 IsometricTexture::~IsometricTexture() = default;

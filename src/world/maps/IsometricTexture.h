@@ -21,7 +21,9 @@ public:
     // Blank (transparent) images; in OpenGL mode only the square is made,
     // because that view draws the square itself. With an atlas the faces
     // are put on its pages, so that a map's tiles draw from a few bitmaps.
-    explicit IsometricTexture(ImageAtlas* atlas = nullptr);
+    // The images keep the mode flag's address: it must outlive them (the
+    // record's flag does).
+    IsometricTexture(ImageAtlas* atlas, const bool& openGLMode);
     ~IsometricTexture();
     IsometricTexture(const IsometricTexture&) = delete;
     IsometricTexture& operator=(const IsometricTexture&) = delete;

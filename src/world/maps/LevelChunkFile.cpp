@@ -52,8 +52,8 @@ std::optional<LevelChunkFile::Header> LevelChunkFile::ParseHeader(std::span<cons
     return header;
 }
 
-LevelChunkFile::LevelChunkFile(std::string workingFile, int64_t maxWorkingBytes)
-    : workingFile_(std::move(workingFile)), maxWorkingBytes_(maxWorkingBytes) {}
+LevelChunkFile::LevelChunkFile(EngineGlobals& engine, std::string workingFile, int64_t maxWorkingBytes)
+    : engine_(engine), workingFile_(std::move(workingFile)), maxWorkingBytes_(maxWorkingBytes) {}
 
 LevelChunkFile::~LevelChunkFile() {
     slots_.clear();
@@ -211,7 +211,7 @@ void LevelChunkFile::UpdateChunks() {
                 // as well, so that it is complete and drawn this tick.
                 // The record's counter tells every chunk ever made from every
                 // other, across levels too.
-                slot.chunk = std::make_unique<Chunk>(i, j, ++EngineGlobals::Instance()->chunkGeneration);
+                slot.chunk = std::make_unique<Chunk>(i, j, ++engine_.chunkGeneration, engine_);
                 slot.chunk->BeginLoad(RecordOffset(i, j));
                 LoadChunk(slot.chunk.get(), i, j);
             }

@@ -48,8 +48,9 @@ public:
 
     // The working file is "ActiveChunks.pcf" in the current directory unless
     // another path is given; a level inflating to more than `maxWorkingBytes`
-    // is refused.
-    explicit LevelChunkFile(std::string workingFile = kWorkingFileName,
+    // is refused. The record numbers the chunks and is handed to each (see
+    // Chunk.h).
+    explicit LevelChunkFile(EngineGlobals& engine, std::string workingFile = kWorkingFileName,
                             int64_t maxWorkingBytes = kMaxWorkingFileBytes);
     // Closes the working file, removes it when its name still holds it, and
     // deletes every chunk.
@@ -135,6 +136,7 @@ private:
     void DrawChunks(const Camera& camera, DrawOne drawOne) const;
     void CloseWorkingFile() noexcept;
 
+    EngineGlobals& engine_;
     std::string workingFile_;
     int64_t maxWorkingBytes_;
     std::string levelName_;
@@ -149,10 +151,10 @@ private:
     std::FILE* working_ = nullptr;
 };
 
-// The deferred task that runs one step of a chunk's incremental load; its
-// arguments are the slot's column and row and the chunk's generation. It
-// reaches the chunk through the map manager's current chunked map.
+// One step of a chunk's incremental load, as the deferred task runs it: the
+// slot's column and row and the chunk's generation. It reaches the chunk
+// through the record's map manager's current chunked map.
 // (LevelChunkFileTick.cpp, with the map's tick.)
-void LoadChunkPartTask(intptr_t column, intptr_t row, intptr_t generation);
+void LoadChunkPartTask(EngineGlobals& engine, int32_t column, int32_t row, uint64_t generation);
 // The line of a load step whose chunk is gone.
 void ReportGoneChunkPart();

@@ -9,20 +9,20 @@
 #include "world/maps/MapManager.h"
 #include "world/view/Camera.h"
 
-void LoadChunkPartTask(intptr_t column, intptr_t row, intptr_t generation) {
-    const MapManager* maps = EngineGlobals::Instance()->mapManager;
+void LoadChunkPartTask(EngineGlobals& engine, int32_t column, int32_t row, uint64_t generation) {
+    const MapManager* maps = engine.mapManager;
     LevelChunkFile* level = maps != nullptr ? maps->GetLevelChunkFile() : nullptr;
     if (level == nullptr) {
         ReportGoneChunkPart();
         return;
     }
-    level->RunLoadStep(static_cast<int32_t>(column), static_cast<int32_t>(row), static_cast<uint64_t>(generation));
+    level->RunLoadStep(column, row, generation);
 }
 
 void LevelChunkFile::Tick(EngineGlobals& g) {
     double x = 0.0;
     double y = 0.0;
-    maphooks::PlayerCentre(x, y);
+    maphooks::PlayerCentre(g, x, y);
     SetActiveArea(ClampToInt(x) / Chunk::kSize, ClampToInt(y) / Chunk::kSize);
     UpdateChunks();
     if (g.paused) {
@@ -34,5 +34,5 @@ void LevelChunkFile::Tick(EngineGlobals& g) {
         if (camera == nullptr) return;
         camera->Update();
     }
-    maphooks::PlayerSetGameMode(0);
+    maphooks::PlayerSetGameMode(g, 0);
 }

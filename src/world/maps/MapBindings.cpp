@@ -60,8 +60,9 @@ int SetMapLoadTarget(ScriptCall& call) {
 // MapM_SetDefaultPosition (x, y): moves the player now and makes a following
 // coordinate-mode entry of the map place it there.
 int SetDefaultPosition(ScriptCall& call) {
-    maphooks::PlayerSetPosition(call.args.Float(1), call.args.Float(2), 0.0f);
-    maphooks::SetTransitionTarget(call.args.Int(1), call.args.Int(2), 0);
+    EngineGlobals& g = *EngineGlobals::Instance();
+    maphooks::PlayerSetPosition(g, call.args.Float(1), call.args.Float(2), 0.0f);
+    maphooks::SetTransitionTarget(g, call.args.Int(1), call.args.Int(2), 0);
     return 0;
 }
 

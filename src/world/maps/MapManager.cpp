@@ -20,19 +20,13 @@ namespace {
 
 constexpr std::string_view kDefaultMap = "DebugRoom";
 
-// A composed path of any length: the named folder's prefix and the file name.
-std::string ComposePath(std::string_view pathName, std::string_view file) {
-    const PathManager* paths = EngineGlobals::Instance()->pathManager;
-    return paths != nullptr ? paths->BuildPath(pathName, file) : std::string(file);
-}
-
 AudioEntry* MusicEntry(SoundManager* sound, const std::optional<std::string>& track) {
     return sound != nullptr && track ? sound->GetMusic(*track) : nullptr;
 }
 
 }  // namespace
 
-MapManager::MapManager(lua_State* state) : state_(state) {}
+MapManager::MapManager(EngineGlobals& engine, lua_State* state) : engine_(engine), state_(state) {}
 
 MapManager::~MapManager() = default;
 
@@ -41,7 +35,7 @@ void MapManager::LoadMapFile() {
     // Where the views stood on the old map says nothing about where the
     // player stands on the new one: each camera goes straight to him when it
     // next draws, after the map's script and the way in have placed him.
-    if (CameraManager* cameras = EngineGlobals::Instance()->cameraManager) cameras->SnapOnNextUpdate();
+    if (CameraManager* cameras = engine_.cameraManager) cameras->SnapOnNextUpdate();
     if (!loadTarget_) {
         loadTarget_ = std::string(kDefaultMap);
         std::fprintf(stderr, "MapManager::LoadMapFile:  Warning, path not set.  Dropping to DebugRoom.\n");
@@ -50,11 +44,11 @@ void MapManager::LoadMapFile() {
     const std::string target = *loadTarget_;
     if (target == "MAPNONE") {
         // A script sizes and fills it: no camera change, no map script.
-        map_ = std::make_unique<DefinedMap>(state_);
+        map_ = std::make_unique<DefinedMap>(engine_, state_);
         return;
     }
     if (target == "MAPRANDOM") {
-        auto map = std::make_unique<IsometricMap>();
+        auto map = std::make_unique<IsometricMap>(engine_);
         IsometricMap& level = *map;
         map_ = std::move(map);
         level.GenerateLevel(*this);
@@ -68,14 +62,14 @@ void MapManager::LoadMapFile() {
 bool MapManager::LoadIsoMap(const std::string& target) {
     const std::string fileName = target + ".slf";
     const FilePtr file = OpenRegularFile(ComposePath("Maps", fileName), FileAccess::Read, FileLinks::Follow);
-    auto map = std::make_unique<IsometricMap>();
+    auto map = std::make_unique<IsometricMap>(engine_);
     // A missing file fails silently, a wrong or damaged one with its line.
     if (map->ReadFile(file.get(), lookup_) != 0) return false;
     map_ = std::move(map);
     SetUpDefaultCamera(true);
     // The script is named after the file: its extension becomes "lua".
     const std::string script = fileName.substr(0, fileName.size() - 3) + "lua";
-    LuaManager* lua = EngineGlobals::Instance()->luaManager;
+    LuaManager* lua = engine_.luaManager;
     if (lua != nullptr) lua->ExecuteScript(ComposePath("MapScripts", script), -1);
     return true;
 }
@@ -91,33 +85,38 @@ void MapManager::LoadChunkedMap(const std::string& target) {
         return;
     }
     SetUpDefaultCamera(false);
-    auto level = std::make_unique<LevelChunkFile>();
+    auto level = std::make_unique<LevelChunkFile>(engine_);
     level->Open(path);
     map_ = std::move(level);
 
     const std::string script = ComposePath("MapScripts", target + ".lua");
     if (IsReadableRegularFile(script)) {
-        if (LuaManager* lua = EngineGlobals::Instance()->luaManager) lua->ExecuteScript(script, -2);
+        if (LuaManager* lua = engine_.luaManager) lua->ExecuteScript(script, -2);
     } else {
         std::fprintf(stderr, "No matching script file found.\n");
     }
     // The script may have loaded another map: it is looked up again. Every
     // camera shows this map, so every one is bounded by it.
     const LevelChunkFile* current = GetLevelChunkFile();
-    CameraManager* cameras = EngineGlobals::Instance()->cameraManager;
+    CameraManager* cameras = engine_.cameraManager;
     if (current != nullptr && cameras != nullptr) {
         cameras->SetBoundaries(0, 0, current->GetChunksAcross() * Chunk::kSize,
                                current->GetChunksDown() * Chunk::kSize);
     }
 }
 
-Camera* MapManager::DefaultCamera() {
-    const CameraManager* cameras = EngineGlobals::Instance()->cameraManager;
+Camera* MapManager::DefaultCamera() const {
+    const CameraManager* cameras = engine_.cameraManager;
     return cameras != nullptr ? cameras->GetCameraByIndex(0) : nullptr;
 }
 
+std::string MapManager::ComposePath(std::string_view pathName, std::string_view file) const {
+    const PathManager* paths = engine_.pathManager;
+    return paths != nullptr ? paths->BuildPath(pathName, file) : std::string(file);
+}
+
 void MapManager::SetUpDefaultCamera(bool isometric) const {
-    const EngineGlobals& g = *EngineGlobals::Instance();
+    const EngineGlobals& g = engine_;
     Camera* camera = DefaultCamera();
     if (camera == nullptr) return;
     // Every camera shows the one map; the player moves as this map is
@@ -125,17 +124,17 @@ void MapManager::SetUpDefaultCamera(bool isometric) const {
     // or removed later leaves it (the shooter's mode among others).
     g.cameraManager->SetProjection(isometric);
     g.cameraManager->SetBoundaries(0, 0, g.screenWidth, g.screenHeight);
-    maphooks::PlayerSetIsometric(isometric);
+    maphooks::PlayerSetIsometric(g, isometric);
     camera->Resize(g.screenWidth, g.screenHeight);
 }
 
 void MapManager::UnloadMap() {
-    if (AIManager* ai = EngineGlobals::Instance()->aiManager) ai->ClearFloatingPackages();
+    if (AIManager* ai = engine_.aiManager) ai->ClearFloatingPackages();
     // The player's hooked character is taken out of the lists around the
     // clear, so it survives every unload.
-    maphooks::PlayerUnregisterHookedNPC();
-    if (EntityManager* entities = EngineGlobals::Instance()->entityManager) entities->Clear();
-    maphooks::PlayerRegisterHookedNPC();
+    maphooks::PlayerUnregisterHookedNPC(engine_);
+    if (EntityManager* entities = engine_.entityManager) entities->Clear();
+    maphooks::PlayerRegisterHookedNPC(engine_);
     map_.reset();
 }
 
@@ -159,9 +158,9 @@ bool MapManager::IsBlockedAlt(int32_t x, int32_t y, int32_t z) const {
 }
 
 void MapManager::HandleTransition(int32_t mode, int32_t x, int32_t y) {
-    EngineGlobals& g = *EngineGlobals::Instance();
+    EngineGlobals& g = engine_;
     if (mode == 0 || mode == 1) {
-        if (WorldUi* ui = CurrentWorldUi()) ui->SetMousePosition(static_cast<float>(x), static_cast<float>(y));
+        if (WorldUi* ui = g.worldUi) ui->SetMousePosition(static_cast<float>(x), static_cast<float>(y));
         if (g.entityManager != nullptr) {
             g.entityManager->SetMouseState(mode);
             // The characters test their click areas.
@@ -185,30 +184,30 @@ void MapManager::Draw(BitmapWrapper* target, Camera* camera, int32_t layer) {
     // The scenery lies under everything, so it is drawn with the ground only:
     // drawn again over the entities it would hide them (or wipe them with
     // its fill colour).
-    BackgroundManager* backgrounds = EngineGlobals::Instance()->backgroundManager;
+    BackgroundManager* backgrounds = engine_.backgroundManager;
     if (backgroundDisplayState_ && layer == 0 && backgrounds != nullptr) backgrounds->Draw(target, camera);
     if (!mapDisplayState_) return;
     if (map_ != nullptr && camera != nullptr) map_->DrawLayer(target, *camera, layer);
 }
 
 void MapManager::SetAmbientMusic(std::string_view name) {
-    SoundManager* sound = EngineGlobals::Instance()->soundManager;
+    SoundManager* sound = engine_.soundManager;
     if (ambientTrack_ && sound != nullptr) sound->FadeOut(MusicEntry(sound, ambientTrack_), 1.0f, 0.3f);
     ambientTrack_ = std::string(name);
     if (sound != nullptr) sound->FadeIn(MusicEntry(sound, ambientTrack_), 0.0f, 0.3f);
 }
 
 void MapManager::FadeOutAndPauseAmbient() {
-    SoundManager* sound = EngineGlobals::Instance()->soundManager;
+    SoundManager* sound = engine_.soundManager;
     if (sound != nullptr) sound->FadeOutAndPause(MusicEntry(sound, ambientTrack_), 1.0f, 0.7f);
 }
 
 void MapManager::FadeOutAmbient() {
-    SoundManager* sound = EngineGlobals::Instance()->soundManager;
+    SoundManager* sound = engine_.soundManager;
     if (sound != nullptr) sound->FadeOut(MusicEntry(sound, ambientTrack_), 1.0f, 0.3f);
 }
 
 void MapManager::FadeInAmbient() {
-    SoundManager* sound = EngineGlobals::Instance()->soundManager;
+    SoundManager* sound = engine_.soundManager;
     if (sound != nullptr) sound->FadeIn(MusicEntry(sound, ambientTrack_), 0.0f, 0.3f);
 }

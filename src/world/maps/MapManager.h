@@ -30,8 +30,11 @@ class LevelChunkFile;
 class MapManager {
 public:
     // With no map. The defined maps it makes register their functions on the
-    // state.
-    explicit MapManager(lua_State* state = nullptr);
+    // state. The record gives the managers a load and a tick work with (the
+    // paths, cameras, scripts, AI, entities, player, scenery and sound),
+    // looked up when they are used: some come into being after the map
+    // manager, and it hands the record on to the maps it makes.
+    MapManager(EngineGlobals& engine, lua_State* state);
     ~MapManager();
     MapManager(const MapManager&) = delete;
     MapManager& operator=(const MapManager&) = delete;
@@ -101,17 +104,21 @@ private:
     void LoadChunkedMap(const std::string& target);
     void SetUpDefaultCamera(bool isometric) const;
     // Camera 0 of the camera manager ("Default"), or null.
-    static Camera* DefaultCamera();
+    Camera* DefaultCamera() const;
+    // A composed path of any length: the named folder's prefix and the file
+    // name.
+    std::string ComposePath(std::string_view pathName, std::string_view file) const;
     template <class Kind>
     Kind* MapOfKind(GameMap::Kind kind) const noexcept {
         return map_ != nullptr && map_->GetKind() == kind ? static_cast<Kind*>(map_.get()) : nullptr;
     }
 
+    EngineGlobals& engine_;
     bool mapDisplayState_ = true;
     bool backgroundDisplayState_ = false;
     std::optional<std::string> loadTarget_;
     // The textures outlive the map whose tiles point at them.
-    TextureLookupList lookup_;
+    TextureLookupList lookup_{engine_};
     const HeadingList* textureHeading_ = nullptr;
     std::unique_ptr<GameMap> map_;
     ScriptVariableList environment_;

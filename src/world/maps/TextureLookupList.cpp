@@ -11,8 +11,7 @@ namespace {
 // archive open at a time; without one (tests, tools) a private one serves.
 class ImageManagerAccess {
 public:
-    ImageManagerAccess() {
-        manager_ = EngineGlobals::Instance()->imageManager;
+    explicit ImageManagerAccess(ExternalImageManager* engineManager) : manager_(engineManager) {
         if (manager_ == nullptr) {
             own_ = std::make_unique<ExternalImageManager>();
             manager_ = own_.get();
@@ -28,7 +27,7 @@ private:
 
 }  // namespace
 
-TextureLookupList::TextureLookupList() = default;
+TextureLookupList::TextureLookupList(EngineGlobals& engine) : engine_(engine) {}
 
 TextureLookupList::~TextureLookupList() {
     // The archive lists borrow the index's entries: they go first.
@@ -52,7 +51,7 @@ void TextureLookupList::BuildLookupList(const HeadingList* textureHeading) {
     // The entries remember the archive that was indexed, so the textures are
     // later loaded from the very file whose record offsets they hold.
     archiveLists_.Add(record->fileName, new ArchiveList(4, false));
-    ImageManagerAccess images;
+    ImageManagerAccess images(engine_.imageManager);
     images->OpenFile(record->fileName);
     for (const ImageArchiveEntry& image : images->GetEntries()) {
         textureIndex_.Add(image.name, new TextureEntry{record->fileName, image.offset, 0, {}});
@@ -94,14 +93,14 @@ void TextureLookupList::LoadLookupTextures() {
     ImageAtlas faces;
     for (ArchiveList* list = archiveLists_.First(); list != nullptr; list = archiveLists_.GetNext()) {
         if (list->Count() == 0) continue;
-        ImageManagerAccess images;
+        ImageManagerAccess images(engine_.imageManager);
         images->OpenFile(archiveLists_.CurrentName());
         for (TextureEntry* entry = list->First(); entry != nullptr; entry = list->GetNext()) {
             IsometricTexture* texture = nullptr;
             for (const int32_t index : entry->lookupIndexes) {
                 if (index < 0 || index >= lookupCount_) continue;
                 if (texture == nullptr) {
-                    auto loaded = std::make_unique<IsometricTexture>(&faces);
+                    auto loaded = std::make_unique<IsometricTexture>(&faces, engine_.openGLMode);
                     const std::unique_ptr<BitmapWrapper> image = images->GetBitmapFromActiveFile(entry->recordOffset);
                     loaded->SetImage(image.get());
                     texture = loaded.get();

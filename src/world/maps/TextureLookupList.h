@@ -19,6 +19,7 @@
 #include <vector>
 
 class ExternalImageManager;
+struct EngineGlobals;
 
 class TextureLookupList {
 public:
@@ -32,7 +33,10 @@ public:
         std::vector<int32_t> lookupIndexes;
     };
 
-    TextureLookupList();
+    // The archives are read through the record's image manager, looked up
+    // at each build and load (it may come into being after the list); the
+    // textures take the record's drawing mode.
+    explicit TextureLookupList(EngineGlobals& engine);
     ~TextureLookupList();
     TextureLookupList(const TextureLookupList&) = delete;
     TextureLookupList& operator=(const TextureLookupList&) = delete;
@@ -65,6 +69,8 @@ public:
 
 private:
     using ArchiveList = NamedList<TextureEntry>;
+
+    EngineGlobals& engine_;
 
     // The archive lists: archive file name to the entries (borrowed from
     // the index) to load from it.

@@ -163,7 +163,7 @@ TEST_F(AIManagerTest, MapUnloadClearsFloatingPackagesAndTheActiveAIObject) {
     manager->SetActiveAIObject(orphan);
     manager->SetActiveDrawingPackage(body);
     static_cast<void>(script);
-    MapManager().UnloadMap();
+    MapManager(g(), nullptr).UnloadMap();
     EXPECT_EQ(manager->GetActiveAIObject(), nullptr);
     EXPECT_EQ(manager->GetFloatingPackage("Clock"), nullptr);
     EXPECT_EQ(manager->GetActiveDrawingPackage(), body);  // drawing packages stay

@@ -386,7 +386,7 @@ protected:
         return made;
     }
 
-    IsometricMap map;
+    IsometricMap map{g()};
 };
 
 TEST_F(CaveEnemiesTest, EnemiesStandOnFloorCellsUntilTheCountIsReached) {
@@ -423,7 +423,7 @@ TEST_F(CaveEnemiesTest, EveryTryCountsAndAFloorlessCaveHasNoEnemies) {
     Spawn(map, 10);
     EXPECT_EQ(GameRand(), next) << "a hundred tries, two numbers each";
 
-    IsometricMap empty;
+    IsometricMap empty(g());
     EXPECT_EQ(Spawn(empty, 10), 0) << "a map of no size";
 }
 

@@ -288,7 +288,7 @@ protected:
     void SetUp() override {
         NPCTest::SetUp();
         player = g().player = g().Own(std::make_unique<PlayerTrobin>());
-        maps = g().mapManager = g().Own(std::make_unique<MapManager>());
+        maps = g().mapManager = g().Own(std::make_unique<MapManager>(g(), nullptr));
         dir.Write("Hooked.lua", R"(
             NPC_SetInternalName("Marzipel")
             NPC_AllocateStateVariables(2)

@@ -288,7 +288,7 @@ TEST_F(GeneratedLevelTest, ThePlayerStartsOnTheFirstFloorCellWithoutATransition)
 }
 
 TEST_F(GeneratedLevelTest, PlacePlayerUsesTheFirstTileOfTheScan) {
-    IsometricMap map;
+    IsometricMap map(g());
     map.Allocate(4, 8, 1);
     map.SetTile(1, 5, 0, std::make_unique<IsometricTile>());
     map.SetTile(2, 0, 0, std::make_unique<IsometricTile>());
@@ -298,7 +298,7 @@ TEST_F(GeneratedLevelTest, PlacePlayerUsesTheFirstTileOfTheScan) {
     EXPECT_EQ(request.y, 176);
     EXPECT_EQ(request.z, -42);
 
-    IsometricMap empty;
+    IsometricMap empty(g());
     empty.Allocate(3, 3, 1);
     OutputCapture capture;
     empty.PlacePlayer();

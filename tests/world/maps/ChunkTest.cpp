@@ -67,7 +67,7 @@ TEST_F(ChunkTest, ColoursComeFromAlphaBlueGreenRedBytes) {
         {{0, 0, 0, 0}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        Chunk chunk(0, 0, 1);
+        Chunk chunk(0, 0, 1, g());
         chunk.ReadColours(c.bytes, 0);
         EXPECT_EQ(ColourOf(chunk, 0, 0), c.colour);
         unsigned char r, g, b, a;
@@ -95,7 +95,7 @@ TEST_F(ChunkTest, TheLayerByteAndTheClipValueSplitTheSquaresBetweenTheImages) {
         {0xFF, 2, none, blue},
     };
     for (const Case& c : cases) {
-        Chunk chunk(0, 0, 1);
+        Chunk chunk(0, 0, 1, g());
         // Whatever the images held before, every pixel is written.
         chunk.GetGroundImage()->Fill(255, 255, 255, 255);
         chunk.GetFrontImage()->Fill(255, 255, 255, 255);
@@ -124,7 +124,7 @@ TEST_F(ChunkTest, TheLayerByteAndTheClipValueSplitTheSquaresBetweenTheImages) {
 }
 
 TEST_F(ChunkTest, ClipQueriesOutsideTheChunkSaySoAndAreFree) {
-    Chunk chunk(0, 0, 1);
+    Chunk chunk(0, 0, 1, g());
     std::vector<uint8_t> clips(static_cast<size_t>(Chunk::kClipBytes), 0xFF);
     chunk.ReadClipValues(clips, 0);
     for (const auto& [x, y] : {std::pair{-1, 0}, {0, -1}, {256, 0}, {0, 256}}) {
@@ -136,7 +136,7 @@ TEST_F(ChunkTest, ClipQueriesOutsideTheChunkSaySoAndAreFree) {
 }
 
 TEST_F(ChunkTest, TheWholeLoadReadsTheRecordAtItsOffset) {
-    Chunk chunk(2, 3, 1);
+    Chunk chunk(2, 3, 1, g());
     chunk.Load(RecordFile(2, 3), kRecordOffset);
     EXPECT_TRUE(chunk.IsLoaded());
     for (const auto& [x, y] : {std::pair{0, 0}, {255, 255}, {44, 10}, {16, 32}, {8, 3}, {200, 17}}) {
@@ -153,9 +153,9 @@ TEST_F(ChunkTest, TheWholeLoadReadsTheRecordAtItsOffset) {
 }
 
 TEST_F(ChunkTest, TheElevenStepsGiveWhatTheWholeLoadGives) {
-    Chunk whole(1, 2, 1);
+    Chunk whole(1, 2, 1, g());
     whole.Load(RecordFile(1, 2), kRecordOffset);
-    Chunk stepped(1, 2, 2);
+    Chunk stepped(1, 2, 2, g());
     std::FILE* file = RecordFile(1, 2);
     stepped.BeginLoad(kRecordOffset);
     const int64_t advance[Chunk::kStepCount] = {65536, 65536, 65536, 65536, 131072, 16384, 16384, 16384, 16384, 0, 0};
@@ -183,7 +183,7 @@ TEST_F(ChunkTest, TheElevenStepsGiveWhatTheWholeLoadGives) {
 }
 
 TEST_F(ChunkTest, StepsOnALoadedChunkChangeNothing) {
-    Chunk chunk(0, 0, 1);
+    Chunk chunk(0, 0, 1, g());
     chunk.Load(RecordFile(0, 0), kRecordOffset);
     const Rgba before = ColourOf(chunk, 44, 10);
     // The steps then read another chunk's record: none of it may land.
@@ -197,7 +197,7 @@ TEST_F(ChunkTest, StepsOnALoadedChunkChangeNothing) {
 
 TEST_F(ChunkTest, ACutRecordLeavesWhatItLacksAsItWas) {
     // The record ends in the middle of the clip values' column 10.
-    Chunk chunk(0, 0, 1);
+    Chunk chunk(0, 0, 1, g());
     chunk.Load(RecordFile(0, 0, Chunk::kColourBytes + 10 * 512 + 7), kRecordOffset);
     EXPECT_TRUE(chunk.IsLoaded());
     EXPECT_EQ(ColourOf(chunk, 255, 255), Square(255, 255));
@@ -205,7 +205,7 @@ TEST_F(ChunkTest, ACutRecordLeavesWhatItLacksAsItWas) {
     EXPECT_EQ(chunk.GetClipValue(16, 16), 0);  // not reached: still 0
     EXPECT_EQ(chunk.GetLayerByte(8, 0), 0);
 
-    Chunk none(0, 0, 1);
+    Chunk none(0, 0, 1, g());
     none.Load(nullptr, 0);
     none.Load(RecordFile(0, 0, 0), kRecordOffset + 5000);
     EXPECT_EQ(ColourOf(none, 0, 0), Rgba{});
@@ -213,9 +213,9 @@ TEST_F(ChunkTest, ACutRecordLeavesWhatItLacksAsItWas) {
 
 TEST_F(ChunkTest, TheStepsAreQueuedByNameAndLeaveTheQueueWithTheirChunk) {
     g().taskQueue = g().Own(std::make_unique<DeferredTaskQueue>());
-    auto first = std::make_unique<Chunk>(0, 0, 7);
+    auto first = std::make_unique<Chunk>(0, 0, 7, g());
     first->BeginLoad(22);
-    Chunk second(0, 1, 8);
+    Chunk second(0, 1, 8, g());
     second.BeginLoad(22);
     EXPECT_EQ(g().taskQueue->Count(), 2 * Chunk::kStepCount);
     first.reset();

@@ -106,6 +106,19 @@ TEST_F(ChunkedMapTest, TheWorkingFileLivesAsLongAsTheMap) {
     }
 }
 
+TEST_F(ChunkedMapTest, QueuedStepsFindEveryChunkOfTheGridByColumnAndRow) {
+    g().taskQueue = g().Own(std::make_unique<DeferredTaskQueue>());
+    WriteLevel("Block", chunktest::PatternLevel(3, 3));
+    Load("Block");
+    // Without a player the window lies at the grid's corner: all nine chunks.
+    maps->HandleTransition(-1, -1, -1);
+    ASSERT_EQ(maps->GetLevelChunkFile()->CountChunks(), 9);
+    ASSERT_EQ(g().taskQueue->Count(), 9 * Chunk::kStepCount);
+    OutputCapture capture;
+    while (g().taskQueue->Count() > 0) g().taskQueue->RunWithBudget(0.0, true);
+    EXPECT_EQ(capture.Stderr(), "") << "a step that missed its chunk says so";
+}
+
 TEST_F(ChunkedMapTest, TheMapTickStreamsAroundThePlayer) {
     g().taskQueue = g().Own(std::make_unique<DeferredTaskQueue>());
     WriteLevel("Strip", chunktest::PatternLevel(8, 1));

@@ -50,7 +50,7 @@ TEST_F(DefinedMapTest, MapNoneMakesAnEmptyDefinedMapWithoutScriptOrCameraChange)
 }
 
 TEST_F(DefinedMapTest, OutsideTheGridEverythingIsBlocked) {
-    DefinedMap map;
+    DefinedMap map(g(), nullptr);
     ASSERT_TRUE(map.SetDimensions(100, 50));
     struct Case {
         int32_t x, y;
@@ -61,7 +61,7 @@ TEST_F(DefinedMapTest, OutsideTheGridEverythingIsBlocked) {
 }
 
 TEST_F(DefinedMapTest, ClipAreaIsCutToTheGridAndSaysWhatItSets) {
-    DefinedMap map;
+    DefinedMap map(g(), nullptr);
     map.SetDimensions(100, 50);
     {
         OutputCapture capture;
@@ -98,7 +98,7 @@ TEST_F(DefinedMapTest, ClipAreaIsCutToTheGridAndSaysWhatItSets) {
 }
 
 TEST_F(DefinedMapTest, SizingBoundsTheActiveCameraAndRefusesImpossibleSizes) {
-    DefinedMap map;
+    DefinedMap map(g(), nullptr);
     ASSERT_TRUE(map.SetDimensions(1200, 900));
     const Camera& camera = *g().cameraManager->GetActiveCamera();
     EXPECT_EQ(camera.GetMaxX(), 1200);
@@ -115,6 +115,19 @@ TEST_F(DefinedMapTest, SizingBoundsTheActiveCameraAndRefusesImpossibleSizes) {
     EXPECT_EQ(map.IsClipped(5, 5), 0);
     EXPECT_TRUE(map.SetDimensions(0, 0));
     EXPECT_EQ(map.IsClipped(0, 0), 1);
+}
+
+TEST_F(DefinedMapTest, SizingBoundsTheCamerasOfTheRecordItWasHanded) {
+    // A record of its own, whose cameras come into being after the map.
+    EngineGlobals own;
+    DefinedMap map(own, nullptr);
+    CameraManager cameras("Default", 0, 0, 100, 100);
+    own.cameraManager = &cameras;
+    const int32_t engineMaxX = g().cameraManager->GetActiveCamera()->GetMaxX();
+    ASSERT_TRUE(map.SetDimensions(640, 480));
+    EXPECT_EQ(cameras.GetActiveCamera()->GetMaxX(), 640);
+    EXPECT_EQ(cameras.GetActiveCamera()->GetMaxY(), 480);
+    EXPECT_EQ(g().cameraManager->GetActiveCamera()->GetMaxX(), engineMaxX) << "the engine's cameras are not its";
 }
 
 TEST_F(DefinedMapTest, TheScriptFunctionsAndTheirLines) {

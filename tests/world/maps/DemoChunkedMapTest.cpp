@@ -47,11 +47,11 @@ using namespace walktest;
 // only the chunks around the player).
 class WholeLevel final : public CollisionMap {
 public:
-    explicit WholeLevel(const std::string& path) : file_("WholeLevel.pcf") {
+    explicit WholeLevel(const std::string& path) : file_(*EngineGlobals::Instance(), "WholeLevel.pcf") {
         if (file_.Open(path) != 0) return;
         for (int32_t cx = 0; cx < file_.GetChunksAcross(); ++cx) {
             for (int32_t cy = 0; cy < file_.GetChunksDown(); ++cy) {
-                auto chunk = std::make_unique<Chunk>(cx, cy, 0);
+                auto chunk = std::make_unique<Chunk>(cx, cy, 0, *EngineGlobals::Instance());
                 file_.LoadChunk(chunk.get(), cx, cy);
                 chunks_.push_back(std::move(chunk));
             }
@@ -83,7 +83,7 @@ protected:
         g().pathManager->AddPath("Maps", game + "Data/Maps/");
         g().pathManager->AddPath("MapScripts", game + "Data/Scripts/Maps/");
         g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 800, 600));
-        maps = g().mapManager = g().Own(std::make_unique<MapManager>(L));
+        maps = g().mapManager = g().Own(std::make_unique<MapManager>(g(), L));
         g().aiManager = g().Own(std::make_unique<AIManager>());
         testsupport::RegisterFamilies(L, {MapScriptRows(), AIScriptRows()});
         keyboard = g().keyboardManager = g().Own(std::make_unique<KeyboardManager>());

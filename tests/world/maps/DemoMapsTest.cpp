@@ -78,7 +78,7 @@ protected:
         const std::string game = std::string(VANTREL_GAME_DIR) + "/";
         g().pathManager->AddPath("Maps", game + "Data/Maps/");
         g().pathManager->AddPath("MapScripts", game + "Data/Scripts/Maps/");
-        maps = g().mapManager = g().Own(std::make_unique<MapManager>(L));
+        maps = g().mapManager = g().Own(std::make_unique<MapManager>(g(), L));
         testsupport::RegisterFamilies(L, {MapScriptRows()});
         g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
         FileScenery(*g().dataLibrary);
@@ -285,7 +285,7 @@ TEST_F(DemoMapsTest, StartUpScriptsPrepareTheFirstMap) {
     g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
     FileScenery(*g().dataLibrary);
     FileObjectPictures(*g().dataLibrary);
-    MapManager* fresh = g().mapManager = g().Own(std::make_unique<MapManager>(L));
+    MapManager* fresh = g().mapManager = g().Own(std::make_unique<MapManager>(g(), L));
     testsupport::RegisterFamilies(
         L, {PathScriptRows(), DataLibraryTreeScriptRows(), DataLibraryResourceScriptRows(), MapScriptRows()});
 

@@ -45,8 +45,8 @@ protected:
         return result;
     }
 
-    IsometricMap map;
-    TextureLookupList lookup;
+    IsometricMap map{g()};
+    TextureLookupList lookup{g()};
     std::string err;
 };
 

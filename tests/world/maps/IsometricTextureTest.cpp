@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(IsometricTextureTest, FacesTakeTheirPixelsFromTheSquare) {
-    IsometricTexture texture;
+    IsometricTexture texture(nullptr, g().openGLMode);
     const std::unique_ptr<BitmapWrapper> image = CoordinateImage(32);
     texture.SetImage(image.get());
     ASSERT_EQ(texture.GetTop()->GetWidth(), 63);
@@ -79,12 +79,12 @@ TEST_F(IsometricTextureTest, FacesTakeTheirPixelsFromTheSquare) {
 TEST_F(IsometricTextureTest, OnlyTheSquareIsRead) {
     // A larger image is cut to its 32 by 32 corner; a smaller one leaves the
     // rest of the square transparent.
-    IsometricTexture large;
+    IsometricTexture large(nullptr, g().openGLMode);
     const std::unique_ptr<BitmapWrapper> big = CoordinateImage(48);
     large.SetImage(big.get());
     EXPECT_EQ(PixelAt(large.GetRight()->GetBitmap(), 30, 0), Source(30, 0));
 
-    IsometricTexture small;
+    IsometricTexture small(nullptr, g().openGLMode);
     const std::unique_ptr<BitmapWrapper> little = Solid(16, 10, 20, 30);
     small.SetImage(little.get());
     EXPECT_EQ(PixelAt(small.GetSquare()->GetBitmap(), 15, 15), (Rgba{10, 20, 30, 255}));
@@ -93,7 +93,7 @@ TEST_F(IsometricTextureTest, OnlyTheSquareIsRead) {
 }
 
 TEST_F(IsometricTextureTest, NullImageLeavesTheTextureBlank) {
-    IsometricTexture texture;
+    IsometricTexture texture(nullptr, g().openGLMode);
     testsupport::OutputCapture capture;
     texture.SetImage(nullptr);
     EXPECT_EQ(capture.Stderr(), "Failed to create texture, bitmap was NULL\n");
@@ -102,7 +102,7 @@ TEST_F(IsometricTextureTest, NullImageLeavesTheTextureBlank) {
 
 TEST_F(IsometricTextureTest, OpenGLModeHasOnlyTheSquare) {
     g().openGLMode = true;
-    IsometricTexture texture;
+    IsometricTexture texture(nullptr, g().openGLMode);
     EXPECT_EQ(texture.GetTop(), texture.GetSquare());
     EXPECT_EQ(texture.GetLeft(), texture.GetSquare());
     EXPECT_EQ(texture.GetRight(), texture.GetSquare());
@@ -112,7 +112,7 @@ TEST_F(IsometricTextureTest, OpenGLModeHasOnlyTheSquare) {
 // A tile at cell (3, 2, 0) with the camera at (0, 0) has the screen point
 // (332, 281): left face at (301, 266), top at (301, 250), right at (332, 266).
 TEST_F(IsometricTextureTest, TileFacesLandAtTheirOffsets) {
-    IsometricTexture red, green, blue;
+    IsometricTexture red(nullptr, g().openGLMode), green(nullptr, g().openGLMode), blue(nullptr, g().openGLMode);
     const auto r = Solid(32, 255, 0, 0);
     const auto gr = Solid(32, 0, 255, 0);
     const auto b = Solid(32, 0, 0, 255);
@@ -120,7 +120,7 @@ TEST_F(IsometricTextureTest, TileFacesLandAtTheirOffsets) {
     green.SetImage(gr.get());
     blue.SetImage(b.get());
 
-    IsometricMap map;
+    IsometricMap map(g());
     map.Allocate(5, 5, 1);
     IsometricTile* tile = map.SetTile(3, 2, 0, std::make_unique<IsometricTile>());
     tile->SetFaceImage(IsometricTile::kTop, &red);

@@ -48,7 +48,7 @@ protected:
         return OpenPath(path);
     }
     std::unique_ptr<LevelChunkFile> OpenPath(const fs::path& path, std::string* lines = nullptr) {
-        auto file = std::make_unique<LevelChunkFile>(Working().string());
+        auto file = std::make_unique<LevelChunkFile>(g(), Working().string());
         OutputCapture capture;
         const int result = file->Open(path.string());
         if (lines != nullptr) {
@@ -202,7 +202,7 @@ TEST_F(LevelChunkFileTest, LevelsThatCannotBeOpenedOrInflated) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LevelChunkFile file(c.working);
+        LevelChunkFile file(g(), c.working);
         OutputCapture capture;
         EXPECT_GT(file.Open(c.level.string()), 0);
         EXPECT_EQ(capture.Stderr(), c.line + "\n");
@@ -289,7 +289,7 @@ TEST_F(LevelChunkFileTest, AStreamThatInflatesPastTheLimitIsRefused) {
     level.chunksAcross = 5;
     ASSERT_EQ(plf::WriteLevelFile(path.string(), level, 9), "");
     ASSERT_LT(fs::file_size(path), 10000u);
-    LevelChunkFile file(Working().string(), 2000000);
+    LevelChunkFile file(g(), Working().string(), 2000000);
     OutputCapture capture;
     EXPECT_EQ(file.Open(path.string()), 2);
     EXPECT_EQ(capture.Stderr(), "LevelChunkFile::Open:  Failed, level " + path.string() +
@@ -387,8 +387,8 @@ TEST_F(LevelChunkFileTest, WorldPointsFallInChunksAndSquares) {
 }
 
 TEST_F(LevelChunkFileTest, LoadChunkFailures) {
-    LevelChunkFile unopened(Working().string());
-    Chunk chunk(0, 0, 1);
+    LevelChunkFile unopened(g(), Working().string());
+    Chunk chunk(0, 0, 1, g());
     const std::unique_ptr<LevelChunkFile> file = OpenLevel(chunktest::PatternLevel(1, 1));
     struct Case {
         LevelChunkFile* file;
@@ -452,7 +452,7 @@ TEST_F(LevelChunkFileTest, QueuedStepsFindTheirChunkByNameOrLeaveItAlone) {
     }
     // Without a chunked map in the map manager the task finds nothing.
     OutputCapture capture;
-    LoadChunkPartTask(0, 0, static_cast<intptr_t>(file->GetChunkInSlot(0, 0)->GetGeneration()));
+    LoadChunkPartTask(g(), 0, 0, file->GetChunkInSlot(0, 0)->GetGeneration());
     EXPECT_EQ(capture.Stderr(), "Load Chunk Part:  Failed, invalid Chunk Address\n");
 }
 

@@ -87,7 +87,7 @@ inline MapManager* SetUpMapManager(EngineGlobals& g, lua_State* L, const testsup
         g.entityManager = g.Own(std::make_unique<EntityManager>());
     }
     testsupport::RegisterFamilies(L, {MapScriptRows()});
-    return g.mapManager = g.Own(std::make_unique<MapManager>(L));
+    return g.mapManager = g.Own(std::make_unique<MapManager>(g, L));
 }
 
 // Makes a folder the current one for as long as it lives (a chunked map

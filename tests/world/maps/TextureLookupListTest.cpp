@@ -42,11 +42,11 @@ protected:
     testsupport::TempDir dir;
     std::string archive;
     std::unique_ptr<HeadingList> heading;
-    TextureLookupList lookup;
+    TextureLookupList lookup{g()};
 };
 
 TEST_F(TextureLookupListTest, BuildWarnsWithoutAUsableHeading) {
-    TextureLookupList fresh;
+    TextureLookupList fresh(g());
     struct Case {
         const HeadingList* heading;
         const char* line;
@@ -129,7 +129,7 @@ TEST_F(TextureLookupListTest, MapFileFacesUseTheTable) {
     file.names = {"Stone", "Lava", "Water"};
     file.At(0, 0, 0) = {1, 0, 1, 2};  // Lava is unknown; Water's slot is past the table
     file.At(1, 0, 0) = {1, 0, 0, 0};
-    IsometricMap map;
+    IsometricMap map(g());
     ASSERT_EQ(map.ReadBytes(slf::Encode(file), lookup), 0);
     const IsometricTile* tile = map.GetTile(0, 0, 0);
     ASSERT_EQ(tile->GetFace(IsometricTile::kTop).size(), 1u);

@@ -205,7 +205,7 @@ TEST_F(BackgroundManagerTest, TheFillCoversTheTargetFirst) {
 }
 
 TEST_F(BackgroundManagerTest, TheMapDrawsTheSceneryWithItsGroundOnly) {
-    MapManager maps;
+    MapManager maps(g(), nullptr);
     std::unique_ptr<BitmapWrapper> target = BitmapWrapper::Create(8, 8, nullptr);
     Camera camera(0, 0, 8, 8);
     backgrounds->SetFillColor(0, 0, 200);
