@@ -1,5 +1,6 @@
 #include "world/entities/EntityManager.h"
 
+#include "core/EngineGlobals.h"
 #include "support/TestSupport.h"
 #include "world/entities/StubEntities.h"
 
@@ -37,7 +38,10 @@ protected:
     }
 
     Journal journal;
-    EntityManager em;
+    // A record of the test's own: the manager finds the player in it and
+    // hands it to what it makes.
+    EngineGlobals engine;
+    EntityManager em{engine};
 };
 
 TEST_F(EntityManagerTest, StartsEmptyWithTheFiveSubLists) {
@@ -296,7 +300,7 @@ TEST_F(EntityManagerTest, EntitiesAddedDuringAWalkAreReachedByIt) {
 TEST_F(EntityManagerTest, DestroyingTheManagerDeletesTheRegisteredEntities) {
     Journal local;
     {
-        EntityManager manager;
+        EntityManager manager(engine);
         manager.RegisterPointer("NPC", "A", new StubEntity("A", kNPCType, 1, &local));
         manager.RegisterPointer("Object", "B", new StubEntity("B", kObjectType, 1, &local));
     }
@@ -311,7 +315,7 @@ TEST_F(EntityManagerTest, TypeTableMakesOnlyTypesWithAFactory) {
         const std::unique_ptr<RootEntity> object = em.CreateOfType(EntityKind::Object, type, "Cup");
         EXPECT_TRUE(object != nullptr && object->GetType() >= 2000 && object->GetType() <= 2999) << type;
     }
-    em.AddEntityType(EntityKind::Object, {"Stub", [](std::string_view name) -> std::unique_ptr<RootEntity> {
+    em.AddEntityType(EntityKind::Object, {"Stub", [](EngineGlobals&, std::string_view name) -> std::unique_ptr<RootEntity> {
                                               return std::make_unique<StubEntity>(std::string(name), kObjectType, 1);
                                           }});
     EXPECT_NE(em.CreateOfType(EntityKind::Object, "Stub", "Cup"), nullptr);
