@@ -2,6 +2,8 @@
 
 #include "core/EngineGlobals.h"
 #include "support/TestSupport.h"
+#include "world/characters/PlayerTrobin.h"
+#include "world/objects/ObjectBase.h"
 #include "world/entities/StubEntities.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +322,30 @@ TEST_F(EntityManagerTest, TypeTableMakesOnlyTypesWithAFactory) {
                                           }});
     EXPECT_NE(em.CreateOfType(EntityKind::Object, "Stub", "Cup"), nullptr);
     EXPECT_EQ(em.CreateOfType(EntityKind::NPC, "Stub", "Cup"), nullptr);
+}
+
+TEST_F(EntityManagerTest, PemberlIsThePlayerOfTheRecordItWasHanded) {
+    ASSERT_EQ(EngineGlobals::Instance()->player, nullptr);
+    PlayerTrobin player(engine, nullptr);
+    engine.player = &player;
+    EXPECT_EQ(em.GetEntity("Pemberl"), &player);
+    EXPECT_EQ(em.GetEntity("Object", "Pemberl"), &player);
+    engine.player = nullptr;
+}
+
+TEST_F(EntityManagerTest, WhatItMakesFindsItThroughTheSameRecord) {
+    // The engine's record has no entity manager: an object that looked
+    // there would never be taken out once it marked itself dead.
+    ASSERT_EQ(EngineGlobals::Instance()->entityManager, nullptr);
+    engine.entityManager = &em;
+    std::unique_ptr<RootEntity> made = em.CreateOfType(EntityKind::Object, "StaticPosition", "Mark");
+    auto* object = dynamic_cast<ObjectBase*>(made.get());
+    ASSERT_NE(object, nullptr);
+    em.RegisterPointer("Object", "Mark", made.release());
+    em.RunAsWalk([object] { object->MarkDead(); });
+    EXPECT_EQ(em.GetEntityCount(), 0);
+    EXPECT_EQ(em.GetObject("Mark"), nullptr);
+    engine.entityManager = nullptr;
 }
 
 }  // namespace

@@ -110,6 +110,19 @@ TEST_F(ShooterTest, AGlimmickBouncesOffTheScreensEdges) {
     EXPECT_EQ(glimmick.VelocityX(), -3.0f);
     EXPECT_EQ(glimmick.VelocityY(), -3.0f);
     EXPECT_EQ(glimmick.BoxX2(), 811);
+
+    // The edges are those of the screen of the record it was made for.
+    EngineGlobals small;
+    small.screenWidth = 320;
+    small.screenHeight = 200;
+    ShooterEnemyGlimmick inSmall(small);
+    inSmall.SetPosition(318.0f, 198.0f, 22, 18);
+    inSmall.SetVelocity(3.0f, 3.0f);
+    inSmall.Move();
+    EXPECT_EQ(inSmall.X(), 320.0f);
+    EXPECT_EQ(inSmall.Y(), 200.0f);
+    EXPECT_EQ(inSmall.VelocityX(), -3.0f);
+    EXPECT_EQ(inSmall.VelocityY(), -3.0f);
 }
 
 TEST_F(ShooterTest, OnlyAnActiveGameMovesAndDrawsItsEnemies) {
