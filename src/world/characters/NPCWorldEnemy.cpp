@@ -182,7 +182,9 @@ void NPCWorldEnemy::PrepareCombat() {
         ++handed;
     }
     if (handed > 0 || !internalName_) return;
-    if (const EnemyPrototype* own = FindPrototype(engine_, kNormalHeading, *internalName_)) preload->AddPreloadEnemy(own);
+    if (const EnemyPrototype* own = FindPrototype(engine_, kNormalHeading, *internalName_)) {
+        preload->AddPreloadEnemy(own);
+    }
 }
 
 // ---- drawing, routing ----
