@@ -4,6 +4,7 @@
 // figures are the manager's own cost per entity; it should grow linearly (or
 // as n log n for the ordering), never with the square of the count.
 
+#include "core/EngineGlobals.h"
 #include "world/entities/EntityManager.h"
 
 #include <benchmark/benchmark.h>
@@ -34,7 +35,8 @@ void Fill(EntityManager& entities, int64_t count, int64_t* counter) {
 
 void BM_EntityUpdateAll(benchmark::State& state) {
     int64_t counter = 0;
-    EntityManager entities;
+    EngineGlobals engine;
+    EntityManager entities(engine);
     Fill(entities, state.range(0), &counter);
     for (auto _ : state) entities.UpdateAll();
     benchmark::DoNotOptimize(counter);
@@ -44,7 +46,8 @@ void BM_EntityUpdateAll(benchmark::State& state) {
 
 void BM_EntityDrawSorted(benchmark::State& state) {
     int64_t counter = 0;
-    EntityManager entities;
+    EngineGlobals engine;
+    EntityManager entities(engine);
     Fill(entities, state.range(0), &counter);
     for (auto _ : state) entities.DrawSorted(nullptr, nullptr);
     benchmark::DoNotOptimize(counter);

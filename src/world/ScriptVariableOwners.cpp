@@ -8,7 +8,7 @@
 #include <memory>
 
 ScriptVariableList* ActiveCharacterVariables() {
-    NonPlayingCharacter* character = ActiveCharacter();
+    NonPlayingCharacter* character = ActiveCharacter(*EngineGlobals::Instance());
     return character != nullptr ? &character->GetScriptVariables() : nullptr;
 }
 

@@ -23,7 +23,7 @@ lua_State* ScriptState(const EngineGlobals& g) { return g.luaManager != nullptr 
 
 namespace WorldDoor {
 
-void CreateEntityManager(EngineGlobals& g) { g.entityManager = g.Own(std::make_unique<EntityManager>()); }
+void CreateEntityManager(EngineGlobals& g) { g.entityManager = g.Own(std::make_unique<EntityManager>(g)); }
 
 void CreateCameraManager(EngineGlobals& g) {
     g.cameraManager = g.Own(std::make_unique<CameraManager>("Default", 0, 0, g.screenWidth, g.screenHeight));
@@ -31,7 +31,7 @@ void CreateCameraManager(EngineGlobals& g) {
 
 void CreateAIManager(EngineGlobals& g) { g.aiManager = g.Own(std::make_unique<AIManager>()); }
 
-void CreatePlayer(EngineGlobals& g) { g.player = g.Own(std::make_unique<PlayerTrobin>(g.keyboardManager)); }
+void CreatePlayer(EngineGlobals& g) { g.player = g.Own(std::make_unique<PlayerTrobin>(g, g.keyboardManager)); }
 
 void CreateBackgroundManager(EngineGlobals& g) { g.backgroundManager = g.Own(std::make_unique<BackgroundManager>()); }
 

@@ -309,7 +309,7 @@ TEST_F(TransitionTest, ASecondTransitionReplacesARunningOneAndItsLock) {
 
 TEST_F(TransitionTest, TheEnginesPlayerIsLockedDuringTheTransitionAndPlacedAfterIt) {
     g().transitionPlayer = nullptr;  // the default: the engine's own player
-    PlayerTrobin& pemberl = *(g().player = g().Own(std::make_unique<PlayerTrobin>()));
+    PlayerTrobin& pemberl = *(g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr)));
     WriteMap("Room", "");
     SetupTransitionToMap("Room", 96, 64, 0);
     BeginTransition(g());
@@ -427,7 +427,7 @@ TEST_F(TransitionTest, ABattleKeepsTheHeldMapAndComesBackToIt) {
     EXPECT_NE(g().entityManager->GetEntity("Chest"), nullptr);
     EXPECT_FALSE(world->IsVisible());
     // The view has followed the player since the load.
-    g().player = g().Own(std::make_unique<PlayerTrobin>());
+    g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr));
     Camera* camera = g().cameraManager->GetCameraByIndex(0);
     camera->Update();
     EXPECT_FALSE(camera->IsSnapDue());

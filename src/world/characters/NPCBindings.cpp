@@ -5,13 +5,16 @@
 // "<prefix> Active NPC not set"; none returns a result.
 
 #include "core/EngineGlobals.h"
+#include "core/PropertyManager.h"
 #include "core/script/ScriptFunction.h"
 #include "world/ai/AIManager.h"
 #include "world/ai/AIMovementPackages.h"
 #include "world/ai/AIPackages.h"
 #include "world/characters/NonPlayingCharacter.h"
+#include "world/entities/EntityManager.h"
 
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -22,7 +25,7 @@ constexpr const char* kNoCharacter = "Active NPC not set";
 
 // The entity manager's active character (the lookup says when there is none).
 constexpr ScriptTarget kCharacter{
-    .find = []() -> void* { return ActiveCharacter(); },
+    .find = []() -> void* { return ActiveCharacter(*EngineGlobals::Instance()); },
     .whenMissing = MissingTarget::Reason,
     .missingReason = kNoCharacter,
 };
@@ -254,3 +257,25 @@ constexpr ScriptFunctionRow kDialogueRows[] = {
 ScriptRows NPCScriptRows() { return kRows; }
 
 ScriptRows NPCDialogueScriptRows() { return kDialogueRows; }
+
+namespace {
+
+// Scripts route "NPC" with whatever is active; the router says itself when
+// that is no character (the entity manager's own lookup line would name an
+// operation the script never called). A router is handed no record: it
+// reads the engine's.
+PropertyRef RouteActiveCharacter(const std::string& /*item*/, const std::string& property) {
+    const EntityManager* entities = EngineGlobals::Instance()->entityManager;
+    NonPlayingCharacter* character = entities != nullptr ? AsCharacter(entities->GetActiveEntity()) : nullptr;
+    if (character == nullptr) {
+        std::fputs("Routing Function:  Failed, no Active NPC set\n", stderr);
+        return {};
+    }
+    return character->PointerRouting(property);
+}
+
+}  // namespace
+
+void RegisterNPCRouter(EngineGlobals& engine) { engine.propertyRouters.insert_or_assign("NPC", &RouteActiveCharacter); }
+
+void RegisterNPCRouter() { PropertyManager::RegisterRouter("NPC", &RouteActiveCharacter); }

@@ -31,8 +31,8 @@ int32_t Length(int32_t x, int32_t y) noexcept {
     return Whole(std::sqrt(squares));
 }
 
-const EnemyPrototype* FindPrototype(const char* heading, std::string_view name) {
-    const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
+const EnemyPrototype* FindPrototype(const EngineGlobals& engine, const char* heading, std::string_view name) {
+    const DataLibrary* library = engine.dataLibrary;
     if (library == nullptr) return nullptr;
     return library->Get<EnemyPrototype>(NPCWorldEnemy::kSection, NPCWorldEnemy::kCatalogue, heading, name);
 }
@@ -41,7 +41,7 @@ double AllegroSeconds() noexcept { return al_is_system_installed() ? al_get_time
 
 }  // namespace
 
-NPCWorldEnemy::NPCWorldEnemy() { AnimDirection = 0; }
+NPCWorldEnemy::NPCWorldEnemy(EngineGlobals& engine) : NonPlayingCharacter(engine) { AnimDirection = 0; }
 
 // ---- settings ----
 
@@ -63,9 +63,9 @@ void NPCWorldEnemy::SetRespawnTime(int32_t seconds) noexcept {
 
 bool NPCWorldEnemy::AddMob(std::string_view name, int32_t weight) {
     if (static_cast<int32_t>(mobs_.size()) >= kMaxMobs) return false;
-    const EnemyPrototype* prototype = FindPrototype(kNormalHeading, name);
-    if (prototype == nullptr) prototype = FindPrototype(kBossHeading, name);
-    if (prototype == nullptr) prototype = FindPrototype(kNormalHeading, kFallbackMob);
+    const EnemyPrototype* prototype = FindPrototype(engine_, kNormalHeading, name);
+    if (prototype == nullptr) prototype = FindPrototype(engine_, kBossHeading, name);
+    if (prototype == nullptr) prototype = FindPrototype(engine_, kNormalHeading, kFallbackMob);
     mobs_.push_back(Mob{std::string(name), weight, prototype});
     return true;
 }
@@ -73,7 +73,7 @@ bool NPCWorldEnemy::AddMob(std::string_view name, int32_t weight) {
 // ---- distances ----
 
 int32_t NPCWorldEnemy::DistanceToPlayer() const {
-    const PlayerTrobin* player = EngineGlobals::Instance()->player;
+    const PlayerTrobin* player = engine_.player;
     if (player == nullptr) return -1;
     const CoordinateRecord& target = player->GetCoordinates();
     const int32_t dx = Whole(target.centreX - coordinates_.centreX);
@@ -132,7 +132,7 @@ void NPCWorldEnemy::StartBattle() {
 }
 
 void NPCWorldEnemy::Chase() {
-    PlayerTrobin* player = EngineGlobals::Instance()->player;
+    PlayerTrobin* player = engine_.player;
     if (player == nullptr) return;
     auto chase = std::make_unique<AIWEChasePackage>();
     chase->SyncPointers(AIWEChasePackage::BuildSyncPointers(*this));
@@ -153,7 +153,7 @@ int32_t NPCWorldEnemy::ChooseMob(const std::vector<Mob>& mobs, int32_t roll) {
 }
 
 void NPCWorldEnemy::PrepareCombat() {
-    BattlePreload* preload = EngineGlobals::Instance()->battlePreload;
+    BattlePreload* preload = engine_.battlePreload;
     if (preload == nullptr) return;
     // Each battle brings its own enemies, not every earlier battle's too.
     preload->ClearPreloadList();
@@ -182,7 +182,9 @@ void NPCWorldEnemy::PrepareCombat() {
         ++handed;
     }
     if (handed > 0 || !internalName_) return;
-    if (const EnemyPrototype* own = FindPrototype(kNormalHeading, *internalName_)) preload->AddPreloadEnemy(own);
+    if (const EnemyPrototype* own = FindPrototype(engine_, kNormalHeading, *internalName_)) {
+        preload->AddPreloadEnemy(own);
+    }
 }
 
 // ---- drawing, routing ----
@@ -199,8 +201,8 @@ PropertyRef NPCWorldEnemy::PointerRoutingHook(const std::string& /*name*/) { ret
 
 NPCWorldEnemy* AsWorldEnemy(RootEntity* entity) noexcept { return dynamic_cast<NPCWorldEnemy*>(entity); }
 
-std::unique_ptr<RootEntity> MakeWorldEnemy(std::string_view name) {
-    auto enemy = std::make_unique<NPCWorldEnemy>();
+std::unique_ptr<RootEntity> MakeWorldEnemy(EngineGlobals& engine, std::string_view name) {
+    auto enemy = std::make_unique<NPCWorldEnemy>(engine);
     enemy->SetInternalName(name);
     return enemy;
 }
@@ -218,8 +220,8 @@ constexpr int32_t kCaveFloorZ = -42;
 
 }  // namespace
 
-int32_t SpawnCaveEnemies(const IsometricMap& map, int32_t count) {
-    EngineGlobals& g = *EngineGlobals::Instance();
+int32_t SpawnCaveEnemies(EngineGlobals& engine, const IsometricMap& map, int32_t count) {
+    EngineGlobals& g = engine;
     const int32_t sizeX = map.GetSizeX();
     const int32_t sizeY = map.GetSizeY();
     if (g.entityManager == nullptr || sizeX <= 0 || sizeY <= 0) return 0;
@@ -228,7 +230,7 @@ int32_t SpawnCaveEnemies(const IsometricMap& map, int32_t count) {
         const int32_t x = GameRand() % sizeX;
         const int32_t y = GameRand() % sizeY;
         if (map.GetTile(x, y, 0) == nullptr) continue;
-        auto owned = std::make_unique<NPCWorldEnemy>();
+        auto owned = std::make_unique<NPCWorldEnemy>(g);
         NPCWorldEnemy* enemy = owned.get();
         g.entityManager->RegisterPointer("NPC", "X", owned.release());
         g.entityManager->SetActiveEntity(enemy);

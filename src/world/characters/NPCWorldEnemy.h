@@ -40,7 +40,7 @@ public:
         const EnemyPrototype* prototype = nullptr;  // borrowed; null: filed nowhere
     };
 
-    NPCWorldEnemy();
+    explicit NPCWorldEnemy(EngineGlobals& engine);
 
     // The tick: the encounter (see the header comment). Clicks: nothing.
     bool OnMouse(int32_t state) override;
@@ -108,13 +108,13 @@ private:
 NPCWorldEnemy* AsWorldEnemy(RootEntity* entity) noexcept;
 
 // What "EM_NPC_CreateNPC" makes for "EnemyNPC".
-std::unique_ptr<RootEntity> MakeWorldEnemy(std::string_view name);
+std::unique_ptr<RootEntity> MakeWorldEnemy(EngineGlobals& engine, std::string_view name);
 
 // The enemies of a generated cave level: up to 100 tries at random cells,
 // each cell with a floor tile on layer 0 getting a world enemy named "X",
 // built by the Metaform constructor script and set on the cell, until
-// `count` stand. Returns how many were made.
-int32_t SpawnCaveEnemies(const IsometricMap& map, int32_t count);
+// `count` stand, in the record's entity manager. Returns how many were made.
+int32_t SpawnCaveEnemies(EngineGlobals& engine, const IsometricMap& map, int32_t count);
 
 // The "NPC_WorldEnemy_" functions (NPCWorldEnemyBindings.cpp). The world
 // enemies' scripts also place the player with "Player_SetPosition", which is

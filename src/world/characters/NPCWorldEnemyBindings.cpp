@@ -4,6 +4,7 @@
 // the same type code, so the class itself is asked); otherwise they say so
 // and change nothing. Each reads whole numbers and returns nothing.
 
+#include "core/EngineGlobals.h"
 #include "core/script/ScriptFunction.h"
 #include "world/characters/NPCWorldEnemy.h"
 #include "world/characters/PlayerTrobin.h"
@@ -14,7 +15,7 @@ namespace {
 
 // The entity manager's lookup says itself when there is no active character.
 constexpr ScriptTarget kWorldEnemy{
-    .find = []() -> void* { return ActiveCharacter(); },
+    .find = []() -> void* { return ActiveCharacter(*EngineGlobals::Instance()); },
     .whenMissing = MissingTarget::Silent,
     .isKind = [](const void* object) {
         return dynamic_cast<const NPCWorldEnemy*>(static_cast<const NonPlayingCharacter*>(object)) != nullptr;
@@ -87,7 +88,7 @@ int AddMobCounted(ScriptCall& call) {
 int Setup(ScriptCall&) { return 0; }
 
 constexpr ScriptTarget kAnyCharacter{
-    .find = []() -> void* { return ActiveCharacter(); },
+    .find = []() -> void* { return ActiveCharacter(*EngineGlobals::Instance()); },
     .whenMissing = MissingTarget::Silent,
 };
 

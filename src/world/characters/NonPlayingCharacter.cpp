@@ -27,10 +27,8 @@ namespace {
 // Truncation toward zero into the int range (positions come from scripts).
 int32_t Trunc(double value) noexcept { return StepCount(value); }
 
-const MapManager* Maps() noexcept { return EngineGlobals::Instance()->mapManager; }
-
-bool OnIsometricMap() noexcept {
-    const MapManager* maps = Maps();
+bool OnIsometricMap(const EngineGlobals& engine) noexcept {
+    const MapManager* maps = engine.mapManager;
     return maps != nullptr && maps->IsIsometric();
 }
 
@@ -45,14 +43,15 @@ const char* NameOrNull(const std::optional<std::string>& name) noexcept {
 
 // --- construction ------------------------------------------------------------------
 
-NonPlayingCharacter::NonPlayingCharacter()
-    : drawingList_(std::make_unique<AIDrawingList>(&AnimTimer, &AnimDirection)),
-      shadows_(&EngineGlobals::Instance()->shadows),
+NonPlayingCharacter::NonPlayingCharacter(EngineGlobals& engine)
+    : engine_(engine),
+      drawingList_(std::make_unique<AIDrawingList>(&AnimTimer, &AnimDirection)),
+      shadows_(&engine.shadows),
       scriptVariables_(std::make_unique<ScriptVariableList>()) {
     type = kTypeCode;
     // The game numbers its characters itself; they all carry -1.
     id = std::numeric_limits<uint32_t>::max();
-    RegisterNPCRouter();
+    RegisterNPCRouter(engine);
 }
 
 NonPlayingCharacter::~NonPlayingCharacter() {
@@ -62,8 +61,8 @@ NonPlayingCharacter::~NonPlayingCharacter() {
     ClearAIQueue();
 }
 
-std::unique_ptr<RootEntity> MakeDialogueCharacter(std::string_view name) {
-    auto character = std::make_unique<NPCStaticDialogue>();
+std::unique_ptr<RootEntity> MakeDialogueCharacter(EngineGlobals& engine, std::string_view name) {
+    auto character = std::make_unique<NPCStaticDialogue>(engine);
     character->SetInternalName(name);
     return character;
 }
@@ -220,7 +219,7 @@ bool NonPlayingCharacter::OnMouse(int32_t /*state*/) { return true; }
 
 void NonPlayingCharacter::Update() {
     if (!enabled_) return;
-    EngineGlobals& g = *EngineGlobals::Instance();
+    EngineGlobals& g = engine_;
     const int32_t mouse = g.entityManager != nullptr ? g.entityManager->GetMouseState() : -1;
     if (!OnMouse(mouse)) return;
 
@@ -243,7 +242,7 @@ void NonPlayingCharacter::Update() {
 int32_t NonPlayingCharacter::GetDrawDepth() {
     if (displaySuppressed_) return -1;
     const CoordinateRecord& c = coordinates_;
-    if (OnIsometricMap()) return Trunc((c.sizeY + c.sizeZ + c.centreX + c.centreY) / 2.0);
+    if (OnIsometricMap(engine_)) return Trunc((c.sizeY + c.sizeZ + c.centreX + c.centreY) / 2.0);
     static constexpr int32_t kFacingAdjust[8] = {3, -2, -1, -2, 0, -2, -1, -2};
     const int32_t adjust = AnimDirection >= 0 && AnimDirection < 8 ? kFacingAdjust[AnimDirection] : 0;
     return SaturateToInt(static_cast<int64_t>(Trunc(c.centreY)) + adjust);
@@ -356,7 +355,7 @@ void NonPlayingCharacter::Render(BitmapWrapper* target, Camera* camera) {
 
 int32_t NonPlayingCharacter::HeightAboveGround() const {
     const CoordinateRecord& c = coordinates_;
-    const MapManager* maps = Maps();
+    const MapManager* maps = engine_.mapManager;
     if (maps == nullptr || !maps->IsIsometric()) return Trunc(c.boxZMin);
     const int32_t x = Trunc(c.centreX);
     const int32_t y = Trunc(c.centreY);
@@ -380,7 +379,7 @@ NonPlayingCharacter::ShadowPlacement NonPlayingCharacter::ChooseShadow(const Cam
     const int32_t height = HeightAboveGround();
     const double left = camera->GetLeft();
     const double top = camera->GetTop();
-    if (OnIsometricMap()) {
+    if (OnIsometricMap(engine_)) {
         place.x = Trunc(c.centreX - c.centreY + 300.0 - 14.0 - left);
         place.y = Trunc(c.boxZMax + height + ((c.centreX + c.centreY) / 2.0 + 200.0 - top) + 8.0 + 4.0 - 17.0);
     } else {
@@ -448,15 +447,15 @@ PropertyRef NonPlayingCharacter::PointerRouting(const std::string& name) {
 
 // --- NPCStaticDialogue -------------------------------------------------------------
 
-NPCStaticDialogue::NPCStaticDialogue() { type = kTypeCode; }
+NPCStaticDialogue::NPCStaticDialogue(EngineGlobals& engine) : NonPlayingCharacter(engine) { type = kTypeCode; }
 
 bool NPCStaticDialogue::BeginAppearance() { return true; }
 
 PropertyRef NPCStaticDialogue::PointerRoutingHook(const std::string& /*name*/) { return {}; }
 
 bool NPCStaticDialogue::OnMouse(int32_t state) {
-    EngineGlobals& g = *EngineGlobals::Instance();
-    WorldUi* ui = CurrentWorldUi();
+    EngineGlobals& g = engine_;
+    WorldUi* ui = g.worldUi;
     const int32_t mouseX = ui != nullptr ? Trunc(ui->MouseX()) : 0;
     const int32_t mouseY = ui != nullptr ? Trunc(ui->MouseY()) : 0;
     if (state == -1) {
@@ -493,26 +492,7 @@ NonPlayingCharacter* AsCharacter(RootEntity* entity) noexcept {
     return code >= 3000 && code < PlayerTrobin::kTypeCode ? static_cast<NonPlayingCharacter*>(entity) : nullptr;
 }
 
-NonPlayingCharacter* ActiveCharacter() {
-    const EntityManager* entities = EngineGlobals::Instance()->entityManager;
+NonPlayingCharacter* ActiveCharacter(const EngineGlobals& engine) {
+    const EntityManager* entities = engine.entityManager;
     return entities != nullptr ? AsCharacter(entities->GetActiveNPC()) : nullptr;
 }
-
-namespace {
-
-// Scripts route "NPC" with whatever is active; the router says itself when
-// that is no character (the entity manager's own lookup line would name an
-// operation the script never called).
-PropertyRef RouteActiveCharacter(const std::string& /*item*/, const std::string& property) {
-    const EntityManager* entities = EngineGlobals::Instance()->entityManager;
-    NonPlayingCharacter* character = entities != nullptr ? AsCharacter(entities->GetActiveEntity()) : nullptr;
-    if (character == nullptr) {
-        std::fputs("Routing Function:  Failed, no Active NPC set\n", stderr);
-        return {};
-    }
-    return character->PointerRouting(property);
-}
-
-}  // namespace
-
-void RegisterNPCRouter() { PropertyManager::RegisterRouter("NPC", &RouteActiveCharacter); }

@@ -36,6 +36,7 @@ class AIDrawingList;
 class BitmapWrapper;
 class Camera;
 class PlayerTrobin;
+struct EngineGlobals;
 class ScriptVariableList;
 
 // The engine's four shadow images (large, medium, small, tiny).
@@ -52,8 +53,10 @@ public:
         bool value = false;
     };
 
-    // Borrows the engine's shadow images (they may still be loaded later).
-    NonPlayingCharacter();
+    // Borrows the record's shadow images (they may still be loaded later);
+    // the record is where the map, the entity manager, Lua and the GUI are
+    // found, which may come into being after the character.
+    explicit NonPlayingCharacter(EngineGlobals& engine);
     // Releases its packages, and tells the player when it was the player's
     // hooked character.
     ~NonPlayingCharacter() override;
@@ -166,6 +169,8 @@ public:
     int32_t AnimDirection = 4;
 
 protected:
+    EngineGlobals& engine_;
+
     // Draws the drawing list into the display image, whatever the state
     // variables hold.
     void DrawAppearanceUnchecked();
@@ -229,7 +234,7 @@ class NPCStaticDialogue : public NonPlayingCharacter {
 public:
     static constexpr uint32_t kTypeCode = 3001;
 
-    NPCStaticDialogue();
+    explicit NPCStaticDialogue(EngineGlobals& engine);
 
     // The tick refreshes the image and lets the AI run; a press inside and a
     // release inside open the conversation.
@@ -250,15 +255,18 @@ private:
 // else null.
 NonPlayingCharacter* AsCharacter(RootEntity* entity) noexcept;
 
-// The entity manager's active entity as a character, else null (the entity
-// manager prints its own line for a missing or foreign one).
-NonPlayingCharacter* ActiveCharacter();
+// The record's entity manager's active entity as a character, else null (the
+// entity manager prints its own line for a missing or foreign one).
+NonPlayingCharacter* ActiveCharacter(const EngineGlobals& engine);
 
 // What "EM_NPC_CreateNPC" makes for "DialogueNPC": a dialogue character
 // whose internal name is the name the script gave.
-std::unique_ptr<RootEntity> MakeDialogueCharacter(std::string_view name);
+std::unique_ptr<RootEntity> MakeDialogueCharacter(EngineGlobals& engine, std::string_view name);
 
-// Files the routing of the list name "NPC" (the active character's fields).
+// Files the routing of the list name "NPC" (the active character's fields)
+// in the record's routers (NPCBindings.cpp); without an argument, in the
+// engine's.
+void RegisterNPCRouter(EngineGlobals& engine);
 void RegisterNPCRouter();
 
 // "NPC_" functions of the characters (registered with the "NPC" router) and

@@ -2,9 +2,11 @@
 // "lmIst": scripts and logs have always seen that spelling.
 
 #include "core/EngineGlobals.h"
+#include "core/PropertyManager.h"
 #include "core/script/ScriptFunction.h"
 #include "world/characters/PlayerTrobin.h"
 
+#include <string>
 #include <string_view>
 
 namespace {
@@ -16,6 +18,13 @@ constexpr ScriptTarget kPlayer = ManagerTarget<&EngineData::player>();
 constexpr ScriptTarget kPlayerOrSay = ManagerTarget<&EngineData::player>(MissingTarget::Reason, "player does not exist");
 
 constexpr const char* kBadList = "invalid argument lmIst";
+
+// The player's fields under the list name "Player" (the item is ignored). A
+// router is handed no record: it reads the engine's.
+PropertyRef RoutePlayer(const std::string& /*item*/, const std::string& property) {
+    PlayerTrobin* player = EngineGlobals::Instance()->player;
+    return player != nullptr ? player->PointerRouting(property) : PropertyRef{};
+}
 
 int SetPosition(ScriptCall& call) {
     call.Target<PlayerTrobin>().SetPositionRaw(call.args.Float(1), call.args.Float(2), call.args.Float(3));
@@ -59,3 +68,5 @@ static_assert(std::string_view(kRows[0].luaName) == "Player_SetPosition");
 ScriptRows PlayerScriptRows() { return kRows; }
 
 ScriptRows PlayerSetPositionScriptRow() { return ScriptRows(kRows).first(1); }
+
+void RegisterPlayerRouter(EngineGlobals& engine) { engine.propertyRouters.insert_or_assign("Player", &RoutePlayer); }

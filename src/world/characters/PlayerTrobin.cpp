@@ -33,12 +33,6 @@ constexpr int32_t kBuckPushFrame = 5;
 constexpr const char* kStateNames[] = {"Stationary", "Walking",  "Trotting", "Running", "Jumping",
                                        "Hovering",   "Flying",   "Boosting", "Bucking", "Casting"};
 
-// The player's fields under the list name "Player" (the item is ignored).
-PropertyRef RoutePlayer(const std::string& /*item*/, const std::string& property) {
-    PlayerTrobin* player = EngineGlobals::Instance()->player;
-    return player != nullptr ? player->PointerRouting(property) : PropertyRef{};
-}
-
 // Speeds a held direction gives, per direction code, as multiples of the
 // current speed: screen-relative on an isometric map (the view is turned by
 // 45 degrees, so "up" on screen is -x -y in the world), plain axes otherwise.
@@ -80,8 +74,8 @@ struct PlayerTrobin::Actions {
     }
 };
 
-PlayerTrobin::PlayerTrobin(KeyboardManager* keyboard) : weapon_(std::make_unique<PlayerWeaponState>()),
-                                                        keyboard_(keyboard) {
+PlayerTrobin::PlayerTrobin(EngineGlobals& engine, KeyboardManager* keyboard)
+    : weapon_(std::make_unique<PlayerWeaponState>()), engine_(engine), keyboard_(keyboard) {
     type = kTypeCode;
     coordinates_.offsetXMin = -5.0;
     coordinates_.offsetXMax = 5.0;
@@ -97,7 +91,7 @@ PlayerTrobin::PlayerTrobin(KeyboardManager* keyboard) : weapon_(std::make_unique
     drawingList_ = std::make_unique<AIDrawingList>(&displayTime_, &displayFacing_);
     // The display image needs Allegro; without it the player simply has none.
     if (al_is_system_installed()) display_ = BitmapWrapper::Create(kDisplaySize, kDisplaySize, nullptr);
-    PropertyManager::RegisterRouter("Player", RoutePlayer);
+    RegisterPlayerRouter(engine);
 }
 
 PlayerTrobin::~PlayerTrobin() {
@@ -179,7 +173,7 @@ bool PlayerTrobin::HasInputLock(std::string_view name) const { return inputLocks
 void PlayerTrobin::SetDataSlot(int32_t index, std::string_view section, std::string_view catalogue,
                                std::string_view heading, std::string_view name) {
     if (index < 0 || index >= static_cast<int32_t>(shadowSlots_.size())) return;
-    const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
+    const DataLibrary* library = engine_.dataLibrary;
     shadowSlots_[static_cast<size_t>(index)] =
         library != nullptr ? library->GetEntry(section, catalogue, heading, name) : nullptr;
 }
@@ -353,7 +347,7 @@ void PlayerTrobin::HandleBuck() {
 }
 
 void PlayerTrobin::PushObjects() {
-    EntityManager* entities = EngineGlobals::Instance()->entityManager;
+    EntityManager* entities = engine_.entityManager;
     if (entities == nullptr) return;
     // The hind hooves strike behind the player: to its right when it faces
     // up or right, to its left otherwise.
@@ -524,10 +518,10 @@ void PlayerTrobin::ShooterUpdate(const Actions& actions) {
         break;
     }
     if (weapon_->fireCountdown > 0) --weapon_->fireCountdown;
-    const WorldUi* ui = CurrentWorldUi();
+    const WorldUi* ui = engine_.worldUi;
     if (ui != nullptr && ui->IsMouseDown() && weapon_->fireCountdown < 1) FireAt(ui->MouseX(), ui->MouseY());
 
-    const EngineGlobals& g = *EngineGlobals::Instance();
+    const EngineGlobals& g = engine_;
     xPos_ += xSpeed_;
     zPos_ += zSpeed_;
     if (xPos_ > static_cast<float>(g.screenWidth)) xPos_ = static_cast<float>(g.screenWidth);
@@ -538,9 +532,9 @@ void PlayerTrobin::ShooterUpdate(const Actions& actions) {
 }
 
 void PlayerTrobin::FireAt(float x, float y) {
-    EntityManager* entities = EngineGlobals::Instance()->entityManager;
+    EntityManager* entities = engine_.entityManager;
     if (entities == nullptr) return;
-    auto bullet = std::make_unique<ShooterMachineGunBullet>();
+    auto bullet = std::make_unique<ShooterMachineGunBullet>(engine_);
     bullet->SetCoordinates(StepCount(coordinates_.centreX), 0, StepCount(coordinates_.centreZ));
     bullet->Bounds().RebuildBox();
     bullet->Fire(x, y, kBulletSpeed);
@@ -649,9 +643,9 @@ constexpr const char* kHookedName = "PlayerHookedNPC";
 
 void PlayerTrobin::CreateHookedNPC() {
     if (!hookedScript_) return;
-    EngineGlobals& g = *EngineGlobals::Instance();
+    EngineGlobals& g = engine_;
     if (g.entityManager == nullptr) return;
-    auto* npc = new NonPlayingCharacter();
+    auto* npc = new NonPlayingCharacter(g);
     g.entityManager->RegisterPointer("NPC", kHookedName, npc);
     g.entityManager->SetActiveEntity(npc);
     const std::string script = *hookedScript_;
@@ -671,7 +665,7 @@ void PlayerTrobin::AttachHookedNPC(NonPlayingCharacter* npc, CoordinateRecord* c
 }
 
 void PlayerTrobin::UnregisterHookedNPC() {
-    EntityManager* entities = EngineGlobals::Instance()->entityManager;
+    EntityManager* entities = engine_.entityManager;
     if (hookedNPC_ == nullptr || hookedUnregistered_ || entities == nullptr) return;
     RootEntity* taken = entities->UnregisterPointer("NPC", kHookedName);
     if (taken == hookedNPC_) {
@@ -683,7 +677,7 @@ void PlayerTrobin::UnregisterHookedNPC() {
 }
 
 void PlayerTrobin::RegisterHookedNPC() {
-    EntityManager* entities = EngineGlobals::Instance()->entityManager;
+    EntityManager* entities = engine_.entityManager;
     if (hookedNPC_ == nullptr || !hookedUnregistered_ || entities == nullptr) return;
     entities->RegisterPointer("NPC", kHookedName, hookedNPC_);
     hookedUnregistered_ = false;
@@ -700,6 +694,6 @@ void PlayerTrobin::DestroyHookedNPC() {
     }
     // Registered: the entity manager owns it and deletes it (at the end of
     // a running walk).
-    EntityManager* entities = EngineGlobals::Instance()->entityManager;
+    EntityManager* entities = engine_.entityManager;
     if (entities != nullptr && entities->GetNPC(kHookedName) == hooked) entities->RemoveEntity("NPC", kHookedName);
 }

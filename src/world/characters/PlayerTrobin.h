@@ -25,6 +25,7 @@ class CatalogueEntry;
 class KeyboardManager;
 class NonPlayingCharacter;
 struct KeyRecord;
+struct EngineGlobals;
 
 // The shooter mode's weapon: which one is selected and how many ticks are
 // left until it may fire.
@@ -48,8 +49,10 @@ public:
     static constexpr int32_t kModeAxis = 100;
 
     // Reads actions from the keyboard manager's action table (none: every
-    // action reads released).
-    explicit PlayerTrobin(KeyboardManager* keyboard = nullptr);
+    // action reads released). The record is where the entity manager, Lua,
+    // the data library and the GUI are found: the player comes into being
+    // before most of them.
+    PlayerTrobin(EngineGlobals& engine, KeyboardManager* keyboard);
     ~PlayerTrobin() override;
     PlayerTrobin(const PlayerTrobin&) = delete;
     PlayerTrobin& operator=(const PlayerTrobin&) = delete;
@@ -235,6 +238,7 @@ private:
     std::string displayState_;
     bool runToggle_ = false;
 
+    EngineGlobals& engine_;
     KeyboardManager* keyboard_ = nullptr;
     NamedList<bool> inputLocks_{4, true};
 
@@ -254,3 +258,6 @@ ScriptRows PlayerScriptRows();
 // "Player_SetPosition" alone, the same row, which is registered again with
 // the world enemies' functions.
 ScriptRows PlayerSetPositionScriptRow();
+// Files the routing of the list name "Player" (the player's fields) in the
+// record's routers (PlayerBindings.cpp).
+void RegisterPlayerRouter(EngineGlobals& engine);

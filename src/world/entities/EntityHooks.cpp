@@ -5,18 +5,18 @@
 #include "world/characters/PlayerTrobin.h"
 #include "world/objects/ObjectBase.h"
 
-RootEntity* PlayerEntity() noexcept { return EngineGlobals::Instance()->player; }
+RootEntity* PlayerEntity(const EngineGlobals& engine) noexcept { return engine.player; }
 
-bool PlayerPosition(double* x, double* y) noexcept {
-    const PlayerTrobin* player = EngineGlobals::Instance()->player;
+bool PlayerPosition(const EngineGlobals& engine, double* x, double* y) noexcept {
+    const PlayerTrobin* player = engine.player;
     if (player == nullptr) return false;
     if (x != nullptr) *x = player->XPos();
     if (y != nullptr) *y = player->YPos();
     return true;
 }
 
-void PlayerUpdateHookedAppearance() noexcept {
-    if (PlayerTrobin* player = EngineGlobals::Instance()->player) player->UpdateHookedAppearance();
+void PlayerUpdateHookedAppearance(const EngineGlobals& engine) noexcept {
+    if (PlayerTrobin* player = engine.player) player->UpdateHookedAppearance();
 }
 
 bool IsDeadWorldObject(const RootEntity* entity) noexcept {

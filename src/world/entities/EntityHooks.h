@@ -7,16 +7,17 @@
 #include <cstdint>
 
 class RootEntity;
+struct EngineGlobals;
 
 // The player as a world entity; null while there is no player.
-RootEntity* PlayerEntity() noexcept;
+RootEntity* PlayerEntity(const EngineGlobals& engine) noexcept;
 
 // The player's position in world units; false while there is no player.
-bool PlayerPosition(double* x, double* y) noexcept;
+bool PlayerPosition(const EngineGlobals& engine, double* x, double* y) noexcept;
 
 // Copies the player's movement state onto the character that stands for it in
 // the drawing, before the entities are drawn.
-void PlayerUpdateHookedAppearance() noexcept;
+void PlayerUpdateHookedAppearance(const EngineGlobals& engine) noexcept;
 
 // True for a world object that marked itself dead.
 bool IsDeadWorldObject(const RootEntity* entity) noexcept;

@@ -80,8 +80,9 @@ void EntityList::Compact() {
 
 // ---- EntityManager ----------------------------------------------------------
 
-EntityManager::EntityManager()
-    : npcTypes_(BuiltInEntityTypes(EntityKind::NPC)), objectTypes_(BuiltInEntityTypes(EntityKind::Object)) {}
+EntityManager::EntityManager(EngineGlobals& engine)
+    : engine_(engine),
+      npcTypes_(BuiltInEntityTypes(EntityKind::NPC)), objectTypes_(BuiltInEntityTypes(EntityKind::Object)) {}
 
 EntityManager::~EntityManager() {
     Clear();
@@ -100,12 +101,12 @@ const EntityList* EntityManager::FindSubList(std::string_view list) const {
 }
 
 RootEntity* EntityManager::GetEntity(std::string_view name) const {
-    if (name == kPlayerName) return PlayerEntity();
+    if (name == kPlayerName) return PlayerEntity(engine_);
     return all_.Find(name);
 }
 
 RootEntity* EntityManager::GetEntity(std::string_view list, std::string_view name) const {
-    if (name == kPlayerName) return PlayerEntity();
+    if (name == kPlayerName) return PlayerEntity(engine_);
     const EntityList* subList = FindSubList(list);
     if (subList == nullptr) {
         const std::string listName(list);
@@ -190,7 +191,7 @@ void EntityManager::Clear() {
 std::unique_ptr<RootEntity> EntityManager::CreateOfType(EntityKind kind, std::string_view type,
                                                         std::string_view name) const {
     for (const EntityType& row : TypesOf(kind)) {
-        if (row.name == type) return row.create(name);
+        if (row.name == type) return row.create(engine_, name);
     }
     return nullptr;
 }
@@ -318,7 +319,7 @@ void EntityManager::ForEachObject(int32_t x, int32_t y, int32_t z, float forceX,
 }
 
 void EntityManager::DrawSorted(BitmapWrapper* target, Camera* camera) {
-    PlayerUpdateHookedAppearance();
+    PlayerUpdateHookedAppearance(engine_);
     struct Drawable {
         int32_t depth;
         RootEntity* entity;

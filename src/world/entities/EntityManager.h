@@ -30,10 +30,12 @@
 
 class BitmapWrapper;
 class Camera;
+struct EngineGlobals;
 
-// Makes an entity of one scripted type; the name is the one the script gave
-// (characters keep it as their internal name).
-using EntityFactory = std::unique_ptr<RootEntity> (*)(std::string_view name);
+// Makes an entity of one scripted type for the engine record it will live
+// in; the name is the one the script gave (characters keep it as their
+// internal name).
+using EntityFactory = std::unique_ptr<RootEntity> (*)(EngineGlobals& engine, std::string_view name);
 
 // One type that "EM_NPC_CreateNPC" or "EM_OBJ_CreateObject" can make, with
 // the factory that makes it (never null).
@@ -85,8 +87,9 @@ public:
                                                                       "NPC", "Object"};
 
     // Empty lists, no active entity, no dialogue character, mouse state -1,
-    // and the scripted types that exist.
-    EntityManager();
+    // and the scripted types that exist. The record is where the player is
+    // found and what the entities it makes are handed.
+    explicit EntityManager(EngineGlobals& engine);
     // Deletes the entities still registered.
     ~EntityManager();
     EntityManager(const EntityManager&) = delete;
@@ -186,6 +189,7 @@ private:
     // Removes and deletes the world objects that marked themselves dead.
     void RemoveDead();
 
+    EngineGlobals& engine_;
     EntityList all_;
     std::array<EntityList, kSubListNames.size()> subLists_;
     std::vector<EntityType> npcTypes_;

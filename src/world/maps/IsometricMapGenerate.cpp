@@ -82,4 +82,4 @@ void IsometricMap::PlacePlayer() const {
 
 // Up to 100 attempts at random cells, each floor cell hit getting one
 // world enemy, until `count` stand.
-void IsometricMap::SpawnEnemies(int32_t count) { SpawnCaveEnemies(*this, count); }
+void IsometricMap::SpawnEnemies(int32_t count) { SpawnCaveEnemies(engine_, *this, count); }

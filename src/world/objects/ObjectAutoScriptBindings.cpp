@@ -13,7 +13,7 @@
 
 namespace {
 
-void* FindActiveObject() { return static_cast<void*>(ActiveObject()); }
+void* FindActiveObject() { return static_cast<void*>(ActiveObject(*EngineGlobals::Instance())); }
 
 // The caller entity when it is a script-driven object.
 void* FindCaller() {

@@ -12,27 +12,16 @@
 
 namespace {
 
-bool OnIsometricMap() noexcept {
-    const MapManager* maps = EngineGlobals::Instance()->mapManager;
+bool OnIsometricMap(const EngineGlobals& engine) noexcept {
+    const MapManager* maps = engine.mapManager;
     return maps != nullptr && maps->IsIsometric();
-}
-
-// Scripts route "Object" with whatever is active; the router says itself
-// when that is no object.
-PropertyRef RouteActiveObject(const std::string& /*item*/, const std::string& property) {
-    ObjectBase* object = ActiveObject();
-    if (object == nullptr) {
-        std::fputs("Routing Function:  Failed, no Active Object set\n", stderr);
-        return {};
-    }
-    return object->PointerRouting(property);
 }
 
 }  // namespace
 
 // ---- ObjectBase -------------------------------------------------------------
 
-ObjectBase::ObjectBase() { type = kTypeCode; }
+ObjectBase::ObjectBase(EngineGlobals& engine) : engine_(engine) { type = kTypeCode; }
 
 ObjectBase::~ObjectBase() { ReleaseResources(); }
 
@@ -49,7 +38,7 @@ void ObjectBase::GetPosition(int32_t* x, int32_t* y, int32_t* z) {
 
 int32_t ObjectBase::GetDrawDepth() {
     const ObjectBoundsRecord& b = bounds_;
-    if (OnIsometricMap()) return SaturateToInt((int64_t{b.y} + b.x + b.depth + b.height) / 2);
+    if (OnIsometricMap(engine_)) return SaturateToInt((int64_t{b.y} + b.x + b.depth + b.height) / 2);
     return SaturateToInt(int64_t{b.y} + b.height / 2);
 }
 
@@ -61,7 +50,7 @@ void ObjectBase::Push(int32_t, int32_t, int32_t, float, float, float) {}
 
 void ObjectBase::Kill() {
     if (!killScript_ || finished_) return;
-    LuaManager* lua = EngineGlobals::Instance()->luaManager;
+    LuaManager* lua = engine_.luaManager;
     if (lua == nullptr) return;
     const std::string script = *killScript_;
     lua->ExecuteScript(script, static_cast<int32_t>(id));
@@ -94,7 +83,7 @@ PropertyRef ObjectBase::PointerRouting(const std::string& name) {
 void ObjectBase::MarkDead() noexcept {
     if (dead_) return;
     dead_ = true;
-    if (EntityManager* entities = EngineGlobals::Instance()->entityManager) entities->NoteDeadObject();
+    if (EntityManager* entities = engine_.entityManager) entities->NoteDeadObject();
 }
 
 void ObjectBase::SetCoordinates(int32_t x, int32_t y, int32_t z) noexcept {
@@ -136,17 +125,15 @@ ViewPoint ObjectBase::ToView(const Camera& camera, int32_t x, int32_t y, int32_t
 
 // ---- ObjectStaticBase, ObjectStaticPosition ---------------------------------
 
-ObjectStaticBase::ObjectStaticBase() { type = kTypeCode; }
+ObjectStaticBase::ObjectStaticBase(EngineGlobals& engine) : ObjectBase(engine) { type = kTypeCode; }
 
-ObjectStaticPosition::ObjectStaticPosition() { type = kTypeCode; }
+ObjectStaticPosition::ObjectStaticPosition(EngineGlobals& engine) : ObjectStaticBase(engine) { type = kTypeCode; }
 
 // ---- lookups ----------------------------------------------------------------
 
 ObjectBase* AsObject(RootEntity* entity) noexcept { return dynamic_cast<ObjectBase*>(entity); }
 
-ObjectBase* ActiveObject() noexcept {
-    const EntityManager* entities = EngineGlobals::Instance()->entityManager;
+ObjectBase* ActiveObject(const EngineGlobals& engine) noexcept {
+    const EntityManager* entities = engine.entityManager;
     return entities != nullptr ? AsObject(entities->GetActiveObject()) : nullptr;
 }
-
-void RegisterObjectRouter() { PropertyManager::RegisterRouter("Object", &RouteActiveObject); }

@@ -26,6 +26,7 @@
 
 class BitmapWrapper;
 class Camera;
+struct EngineGlobals;
 
 // A point in a camera's view image.
 struct ViewPoint {
@@ -37,7 +38,9 @@ class ObjectBase : public RootEntity {
 public:
     static constexpr uint32_t kTypeCode = 2000;
 
-    ObjectBase();
+    // The record is where the map, the entity manager and Lua are found
+    // (they may come into being after the object).
+    explicit ObjectBase(EngineGlobals& engine);
     ~ObjectBase() override;
     ObjectBase(const ObjectBase&) = delete;
     ObjectBase& operator=(const ObjectBase&) = delete;
@@ -97,6 +100,7 @@ protected:
     // which ignores the height.
     static ViewPoint ToView(const Camera& camera, int32_t x, int32_t y, int32_t z) noexcept;
 
+    EngineGlobals& engine_;
     bool finished_ = false;
     ObjectBoundsRecord bounds_;
     std::unique_ptr<BasePhysicsPack> physics_;
@@ -111,7 +115,7 @@ protected:
 class ObjectStaticBase : public ObjectBase {
 public:
     static constexpr uint32_t kTypeCode = 2300;
-    ObjectStaticBase();
+    explicit ObjectStaticBase(EngineGlobals& engine);
 };
 
 // A named marker with a position, found by name as a transition's
@@ -119,7 +123,7 @@ public:
 class ObjectStaticPosition final : public ObjectStaticBase {
 public:
     static constexpr uint32_t kTypeCode = 2302;
-    ObjectStaticPosition();
+    explicit ObjectStaticPosition(EngineGlobals& engine);
 
     void Update() override {}
     int32_t GetDrawDepth() override { return -1; }
@@ -129,8 +133,9 @@ public:
 
 // The entity as a world object, or null when it is none.
 ObjectBase* AsObject(RootEntity* entity) noexcept;
-// The entity manager's active object, or null.
-ObjectBase* ActiveObject() noexcept;
+// The record's entity manager's active object, or null.
+ObjectBase* ActiveObject(const EngineGlobals& engine) noexcept;
 
-// Files the "Object" router: the property names of the active object.
+// Files the "Object" router: the property names of the engine's active
+// object (ObjectBindings.cpp).
 void RegisterObjectRouter();

@@ -13,6 +13,7 @@
 #include "world/objects/ObjectStaticAnimation.h"
 #include "world/objects/ObjectStaticTransition.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -20,7 +21,18 @@ namespace {
 constexpr const char* kNoObject = "Active Object not set";
 constexpr const char* kWrongType = "Active Object pointer is of the wrong type";
 
-void* FindActiveObject() { return static_cast<void*>(ActiveObject()); }
+void* FindActiveObject() { return static_cast<void*>(ActiveObject(*EngineGlobals::Instance())); }
+
+// Scripts route "Object" with whatever is active; the router says itself
+// when that is no object.
+PropertyRef RouteActiveObject(const std::string& /*item*/, const std::string& property) {
+    ObjectBase* object = ActiveObject(*EngineGlobals::Instance());
+    if (object == nullptr) {
+        std::fputs("Routing Function:  Failed, no Active Object set\n", stderr);
+        return {};
+    }
+    return object->PointerRouting(property);
+}
 
 template <class T>
 bool IsA(const void* object) {
@@ -162,3 +174,5 @@ ScriptRows ObjectScriptRows() { return kObjectRows; }
 ScriptRows ItemScriptRows() { return kItemRows; }
 ScriptRows StaticAnimationScriptRows() { return kAnimationRows; }
 ScriptRows StaticTransitionScriptRows() { return kTransitionRows; }
+
+void RegisterObjectRouter() { PropertyManager::RegisterRouter("Object", &RouteActiveObject); }

@@ -47,7 +47,7 @@ private:
     const ObjectItem& item_;
 };
 
-ObjectItem::ObjectItem() : groundMap_(std::make_unique<GroundMap>(*this)) {
+ObjectItem::ObjectItem(EngineGlobals& engine) : ObjectBase(engine), groundMap_(std::make_unique<GroundMap>(*this)) {
     type = kTypeCode;
     SetDimensions(16, 16, 16);
     auto pack = std::make_unique<BasePhysicsPack>();
@@ -57,7 +57,7 @@ ObjectItem::ObjectItem() : groundMap_(std::make_unique<GroundMap>(*this)) {
     UpdateBox();
     // The engine's shadows: "ShadowL", "ShadowM", "ShadowS" and "ShadowT" of
     // "Images", "Misc", "Shadows", looked up once at start-up.
-    shadows_ = EngineGlobals::Instance()->shadows;
+    shadows_ = engine.shadows;
 }
 
 ObjectItem::~ObjectItem() { ReleaseResources(); }

@@ -22,7 +22,7 @@ public:
 
     // At the origin, 16 units each way, with a fresh physics pack and the
     // engine's shadow images.
-    ObjectItem();
+    explicit ObjectItem(EngineGlobals& engine);
     ~ObjectItem() override;
 
     // Deletes the pack and forgets the shadows.

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <limits>
 
-ObjectStaticAnimation::ObjectStaticAnimation() { type = kTypeCode; }
+ObjectStaticAnimation::ObjectStaticAnimation(EngineGlobals& engine) : ObjectStaticBase(engine) { type = kTypeCode; }
 
 void ObjectStaticAnimation::Update() {
     if (!playing_) return;
@@ -37,13 +37,13 @@ void ObjectStaticAnimation::DrawObjectAt(BitmapWrapper* target, int32_t x, int32
 }
 
 Animation* ObjectStaticAnimation::GetAnimation() const {
-    const AIManager* ai = EngineGlobals::Instance()->aiManager;
+    const AIManager* ai = engine_.aiManager;
     return ai != nullptr && animation_ ? ai->GetAnimation(*animation_) : nullptr;
 }
 
 void ObjectStaticAnimation::SetAnimationData(std::string_view animation, int32_t facing, int32_t startTime,
                                              int32_t duration) {
-    const AIManager* ai = EngineGlobals::Instance()->aiManager;
+    const AIManager* ai = engine_.aiManager;
     if (ai == nullptr || ai->GetAnimation(animation) == nullptr) {
         const std::string name(animation);
         std::fprintf(stderr, "ObjectStaticAnimation SetAnimationData:  Warning, animation %s not found\n",

@@ -16,7 +16,7 @@ class ObjectStaticAnimation final : public ObjectStaticBase {
 public:
     static constexpr uint32_t kTypeCode = 2301;
 
-    ObjectStaticAnimation();
+    explicit ObjectStaticAnimation(EngineGlobals& engine);
 
     // While playing: one tick of time; finished once the ticks are used up.
     void Update() override;

@@ -6,10 +6,11 @@
 
 #include <cstdio>
 
-ObjectStaticAutoScript::ObjectStaticAutoScript() = default;
+ObjectStaticAutoScript::ObjectStaticAutoScript(EngineGlobals& engine) : ObjectStaticBase(engine) {}
 
 ObjectStaticAutoScript::~ObjectStaticAutoScript() {
-    LuaManager* lua = EngineGlobals::Instance()->luaManager;
+    // Lua may be gone before the object: read it through the record.
+    LuaManager* lua = engine_.luaManager;
     if (lua != nullptr && lua->GetCallerEntity() == this) lua->SetCallerEntity(nullptr);
 }
 
@@ -29,7 +30,7 @@ void ObjectStaticAutoScript::SetPath(std::string_view path) {
 }
 
 void ObjectStaticAutoScript::Run(int32_t code) {
-    EngineGlobals& g = *EngineGlobals::Instance();
+    EngineGlobals& g = engine_;
     LuaManager* lua = g.luaManager;
     if (lua == nullptr || !path_) return;
     // Copies: once the script has run, this object may be gone.

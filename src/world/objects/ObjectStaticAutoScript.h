@@ -24,7 +24,7 @@ public:
     // Variables one object may hold; more are refused with a line.
     static constexpr std::size_t kMaxVariables = 1024;
 
-    ObjectStaticAutoScript();
+    explicit ObjectStaticAutoScript(EngineGlobals& engine);
     // Stops being the script host's caller entity.
     ~ObjectStaticAutoScript() override;
 

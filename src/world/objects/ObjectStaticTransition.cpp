@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
-ObjectStaticTransition::ObjectStaticTransition() { type = kTypeCode; }
+ObjectStaticTransition::ObjectStaticTransition(EngineGlobals& engine) : ObjectStaticBase(engine) { type = kTypeCode; }
 
 bool ObjectStaticTransition::AddCircle(float x, float y, float radius) {
     return AddShape(Shape{kCircle, {x, y, radius, 0.0f}});
@@ -64,7 +64,7 @@ bool ObjectStaticTransition::IsPlayerInConstruct(const PlayerTrobin& player, con
 }
 
 void ObjectStaticTransition::Update() {
-    const PlayerTrobin* player = EngineGlobals::Instance()->player;
+    const PlayerTrobin* player = engine_.player;
     if (player == nullptr) return;
     for (const Shape& shape : shapes_) {
         if (!IsPlayerInConstruct(*player, shape)) continue;

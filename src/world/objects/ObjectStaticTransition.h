@@ -29,7 +29,7 @@ public:
         float data[4] = {};
     };
 
-    ObjectStaticTransition();
+    explicit ObjectStaticTransition(EngineGlobals& engine);
 
     // Requests the transition while the player stands in it.
     void Update() override;

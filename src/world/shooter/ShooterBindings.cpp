@@ -22,7 +22,7 @@ constexpr int32_t kGlimmickWidth = 22;
 constexpr int32_t kGlimmickHeight = 18;
 
 int SpawnGlimmick(ScriptCall& call) {
-    auto glimmick = std::make_unique<ShooterEnemyGlimmick>();
+    auto glimmick = std::make_unique<ShooterEnemyGlimmick>(*EngineGlobals::Instance());
     glimmick->SetStats(10, 1);
     glimmick->SetPosition(static_cast<float>(call.args.Int(1)), static_cast<float>(call.args.Int(2)),
                           kGlimmickWidth, kGlimmickHeight);

@@ -65,12 +65,12 @@ void ShooterEnemyBase::Draw(BitmapWrapper* target, int32_t x, int32_t y, int32_t
 
 // ---- ShooterEnemyGlimmick ---------------------------------------------------
 
-ShooterEnemyGlimmick::ShooterEnemyGlimmick() {
+ShooterEnemyGlimmick::ShooterEnemyGlimmick(const EngineGlobals& engine) : engine_(engine) {
     type = kTypeCode;
     const double heading = (GameRand() % 360) * kDegrees;
     velocityX_ = static_cast<float>(std::cos(heading) * kSpeed);
     velocityY_ = static_cast<float>(std::sin(heading) * kSpeed);
-    if (const DataLibrary* library = EngineGlobals::Instance()->dataLibrary) {
+    if (const DataLibrary* library = engine.dataLibrary) {
         for (std::size_t i = 0; i < frames_.size(); ++i) {
             frames_[i] = library->Get<BitmapWrapper>("Images", "Shooter", "Glimmick", "GlimmickF" + std::to_string(i));
         }
@@ -80,7 +80,7 @@ ShooterEnemyGlimmick::ShooterEnemyGlimmick() {
 void ShooterEnemyGlimmick::Move() {
     x_ += velocityX_;
     y_ += velocityY_;
-    const EngineGlobals& g = *EngineGlobals::Instance();
+    const EngineGlobals& g = engine_;
     Bounce(x_, velocityX_, g.screenWidth);
     Bounce(y_, velocityY_, g.screenHeight);
     RebuildBox();

@@ -11,6 +11,7 @@
 #include <memory>
 
 class BitmapWrapper;
+struct EngineGlobals;
 
 class ShooterEnemyBase : public RootObject {
 public:
@@ -70,8 +71,9 @@ public:
     static constexpr uint32_t kTypeCode = 4001;
     static constexpr float kSpeed = 4.0f;
 
-    // Heads off in a random direction.
-    ShooterEnemyGlimmick();
+    // Heads off in a random direction. Its frames come from the record's
+    // data library, its screen's edges from the record's screen size.
+    explicit ShooterEnemyGlimmick(const EngineGlobals& engine);
 
     void Move() override;
     // The counter runs from 0 to frame count x frame duration and picks the
@@ -87,6 +89,7 @@ public:
     int32_t AnimationCounter() const noexcept { return counter_; }
 
 private:
+    const EngineGlobals& engine_;
     int32_t counter_ = 0;
     int32_t frameCount_ = 4;
     int32_t frameDuration_ = 2;

@@ -18,7 +18,7 @@ constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
 // ---- ShooterProjectileBase --------------------------------------------------
 
-ShooterProjectileBase::ShooterProjectileBase() { type = kTypeCode; }
+ShooterProjectileBase::ShooterProjectileBase(EngineGlobals& engine) : ObjectBase(engine) { type = kTypeCode; }
 
 ViewPoint ShooterProjectileBase::ToScreen(const Camera& camera, int32_t x, int32_t y) noexcept {
     // Enemies are drawn the same way: both live in the one screen plane.
@@ -40,11 +40,11 @@ void ShooterProjectileBase::DrawObjectAt(BitmapWrapper* target, int32_t x, int32
 
 // ---- ShooterMachineGunBullet ------------------------------------------------
 
-ShooterMachineGunBullet::ShooterMachineGunBullet() {
+ShooterMachineGunBullet::ShooterMachineGunBullet(EngineGlobals& engine) : ShooterProjectileBase(engine) {
     type = kTypeCode;
     SetDimensions(kSize, kSize, kSize);
     bounds_.RebuildBox();
-    if (const DataLibrary* library = EngineGlobals::Instance()->dataLibrary) {
+    if (const DataLibrary* library = engine.dataLibrary) {
         picture_ = library->Get<BitmapWrapper>("Images", "Shooter", "Bullets", "MachineGunBullet");
     }
 }
@@ -61,7 +61,7 @@ void ShooterMachineGunBullet::Fire(float targetX, float targetY, float speed) {
 }
 
 void ShooterMachineGunBullet::Update() {
-    const EngineGlobals& g = *EngineGlobals::Instance();
+    const EngineGlobals& g = engine_;
     ObjectBoundsRecord& b = bounds_;
     // Above the screen it still falls back; only the other three sides end
     // its flight.

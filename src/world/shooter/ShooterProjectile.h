@@ -9,7 +9,7 @@ class ShooterProjectileBase : public ObjectBase {
 public:
     static constexpr uint32_t kTypeCode = 2400;
 
-    ShooterProjectileBase();
+    explicit ShooterProjectileBase(EngineGlobals& engine);
 
     void Update() override {}
     // At (box x1, box y1) in the screen plane.
@@ -37,7 +37,7 @@ public:
     static constexpr int32_t kSize = 6;
     static constexpr float kGravity = 0.2f;
 
-    ShooterMachineGunBullet();
+    explicit ShooterMachineGunBullet(EngineGlobals& engine);
 
     // Heads for the target point, with a few degrees of spread and a little
     // spread in speed.

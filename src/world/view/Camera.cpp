@@ -100,7 +100,7 @@ void Camera::Shift(int32_t dx, int32_t dy) noexcept {
 void Camera::Update() {
     double x = 0.0;
     double y = 0.0;
-    if (!PlayerPosition(&x, &y)) return;
+    if (!PlayerPosition(*EngineGlobals::Instance(), &x, &y)) return;
     if (snapDue_) {
         snapDue_ = false;
         SnapTo(x, y);

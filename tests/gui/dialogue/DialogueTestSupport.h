@@ -54,8 +54,8 @@ protected:
         tickRecord.stream = audio.CreateStream("TextTick", {});
         g().soundManager->AddEffect("TextTick", &tickRecord);
 
-        g().player = g().Own(std::make_unique<PlayerTrobin>());
-        g().entityManager = g().Own(std::make_unique<EntityManager>());
+        g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr));
+        g().entityManager = g().Own(std::make_unique<EntityManager>(g()));
         testsupport::RegisterFamilies(L, {DialogueScriptRows()});
         CharacterScriptPath().clear();
         PrepareCatalogue();

@@ -107,7 +107,7 @@ TEST_F(NPCTest, CountsAndSizesAboveTheirCapsAreRefused) {
 }
 
 TEST_F(NPCTest, DialogueSuppressionNeedsADialogueCharacter) {
-    auto plain = std::make_unique<NonPlayingCharacter>();
+    auto plain = std::make_unique<NonPlayingCharacter>(g());
     entities->RegisterPointer("NPC", "Plain", plain.get());
     entities->SetActiveEntity(plain.release());
     EXPECT_EQ(RunCapturing("NPCSD_SetDialogueSuppression(1)"),
@@ -215,7 +215,7 @@ protected:
         RegisterNPCRouter();
         testsupport::RegisterFamilies(L, {NPCScriptRows()});
         entities = g().entityManager;
-        npc = new NPCStaticDialogue();
+        npc = new NPCStaticDialogue(g());
         entities->RegisterPointer("NPC", "Ada", npc);
         // Click rectangle (91, 53) to (109, 108).
         npc->SetPosition(100, 100, 0);

@@ -26,7 +26,7 @@ class NPCTest : public aitest::AITest {
 protected:
     void SetUp() override {
         AITest::SetUp();
-        entities = g().entityManager = g().Own(std::make_unique<EntityManager>());
+        entities = g().entityManager = g().Own(std::make_unique<EntityManager>(g()));
         RegisterNPCRouter();
         testsupport::RegisterFamilies(L, {EntityScriptRows(), NPCScriptRows(), NPCDialogueScriptRows()});
     }

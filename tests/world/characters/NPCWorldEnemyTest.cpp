@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         NPCTest::SetUp();
         testsupport::RegisterFamilies(L, {WorldEnemyScriptRows(), PlayerSetPositionScriptRow()});
-        player = g().player = g().Own(std::make_unique<PlayerTrobin>());
+        player = g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr));
         g().battlePreload = &preload;
         DataLibrary& library = *g().dataLibrary;
         library.AddSection("Enemies");
@@ -381,7 +381,7 @@ protected:
     // The constructor script is found where the game keeps it.
     int32_t Spawn(const IsometricMap& cave, int32_t count) {
         lm->SetBasePath(Dir());
-        const int32_t made = SpawnCaveEnemies(cave, count);
+        const int32_t made = SpawnCaveEnemies(g(), cave, count);
         lm->SetBasePath("NULL");
         return made;
     }

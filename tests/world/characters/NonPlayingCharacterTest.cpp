@@ -56,7 +56,7 @@ TEST_F(NPCTest, APackageFinishingAsItsTimeRunsOutLeavesTheNextEntryAlone) {
 }
 
 TEST_F(NPCTest, DefaultScriptRunsOnEveryTickAndUnclaimedClickWhileTheQueueIsEmpty) {
-    auto owned = std::make_unique<NonPlayingCharacter>();
+    auto owned = std::make_unique<NonPlayingCharacter>(g());
     NonPlayingCharacter* npc = owned.get();
     entities->RegisterPointer("NPC", "Plain", owned.release());
     npc->SetDefaultScript(CountingScript("idle.lua", "Idle"));
@@ -287,7 +287,7 @@ class HookedTest : public NPCTest {
 protected:
     void SetUp() override {
         NPCTest::SetUp();
-        player = g().player = g().Own(std::make_unique<PlayerTrobin>());
+        player = g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr));
         maps = g().mapManager = g().Own(std::make_unique<MapManager>(g(), nullptr));
         dir.Write("Hooked.lua", R"(
             NPC_SetInternalName("Marzipel")

@@ -20,7 +20,7 @@ protected:
         testsupport::RegisterFamilies(L, {PlayerScriptRows()});
     }
     // The player the engine would have made at start-up.
-    PlayerTrobin& MakePlayer() { return *(g().player = g().Own(std::make_unique<PlayerTrobin>())); }
+    PlayerTrobin& MakePlayer() { return *(g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr))); }
 };
 
 TEST_F(PlayerBindings, WrongCountsPrintTheirLinesAndChangeNothing) {

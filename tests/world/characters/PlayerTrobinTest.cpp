@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         keyboard = std::make_unique<KeyboardManager>();
-        player = std::make_unique<PlayerTrobin>(keyboard.get());
+        player = std::make_unique<PlayerTrobin>(g(), keyboard.get());
         player->SetCollisionMap(&map);
     }
     void TearDown() override {
@@ -458,7 +458,7 @@ TEST_F(PlayerTest, WalkingTimerWrapsAfterThirtySix) {
 }
 
 TEST_F(PlayerTest, WithoutAKeyboardEveryActionReadsReleased) {
-    PlayerTrobin lonely(nullptr);
+    PlayerTrobin lonely(g(), nullptr);
     lonely.SetCollisionMap(&map);
     lonely.SetGameMode(PlayerTrobin::kModeAxis);
     lonely.SetPositionRaw(0, 0, 0);

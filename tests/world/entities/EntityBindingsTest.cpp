@@ -20,10 +20,10 @@ using testsupport::OutputCapture;
 // object classes.
 Journal* gJournal = nullptr;
 
-std::unique_ptr<RootEntity> MakeTestNPC(std::string_view name) {
+std::unique_ptr<RootEntity> MakeTestNPC(EngineGlobals&, std::string_view name) {
     return std::make_unique<StubEntity>(std::string(name), kNPCType, 1, gJournal);
 }
-std::unique_ptr<RootEntity> MakeTestObject(std::string_view name) {
+std::unique_ptr<RootEntity> MakeTestObject(EngineGlobals&, std::string_view name) {
     return std::make_unique<StubEntity>(std::string(name), kObjectType, 1, gJournal);
 }
 
@@ -33,7 +33,7 @@ protected:
         ScriptTest::SetUp();
         gJournal = &journal;
         testsupport::RegisterFamilies(L, {EntityScriptRows()});
-        em = g().entityManager = g().Own(std::make_unique<EntityManager>());
+        em = g().entityManager = g().Own(std::make_unique<EntityManager>(g()));
         em->AddEntityType(EntityKind::NPC, {"TestNPC", MakeTestNPC});
         em->AddEntityType(EntityKind::Object, {"TestObject", MakeTestObject});
     }

@@ -1,6 +1,9 @@
 #include "world/entities/EntityManager.h"
 
+#include "core/EngineGlobals.h"
 #include "support/TestSupport.h"
+#include "world/characters/PlayerTrobin.h"
+#include "world/objects/ObjectBase.h"
 #include "world/entities/StubEntities.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +40,10 @@ protected:
     }
 
     Journal journal;
-    EntityManager em;
+    // A record of the test's own: the manager finds the player in it and
+    // hands it to what it makes.
+    EngineGlobals engine;
+    EntityManager em{engine};
 };
 
 TEST_F(EntityManagerTest, StartsEmptyWithTheFiveSubLists) {
@@ -296,7 +302,7 @@ TEST_F(EntityManagerTest, EntitiesAddedDuringAWalkAreReachedByIt) {
 TEST_F(EntityManagerTest, DestroyingTheManagerDeletesTheRegisteredEntities) {
     Journal local;
     {
-        EntityManager manager;
+        EntityManager manager(engine);
         manager.RegisterPointer("NPC", "A", new StubEntity("A", kNPCType, 1, &local));
         manager.RegisterPointer("Object", "B", new StubEntity("B", kObjectType, 1, &local));
     }
@@ -311,11 +317,35 @@ TEST_F(EntityManagerTest, TypeTableMakesOnlyTypesWithAFactory) {
         const std::unique_ptr<RootEntity> object = em.CreateOfType(EntityKind::Object, type, "Cup");
         EXPECT_TRUE(object != nullptr && object->GetType() >= 2000 && object->GetType() <= 2999) << type;
     }
-    em.AddEntityType(EntityKind::Object, {"Stub", [](std::string_view name) -> std::unique_ptr<RootEntity> {
+    em.AddEntityType(EntityKind::Object, {"Stub", [](EngineGlobals&, std::string_view name) -> std::unique_ptr<RootEntity> {
                                               return std::make_unique<StubEntity>(std::string(name), kObjectType, 1);
                                           }});
     EXPECT_NE(em.CreateOfType(EntityKind::Object, "Stub", "Cup"), nullptr);
     EXPECT_EQ(em.CreateOfType(EntityKind::NPC, "Stub", "Cup"), nullptr);
+}
+
+TEST_F(EntityManagerTest, PemberlIsThePlayerOfTheRecordItWasHanded) {
+    ASSERT_EQ(EngineGlobals::Instance()->player, nullptr);
+    PlayerTrobin player(engine, nullptr);
+    engine.player = &player;
+    EXPECT_EQ(em.GetEntity("Pemberl"), &player);
+    EXPECT_EQ(em.GetEntity("Object", "Pemberl"), &player);
+    engine.player = nullptr;
+}
+
+TEST_F(EntityManagerTest, WhatItMakesFindsItThroughTheSameRecord) {
+    // The engine's record has no entity manager: an object that looked
+    // there would never be taken out once it marked itself dead.
+    ASSERT_EQ(EngineGlobals::Instance()->entityManager, nullptr);
+    engine.entityManager = &em;
+    std::unique_ptr<RootEntity> made = em.CreateOfType(EntityKind::Object, "StaticPosition", "Mark");
+    auto* object = dynamic_cast<ObjectBase*>(made.get());
+    ASSERT_NE(object, nullptr);
+    em.RegisterPointer("Object", "Mark", made.release());
+    em.RunAsWalk([object] { object->MarkDead(); });
+    EXPECT_EQ(em.GetEntityCount(), 0);
+    EXPECT_EQ(em.GetObject("Mark"), nullptr);
+    engine.entityManager = nullptr;
 }
 
 }  // namespace

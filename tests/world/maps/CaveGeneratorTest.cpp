@@ -204,7 +204,7 @@ protected:
         maps->SetTextureHeading(heading.get());
         maps->BuildLookupList();
         g().propertyManager = g().Own(std::make_unique<PropertyManager>());
-        g().player = g().Own(std::make_unique<PlayerTrobin>());
+        g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr));
     }
     // Loads "MAPRANDOM" after seeding the engine's generator; the level's
     // seed from its line.

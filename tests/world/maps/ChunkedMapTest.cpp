@@ -49,7 +49,7 @@ protected:
     Camera& DefaultCamera() { return *g().cameraManager->GetCameraByIndex(0); }
     PlayerTrobin& MakePlayer() {
         if (g().propertyManager == nullptr) g().propertyManager = g().Own(std::make_unique<PropertyManager>());
-        g().player = g().Own(std::make_unique<PlayerTrobin>());
+        g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr));
         return *g().player;
     }
 

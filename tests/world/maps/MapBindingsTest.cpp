@@ -134,7 +134,7 @@ private:
 };
 
 TEST_F(MapBindingsTest, AMapChangeDuringAnEntityWalkWaitsForItsEnd) {
-    EntityManager* entities = g().entityManager = g().Own(std::make_unique<EntityManager>());
+    EntityManager* entities = g().entityManager = g().Own(std::make_unique<EntityManager>(g()));
     Run("MapM_TransitionMap('First')");
     bool changedDuringWalk = true;
     dir.Write("change.lua", "MapM_TransitionMap('Second')\n");

@@ -185,7 +185,7 @@ bool ShowsThePlayer(const Camera& camera, const PlayerTrobin& player) {
 // load (the one the first frame drawn through it makes) has the player in
 // view, wherever the map's script or the way in put him.
 TEST_F(MapManagerTest, AfterEveryLoadTheFirstViewOfEveryCameraShowsThePlayer) {
-    PlayerTrobin& player = *(g().player = g().Own(std::make_unique<PlayerTrobin>()));
+    PlayerTrobin& player = *(g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr)));
     testsupport::RegisterFamilies(L, {PlayerScriptRows()});
     WriteMap("Room.slf", maptest::GrassFloor(40));
     dir.Write("scripts/Room.lua", "Player_SetPosition(900 - 48, 60 - 75, -40)\n");
@@ -237,7 +237,7 @@ TEST_F(MapManagerTest, AfterEveryLoadTheFirstViewOfEveryCameraShowsThePlayer) {
 // The player moves as the map is drawn, and only a map load says how: a
 // camera made, switched to or removed leaves his moves as they are.
 TEST_F(MapManagerTest, OnlyAMapLoadSetsHowThePlayerMoves) {
-    PlayerTrobin& player = *(g().player = g().Own(std::make_unique<PlayerTrobin>()));
+    PlayerTrobin& player = *(g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr)));
     testsupport::RegisterFamilies(L, {CameraScriptRows()});
     WriteMap("Room.slf", maptest::GrassFloor(2));
     fs::create_directories(dir.path() / "maps");

@@ -84,7 +84,7 @@ inline MapManager* SetUpMapManager(EngineGlobals& g, lua_State* L, const testsup
     g.pathManager->AddPath("MapScripts", folder + "scripts/");
     if (withWorld) {
         g.cameraManager = g.Own(std::make_unique<CameraManager>("Default", 0, 0, 100, 100));
-        g.entityManager = g.Own(std::make_unique<EntityManager>());
+        g.entityManager = g.Own(std::make_unique<EntityManager>(g));
     }
     testsupport::RegisterFamilies(L, {MapScriptRows()});
     return g.mapManager = g.Own(std::make_unique<MapManager>(g, L));
@@ -116,8 +116,8 @@ inline void SetUpCharacters(EngineGlobals& g, lua_State* L, KeyboardManager* key
         g.propertyManager = g.Own(std::make_unique<PropertyManager>());
         testsupport::RegisterFamilies(L, {PropertyScriptRows()});
     }
-    g.player = g.Own(std::make_unique<PlayerTrobin>(keyboard));
-    g.entityManager = g.Own(std::make_unique<EntityManager>());
+    g.player = g.Own(std::make_unique<PlayerTrobin>(g, keyboard));
+    g.entityManager = g.Own(std::make_unique<EntityManager>(g));
     RegisterNPCRouter();
     testsupport::RegisterFamilies(L, {PlayerScriptRows(), EntityScriptRows(), NPCScriptRows(), NPCDialogueScriptRows()});
 }

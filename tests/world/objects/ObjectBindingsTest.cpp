@@ -26,7 +26,7 @@ class ObjectBindingsTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        entities = g().entityManager = g().Own(std::make_unique<EntityManager>());
+        entities = g().entityManager = g().Own(std::make_unique<EntityManager>(g()));
         RegisterObjectRouter();
         testsupport::RegisterFamilies(L, {EntityScriptRows(), ObjectScriptRows(), ItemScriptRows(),
                                           StaticAnimationScriptRows(), StaticTransitionScriptRows(),

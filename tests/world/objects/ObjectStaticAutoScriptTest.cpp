@@ -22,7 +22,7 @@ class AutoScriptTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        entities = g().entityManager = g().Own(std::make_unique<EntityManager>());
+        entities = g().entityManager = g().Own(std::make_unique<EntityManager>(g()));
         RegisterObjectRouter();
         testsupport::RegisterFamilies(L, {EntityScriptRows(), ObjectScriptRows(), ScriptDrivenObjectScriptRows()});
     }
@@ -109,7 +109,7 @@ TEST_F(AutoScriptTest, VariablesAsTheScriptSeesThem) {
 }
 
 TEST_F(AutoScriptTest, AnObjectHoldsABoundedNumberOfVariables) {
-    ObjectStaticAutoScript object;
+    ObjectStaticAutoScript object(g());
     for (std::size_t i = 0; i < ObjectStaticAutoScript::kMaxVariables; ++i) ASSERT_TRUE(object.AddFloat("v", 1.0f));
     OutputCapture capture;
     EXPECT_FALSE(object.AddString("v", "more"));

@@ -38,7 +38,7 @@ class TriggerTest : public testsupport::ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        player = g().player = g().Own(std::make_unique<PlayerTrobin>());
+        player = g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr));
     }
 
     // The player's centre at (x, y).
@@ -80,7 +80,7 @@ TEST_F(TriggerTest, TheEdgesOfTheShapes) {
 }
 
 TEST_F(TriggerTest, ItRequestsOnEveryTickThePlayerIsInside) {
-    ObjectStaticTransition door;
+    ObjectStaticTransition door(g());
     door.SetLevelDestination("Cave");
     door.SetCoordinateDestination(1, 2, 3);
     StandAt(50.0f, 50.0f);
@@ -110,7 +110,7 @@ TEST_F(TriggerTest, ItRequestsOnEveryTickThePlayerIsInside) {
 }
 
 TEST_F(TriggerTest, AFullTriggerRefusesMoreShapes) {
-    ObjectStaticTransition door;
+    ObjectStaticTransition door(g());
     for (std::size_t i = 0; i < ObjectStaticTransition::kMaxShapes; ++i) ASSERT_TRUE(door.AddCircle(0, 0, 1));
     OutputCapture capture;
     EXPECT_FALSE(door.AddRectangle(0, 0, 1, 1));

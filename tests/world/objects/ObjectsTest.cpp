@@ -35,7 +35,7 @@ class ObjectsTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        entities = g().entityManager = g().Own(std::make_unique<EntityManager>());
+        entities = g().entityManager = g().Own(std::make_unique<EntityManager>(g()));
         properties = g().propertyManager = g().Own(std::make_unique<PropertyManager>());
         // As the object functions' registration at start-up files it.
         RegisterObjectRouter();
@@ -44,7 +44,7 @@ protected:
     // Files the object under "Object" and makes it the active entity.
     template <class T>
     T* Place(const char* name) {
-        T* object = new T();
+        T* object = new T(g());
         entities->RegisterPointer("Object", name, object);
         entities->SetActiveEntity(object);
         return object;
@@ -61,13 +61,13 @@ struct Character : RootEntity {
 };
 
 TEST_F(ObjectsTest, TypeCodesOfTheKinds) {
-    EXPECT_EQ(ObjectBase().GetType(), 2000u);
-    EXPECT_EQ(ObjectItem().GetType(), 2100u);
-    EXPECT_EQ(ObjectStaticBase().GetType(), 2300u);
-    EXPECT_EQ(ObjectStaticAutoScript().GetType(), 2300u);
-    EXPECT_EQ(ObjectStaticAnimation().GetType(), 2301u);
-    EXPECT_EQ(ObjectStaticPosition().GetType(), 2302u);
-    EXPECT_EQ(ObjectStaticTransition().GetType(), 2303u);
+    EXPECT_EQ(ObjectBase(g()).GetType(), 2000u);
+    EXPECT_EQ(ObjectItem(g()).GetType(), 2100u);
+    EXPECT_EQ(ObjectStaticBase(g()).GetType(), 2300u);
+    EXPECT_EQ(ObjectStaticAutoScript(g()).GetType(), 2300u);
+    EXPECT_EQ(ObjectStaticAnimation(g()).GetType(), 2301u);
+    EXPECT_EQ(ObjectStaticPosition(g()).GetType(), 2302u);
+    EXPECT_EQ(ObjectStaticTransition(g()).GetType(), 2303u);
 }
 
 TEST_F(ObjectsTest, RoutingThroughTheObjectList) {
@@ -115,7 +115,7 @@ TEST_F(ObjectsTest, RoutingThroughTheObjectList) {
 }
 
 TEST_F(ObjectsTest, SetCoordinatesLeavesTheBoxUntilTheItemsNextUpdate) {
-    ObjectItem item;
+    ObjectItem item(g());
     item.SetCollisionMap(&open);
     EXPECT_EQ(item.Bounds().x1, -8);
     EXPECT_EQ(item.Bounds().x2, 8);
@@ -136,12 +136,12 @@ TEST_F(ObjectsTest, SetCoordinatesLeavesTheBoxUntilTheItemsNextUpdate) {
 }
 
 TEST_F(ObjectsTest, DrawDepthByMapKindAndKind) {
-    ObjectItem item;
+    ObjectItem item(g());
     item.SetCoordinates(40, 100, 0);
     item.SetDimensions(16, 10, 30);
     EXPECT_EQ(item.GetDrawDepth(), 105) << "y + size y / 2 without an isometric map";
-    EXPECT_EQ(ObjectStaticPosition().GetDrawDepth(), -1);
-    EXPECT_EQ(ObjectStaticTransition().GetDrawDepth(), -1);
+    EXPECT_EQ(ObjectStaticPosition(g()).GetDrawDepth(), -1);
+    EXPECT_EQ(ObjectStaticTransition(g()).GetDrawDepth(), -1);
 }
 
 // An item pushed from 19 units away on every axis moves; from 20 on any axis
@@ -157,7 +157,7 @@ TEST_F(ObjectsTest, ThePushWindowIsOpenBelowTwentyOnEveryAxis) {
         {19, -19, 0, true},
     };
     for (const Case& c : cases) {
-        ObjectItem item;
+        ObjectItem item(g());
         item.SetCoordinates(100 + c.dx, 200 + c.dy, 2 + c.dz);
         item.Push(100, 200, 2, 4.0f, 0.0f, -5.0f);
         EXPECT_EQ(item.GetPhysicsPack()->XSpeed != 0.0f, c.moves) << c.dx << " " << c.dy << " " << c.dz;
@@ -169,7 +169,7 @@ TEST_F(ObjectsTest, APushScattersByTwoDrawsInOrder) {
     const int sideways = GameRand() % 101 - 50;
     const int upward = GameRand() % 101 - 50;
     GameSrand(77);
-    ObjectItem item;
+    ObjectItem item(g());
     item.Push(0, 0, 0, 4.0f, 1.0f, -5.0f);
     const BasePhysicsPack& pack = *item.GetPhysicsPack();
     EXPECT_FLOAT_EQ(pack.XSpeed, 4.0f);
@@ -184,7 +184,7 @@ TEST_F(ObjectsTest, APushScattersByTwoDrawsInOrder) {
 TEST_F(ObjectsTest, AnItemRollsOnAnIsometricFloorAndBouncesOffWhatStandsOnIt) {
     FakeMap room([](int32_t x, int32_t, int32_t z) { return z > -32 || (x >= 120 && z > -64); }, nullptr);
     room.isometric = true;
-    ObjectItem item;
+    ObjectItem item(g());
     item.SetCollisionMap(&room);
     item.SetCoordinates(80, 80, -8);
     item.Update();
@@ -204,7 +204,7 @@ TEST_F(ObjectsTest, AnItemRollsOnAnIsometricFloorAndBouncesOffWhatStandsOnIt) {
 // A kicked item rises, falls back at no more than two units a tick, and
 // comes to rest on the ground (box z2 = 0), where ground friction stops it.
 TEST_F(ObjectsTest, AKickedItemLandsOnTheGroundAndStops) {
-    ObjectItem item;
+    ObjectItem item(g());
     item.SetCollisionMap(&open);
     item.SetCoordinates(0, 0, -8);
     item.Update();
@@ -222,7 +222,7 @@ TEST_F(ObjectsTest, AKickedItemLandsOnTheGroundAndStops) {
 }
 
 TEST_F(ObjectsTest, ANullItemImageIsStoredWithAWarning) {
-    ObjectItem item;
+    ObjectItem item(g());
     OutputCapture capture;
     item.SetImage(nullptr);
     EXPECT_EQ(item.GetImage(), nullptr);
@@ -240,7 +240,7 @@ TEST_F(ObjectsTest, AnItemIsDrawnWhereTheCameraShowsItsPlace) {
     const std::unique_ptr<BitmapWrapper> ball = BitmapWrapper::Create(32, 32, nullptr);
     ball->Fill(250, 250, 250, 255);
     FakeMap floor([](int32_t, int32_t, int32_t z) { return z > -32; }, nullptr);
-    ObjectItem item;
+    ObjectItem item(g());
     item.SetCollisionMap(&floor);
     item.SetImage(ball.get());
     item.SetCoordinates(100, 100, -8);
@@ -278,7 +278,7 @@ protected:
 };
 
 TEST_F(StaticAnimationTest, PlaysFromItsStartTimeAndFinishesWhenItsTicksAreUsedUp) {
-    ObjectStaticAnimation animation;
+    ObjectStaticAnimation animation(g());
     animation.Update();
     EXPECT_EQ(animation.GetTime(), 0) << "nothing plays before it is set";
     animation.SetAnimationData("Flame", 2, 10, 3);
@@ -296,14 +296,14 @@ TEST_F(StaticAnimationTest, PlaysFromItsStartTimeAndFinishesWhenItsTicksAreUsedU
     EXPECT_TRUE(animation.IsPlaying()) << "it goes on playing";
     EXPECT_EQ(animation.GetTime(), 14);
 
-    ObjectStaticAnimation brief;
+    ObjectStaticAnimation brief(g());
     brief.SetAnimationData("Flame", 0, 0, 0);
     brief.Update();
     EXPECT_TRUE(brief.IsFinished()) << "duration 0 is finished after its first tick";
 }
 
 TEST_F(StaticAnimationTest, AnAnimationTheManagerDoesNotKnowDoesNotPlay) {
-    ObjectStaticAnimation animation;
+    ObjectStaticAnimation animation(g());
     OutputCapture capture;
     animation.SetAnimationData("Smoke", 0, 5, 10);
     EXPECT_EQ(capture.Stderr(), "ObjectStaticAnimation SetAnimationData:  Warning, animation Smoke not found\n");
@@ -317,15 +317,15 @@ TEST_F(StaticAnimationTest, AnAnimationTheManagerDoesNotKnowDoesNotPlay) {
 // it out of every list and deletes it when its walk ends.
 TEST_F(ObjectsTest, ADeadObjectIsRemovedWhenTheWalkEnds) {
     struct Dying : ObjectBase {
-        explicit Dying(bool* deleted) : deleted_(deleted) {}
+        Dying(EngineGlobals& engine, bool* deleted) : ObjectBase(engine), deleted_(deleted) {}
         ~Dying() override { *deleted_ = true; }
         void Update() override { MarkDead(); }
         bool* deleted_;
     };
     bool deleted = false;
-    auto* dying = new Dying(&deleted);
+    auto* dying = new Dying(g(), &deleted);
     entities->RegisterPointer("Object", "Shot", dying);
-    entities->RegisterPointer("Object", "Keep", new ObjectStaticPosition());
+    entities->RegisterPointer("Object", "Keep", new ObjectStaticPosition(g()));
     entities->SetActiveEntity(dying);
     entities->UpdateAll();
     EXPECT_TRUE(deleted);
@@ -339,7 +339,7 @@ class KillScriptTest : public testsupport::ScriptTest {};
 
 TEST_F(KillScriptTest, TheKillScriptRunsWithTheObjectsIdUnlessFinished) {
     dir.Write("kill.lua", "Killed = (Killed or 0) + 1; KillCode = GetScriptCode()");
-    ObjectItem item;
+    ObjectItem item(g());
     item.SetKillScript(Dir() + "kill.lua", 55);
     EXPECT_EQ(item.GetKillScriptCode(), 55);
     item.Kill();

@@ -34,7 +34,7 @@ protected:
         ScriptTest::SetUp();
         shooter = g().shooterManager = g().Own(std::make_unique<ShooterMinigameManager>());
         testsupport::RegisterFamilies(L, {ShooterScriptRows()});
-        entities = g().entityManager = g().Own(std::make_unique<EntityManager>());
+        entities = g().entityManager = g().Own(std::make_unique<EntityManager>(g()));
     }
 
     ShooterEnemyGlimmick* Glimmick(int32_t index) {
@@ -44,7 +44,7 @@ protected:
     // A bullet at (x, 0, z) flying with the velocity, filed as the player
     // files them.
     ShooterMachineGunBullet* Shoot(int32_t x, int32_t z, float vx, float vz) {
-        auto* bullet = new ShooterMachineGunBullet();
+        auto* bullet = new ShooterMachineGunBullet(g());
         bullet->SetCoordinates(x, 0, z);
         bullet->Bounds().RebuildBox();
         bullet->SetVelocity(vx, vz);
@@ -92,7 +92,7 @@ TEST_F(ShooterTest, SpawnedGlimmicksAreAllNamedXGlimmick) {
 
 TEST_F(ShooterTest, AGlimmickBouncesOffTheScreensEdges) {
     for (const float vx : {3.0f, -3.0f}) {
-        ShooterEnemyGlimmick glimmick;
+        ShooterEnemyGlimmick glimmick(g());
         glimmick.SetPosition(-10.0f, 50.0f, 22, 18);
         glimmick.SetVelocity(vx, 0.0f);
         glimmick.Move();
@@ -101,7 +101,7 @@ TEST_F(ShooterTest, AGlimmickBouncesOffTheScreensEdges) {
         EXPECT_GT(glimmick.X(), 0.0f) << "then it flies right";
         EXPECT_EQ(glimmick.VelocityX(), 3.0f);
     }
-    ShooterEnemyGlimmick glimmick;
+    ShooterEnemyGlimmick glimmick(g());
     glimmick.SetPosition(798.0f, 598.0f, 22, 18);
     glimmick.SetVelocity(3.0f, 3.0f);
     glimmick.Move();
@@ -110,6 +110,19 @@ TEST_F(ShooterTest, AGlimmickBouncesOffTheScreensEdges) {
     EXPECT_EQ(glimmick.VelocityX(), -3.0f);
     EXPECT_EQ(glimmick.VelocityY(), -3.0f);
     EXPECT_EQ(glimmick.BoxX2(), 811);
+
+    // The edges are those of the screen of the record it was made for.
+    EngineGlobals small;
+    small.screenWidth = 320;
+    small.screenHeight = 200;
+    ShooterEnemyGlimmick inSmall(small);
+    inSmall.SetPosition(318.0f, 198.0f, 22, 18);
+    inSmall.SetVelocity(3.0f, 3.0f);
+    inSmall.Move();
+    EXPECT_EQ(inSmall.X(), 320.0f);
+    EXPECT_EQ(inSmall.Y(), 200.0f);
+    EXPECT_EQ(inSmall.VelocityX(), -3.0f);
+    EXPECT_EQ(inSmall.VelocityY(), -3.0f);
 }
 
 TEST_F(ShooterTest, OnlyAnActiveGameMovesAndDrawsItsEnemies) {
@@ -172,7 +185,7 @@ TEST_F(ShooterTest, ABulletDiesLeavingTheScreenAtTheLeftOrRight) {
 TEST_F(ShooterTest, FireHeadsForTheTargetWithALittleSpread) {
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         GameSrand(seed);
-        ShooterMachineGunBullet bullet;
+        ShooterMachineGunBullet bullet(g());
         bullet.SetCoordinates(100, 0, 100);
         bullet.Fire(100.0f, 0.0f, 12.0f);  // straight up the screen
         const double speed = std::hypot(bullet.VelocityX(), bullet.VelocityZ());
@@ -208,7 +221,7 @@ TEST_F(ShooterTest, ABulletThatTouchesAGlimmickRemovesBoth) {
 
 TEST_F(ShooterTest, TheGameHoldsABoundedNumberOfEnemies) {
     for (std::size_t i = 0; i < ShooterMinigameManager::kMaxEnemies; ++i) {
-        ASSERT_NE(shooter->AddEnemy("X", std::make_unique<ShooterEnemyGlimmick>()), nullptr);
+        ASSERT_NE(shooter->AddEnemy("X", std::make_unique<ShooterEnemyGlimmick>(g())), nullptr);
     }
     OutputCapture capture;
     Run("SE_SpawnGlimmick(1, 1)");
@@ -243,7 +256,7 @@ protected:
         ShooterTest::SetUp();
         g().worldUi = &ui;
         keyboard = std::make_unique<KeyboardManager>();
-        player = std::make_unique<PlayerTrobin>(keyboard.get());
+        player = std::make_unique<PlayerTrobin>(g(), keyboard.get());
         player->SetGameMode(PlayerTrobin::kModeShooter);
         player->SetPositionRaw(100.0f, 0.0f, 300.0f);
     }
@@ -389,7 +402,7 @@ TEST_F(ShooterTest, EnemiesAndBulletsAreDrawnInTheSamePlane) {
     enemy->SetPosition(100.0f, 80.0f, 10, 10);  // box from (95, 75)
     shooter->AddEnemy("XGlimmick", std::move(enemy));
     shooter->SetActive(true);
-    ShooterMachineGunBullet bullet;
+    ShooterMachineGunBullet bullet(g());
     bullet.SetOwnedImage(dot(0, 255, 0));
     bullet.SetCoordinates(103, 0, 83);  // box from (100, 80)
     bullet.Bounds().RebuildBox();

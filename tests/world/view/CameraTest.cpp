@@ -162,7 +162,7 @@ struct SnapCase {
 // A snap goes the whole way at the next update, once; then the camera steps
 // again. A view that does not follow stays put either way.
 TEST_F(CameraTest, ASnapGoesTheWholeWayAtTheNextUpdateOnly) {
-    PlayerTrobin& player = *(g().player = g().Own(std::make_unique<PlayerTrobin>()));
+    PlayerTrobin& player = *(g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr)));
     const SnapCase cases[] = {
         // (3000, 2000) minus 3 at the view's point (400, 240).
         {"plain", false, {0, 0, 10000, 10000}, {2597, 1757, 3397, 2357}, 2697},
@@ -301,7 +301,7 @@ TEST_F(CameraTest, EveryCameraTakesTheProjectionOfTheMap) {
 // on from, so its first update goes straight to the player, and so does
 // every camera's after a load.
 TEST_F(CameraTest, EveryCameraTakesTheMapsBoundariesAndANewOneStartsOnThePlayer) {
-    g().player = g().Own(std::make_unique<PlayerTrobin>());
+    g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr));
     CameraManager cameras("Default", 0, 0, 800, 600);
     Camera* side = cameras.AddCamera("Side", 0, 0, 100, 100);
     cameras.SetBoundaries(0, 0, 1536, 1024);
