@@ -166,7 +166,7 @@ void TitleEventHandler(ALLEGRO_EVENT event, LoopRecord* loop) {
         HandleWorldInput(g, event, *loop);
         // Any press on the title screen, on a button or not, also starts the
         // game: the transition from the title into the first map.
-        if (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN) SetupTransitionFromTitle();
+        if (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN) SetupTransitionFromTitle(g);
     }
 }
 

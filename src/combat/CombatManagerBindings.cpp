@@ -45,7 +45,7 @@ int AddPreloadEnemy(ScriptCall& call) {
 }
 
 int InitiateCombat(ScriptCall&) {
-    SetupTransitionToCombat();
+    SetupTransitionToCombat(*EngineGlobals::Instance());
     return 0;
 }
 
@@ -57,7 +57,7 @@ int ActivateCombat(ScriptCall& call) {
             manager.AddPreloadEnemy(library->Get<EnemyPrototype>("Enemies", "StratumZero", "Normal", name));
         }
     }
-    SetupTransitionToCombat();
+    SetupTransitionToCombat(*EngineGlobals::Instance());
     return 0;
 }
 

@@ -74,8 +74,7 @@ bool IsMode(int32_t mode) { return mode >= 0 && static_cast<std::size_t>(mode) <
 
 // Every request starts the same way: the flag, and a capture of the screen
 // that is about to fade out. The request's fields are the caller's to write.
-TransitionRequest& RaiseRequest() {
-    EngineGlobals& g = *EngineGlobals::Instance();
+TransitionRequest& RaiseRequest(EngineGlobals& g) {
     g.transitionRequested = true;
     if (g.displayManager != nullptr) g.displayManager->RequestCapture();
     return g.transitionRequest;
@@ -135,20 +134,20 @@ void PlaceAfterLoad(EngineGlobals& g, TransitionRequest& request) {
 
 // ---- the requesters ----
 
-void SetupTransitionFromTitle() {
-    TransitionRequest& request = RaiseRequest();
+void SetupTransitionFromTitle(EngineGlobals& g) {
+    TransitionRequest& request = RaiseRequest(g);
     request.targetMode = kModeWorld;
     request.entityMode = true;
     request.holdMap = false;
     // Without a load target the name stays empty and the fallback map is
     // entered.
-    const MapManager* maps = EngineGlobals::Instance()->mapManager;
+    const MapManager* maps = g.mapManager;
     request.mapName = maps != nullptr ? maps->GetLoadTarget() : std::nullopt;
 }
 
-void SetupTransitionToMapEntity(std::optional<std::string_view> map, std::optional<std::string_view> entity) {
+void SetupTransitionToMapEntity(EngineGlobals& g, std::optional<std::string_view> map, std::optional<std::string_view> entity) {
     if (!map || !entity) return;
-    TransitionRequest& request = RaiseRequest();
+    TransitionRequest& request = RaiseRequest(g);
     request.targetMode = kModeWorld;
     request.entityMode = true;
     request.holdMap = false;
@@ -156,9 +155,9 @@ void SetupTransitionToMapEntity(std::optional<std::string_view> map, std::option
     request.entityName = std::string(*entity);
 }
 
-void SetupTransitionToMap(std::optional<std::string_view> map, int32_t x, int32_t y, int32_t z) {
+void SetupTransitionToMap(EngineGlobals& g, std::optional<std::string_view> map, int32_t x, int32_t y, int32_t z) {
     if (!map) return;
-    TransitionRequest& request = RaiseRequest();
+    TransitionRequest& request = RaiseRequest(g);
     request.targetMode = kModeWorld;
     request.entityMode = false;
     request.holdMap = false;
@@ -168,14 +167,14 @@ void SetupTransitionToMap(std::optional<std::string_view> map, int32_t x, int32_
     request.z = z;
 }
 
-void SetupTransitionToCombat() {
-    TransitionRequest& request = RaiseRequest();
+void SetupTransitionToCombat(EngineGlobals& g) {
+    TransitionRequest& request = RaiseRequest(g);
     request.targetMode = kModeCombat;
     request.holdMap = true;
 }
 
-void SetupTransitionToTitle() {
-    TransitionRequest& request = RaiseRequest();
+void SetupTransitionToTitle(EngineGlobals& g) {
+    TransitionRequest& request = RaiseRequest(g);
     request.targetMode = kModeTitle;
     request.holdMap = false;
     std::fprintf(stderr, "Setup transition to title\n");

@@ -19,11 +19,11 @@
 // The requesters. Each raises the engine's flag and asks the display for a
 // capture before writing its fields; none writes the current mode. A null
 // text (std::nullopt) makes the two map requests do nothing at all.
-void SetupTransitionFromTitle();
-void SetupTransitionToMapEntity(std::optional<std::string_view> map, std::optional<std::string_view> entity);
-void SetupTransitionToMap(std::optional<std::string_view> map, int32_t x, int32_t y, int32_t z);
-void SetupTransitionToCombat();
-void SetupTransitionToTitle();
+void SetupTransitionFromTitle(EngineGlobals& g);
+void SetupTransitionToMapEntity(EngineGlobals& g, std::optional<std::string_view> map, std::optional<std::string_view> entity);
+void SetupTransitionToMap(EngineGlobals& g, std::optional<std::string_view> map, int32_t x, int32_t y, int32_t z);
+void SetupTransitionToCombat(EngineGlobals& g);
+void SetupTransitionToTitle(EngineGlobals& g);
 
 // The calls a transition makes into the player. The default object calls the
 // engine's player; a test puts a recorder in the record's transitionPlayer

@@ -526,7 +526,7 @@ TEST_F(CombatManagerTest, TheBattleComesBackToTheSameMapWithItsEntities) {
 
     AddParty();
     Kind("Wisp", {1, 1, 1, 0, 1, 4});
-    SetupTransitionToCombat();
+    SetupTransitionToCombat(g());
     TransitionLeaveMode(g());
     TransitionEnterMode(g());
     EXPECT_EQ(g().eventHandler, g().modes[kModeCombat].eventHandler);

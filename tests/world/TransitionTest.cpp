@@ -111,16 +111,16 @@ TEST_F(TransitionTest, RequestsWriteTheirFieldsAndNeverTheCurrentMode) {
     HeadlessDisplay();
     struct Case {
         const char* name;
-        void (*request)();
+        void (*request)(EngineGlobals&);
         int32_t target;
         bool hold, entityMode;
         std::optional<std::string> map, entity;
     };
     const Case cases[] = {
-        {"map entity", [] { SetupTransitionToMapEntity("Cave", "Door"); }, kModeWorld, false, true, "Cave", "Door"},
-        {"map point", [] { SetupTransitionToMap("Field", 3, -4, 5); }, kModeWorld, false, false, "Field", {}},
-        {"combat", [] { SetupTransitionToCombat(); }, kModeCombat, true, false, {}, {}},
-        {"title", [] { SetupTransitionToTitle(); }, kModeTitle, false, false, {}, {}},
+        {"map entity", [](EngineGlobals& e) { SetupTransitionToMapEntity(e, "Cave", "Door"); }, kModeWorld, false, true, "Cave", "Door"},
+        {"map point", [](EngineGlobals& e) { SetupTransitionToMap(e, "Field", 3, -4, 5); }, kModeWorld, false, false, "Field", {}},
+        {"combat", [](EngineGlobals& e) { SetupTransitionToCombat(e); }, kModeCombat, true, false, {}, {}},
+        {"title", [](EngineGlobals& e) { SetupTransitionToTitle(e); }, kModeTitle, false, false, {}, {}},
     };
     for (const Case& c : cases) {
         request.Clear();
@@ -128,7 +128,7 @@ TEST_F(TransitionTest, RequestsWriteTheirFieldsAndNeverTheCurrentMode) {
         g().transitionRequested = false;
         {
             OutputCapture quiet;
-            c.request();
+            c.request(g());
         }
         EXPECT_TRUE(g().transitionRequested) << c.name;
         EXPECT_TRUE(g().displayManager->IsCaptureRequested()) << c.name;
@@ -142,17 +142,17 @@ TEST_F(TransitionTest, RequestsWriteTheirFieldsAndNeverTheCurrentMode) {
     EXPECT_EQ(request.x, 0);  // the title request wrote no point
 
     OutputCapture capture;
-    SetupTransitionToTitle();
+    SetupTransitionToTitle(g());
     EXPECT_EQ(capture.Stderr(), "Setup transition to title\n");
 }
 
 TEST_F(TransitionTest, AMapRequestWithANullNameChangesNothing) {
     TransitionRequest& request = g().transitionRequest;
-    SetupTransitionToMapEntity("Cave", "Door");
+    SetupTransitionToMapEntity(g(), "Cave", "Door");
     g().transitionRequested = false;
-    SetupTransitionToMapEntity("Town", std::nullopt);
-    SetupTransitionToMapEntity(std::nullopt, "Gate");
-    SetupTransitionToMap(std::nullopt, 1, 2, 3);
+    SetupTransitionToMapEntity(g(), "Town", std::nullopt);
+    SetupTransitionToMapEntity(g(), std::nullopt, "Gate");
+    SetupTransitionToMap(g(), std::nullopt, 1, 2, 3);
     EXPECT_FALSE(g().transitionRequested);
     EXPECT_EQ(request.mapName, "Cave");
     EXPECT_EQ(request.entityName, "Door");
@@ -161,8 +161,8 @@ TEST_F(TransitionTest, AMapRequestWithANullNameChangesNothing) {
 
 TEST_F(TransitionTest, ASecondRequestOverwritesOnlyWhatItWrites) {
     TransitionRequest& request = g().transitionRequest;
-    SetupTransitionToMapEntity("Cave", "Door");
-    SetupTransitionToMap("Field", 3, 4, 5);
+    SetupTransitionToMapEntity(g(), "Cave", "Door");
+    SetupTransitionToMap(g(), "Field", 3, 4, 5);
     EXPECT_EQ(request.mapName, "Field");
     EXPECT_EQ(request.entityName, "Door");  // left as the first request wrote it
     EXPECT_FALSE(request.entityMode);
@@ -172,10 +172,10 @@ TEST_F(TransitionTest, ASecondRequestOverwritesOnlyWhatItWrites) {
 TEST_F(TransitionTest, TheTitleRequestTakesTheMapManagersLoadTarget) {
     TransitionRequest& request = g().transitionRequest;
     request.entityName = "Kept";
-    SetupTransitionFromTitle();
+    SetupTransitionFromTitle(g());
     EXPECT_EQ(request.mapName, std::nullopt);  // no load target yet
     maps->SetMapLoadTarget("Riverside");
-    SetupTransitionFromTitle();
+    SetupTransitionFromTitle(g());
     EXPECT_TRUE(g().transitionRequested);
     EXPECT_EQ(request.targetMode, kModeWorld);
     EXPECT_TRUE(request.entityMode);
@@ -211,7 +211,7 @@ TEST_F(TransitionTest, TheModeSwitchesOnTheEighteenthTickAndTheScreenFadesBackIn
     g().transitionRequest.currentMode = kModeWorld;
     {
         OutputCapture quiet;
-        SetupTransitionToTitle();
+        SetupTransitionToTitle(g());
     }
     Pass(testsupport::MakeEvent(ALLEGRO_EVENT_MOUSE_AXES));
     ASSERT_NE(g().transition, nullptr);
@@ -311,7 +311,7 @@ TEST_F(TransitionTest, TheEnginesPlayerIsLockedDuringTheTransitionAndPlacedAfter
     g().transitionPlayer = nullptr;  // the default: the engine's own player
     PlayerTrobin& pemberl = *(g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr)));
     WriteMap("Room", "");
-    SetupTransitionToMap("Room", 96, 64, 0);
+    SetupTransitionToMap(g(), "Room", 96, 64, 0);
     BeginTransition(g());
     EXPECT_TRUE(pemberl.HasInputLock("Transition"));
     OutputCapture quiet;
@@ -392,7 +392,7 @@ TEST_F(TransitionTest, WithoutAMapNameTheDebugRoomIsEntered) {
 TEST_F(TransitionTest, AMapThatFailsToLoadStillEndsTheTransitionInAUsableWorld) {
     HeadlessDisplay();
     g().transitionRequest.currentMode = kModeTitle;
-    SetupTransitionToMap("Nowhere", 1, 2, 3);
+    SetupTransitionToMap(g(), "Nowhere", 1, 2, 3);
     Pass(testsupport::MakeEvent(ALLEGRO_EVENT_MOUSE_AXES));
     OutputCapture capture;
     for (int tick = 0; tick < 18; ++tick) Pass(testsupport::MakeTimerEvent());
@@ -419,7 +419,7 @@ TEST_F(TransitionTest, ABattleKeepsTheHeldMapAndComesBackToIt) {
     EXPECT_TRUE(world->IsVisible());
 
     // Into the battle: the world stays loaded behind a hidden world window.
-    SetupTransitionToCombat();
+    SetupTransitionToCombat(g());
     TransitionLeaveMode(g());
     TransitionEnterMode(g());
     EXPECT_EQ(request.currentMode, kModeCombat);

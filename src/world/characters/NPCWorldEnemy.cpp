@@ -125,7 +125,7 @@ bool NPCWorldEnemy::OnMouse(int32_t state) {
 
 void NPCWorldEnemy::StartBattle() {
     PrepareCombat();
-    SetupTransitionToCombat();
+    SetupTransitionToCombat(engine_);
     armed_ = false;
     battleTime_ = AllegroSeconds();
     SetEnabled(false);

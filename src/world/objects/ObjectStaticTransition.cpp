@@ -71,9 +71,9 @@ void ObjectStaticTransition::Update() {
         // Asked again on every tick the player is still inside; the request
         // only raises the flag that the main loop acts on after the tick.
         if (entityMode_) {
-            SetupTransitionToMapEntity(map_, entity_);
+            SetupTransitionToMapEntity(engine_, map_, entity_);
         } else {
-            SetupTransitionToMap(map_, destinationX_, destinationY_, destinationZ_);
+            SetupTransitionToMap(engine_, map_, destinationX_, destinationY_, destinationZ_);
         }
         return;
     }
