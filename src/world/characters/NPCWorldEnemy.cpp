@@ -134,7 +134,7 @@ void NPCWorldEnemy::StartBattle() {
 void NPCWorldEnemy::Chase() {
     PlayerTrobin* player = EngineGlobals::Instance()->player;
     if (player == nullptr) return;
-    auto chase = std::make_unique<AIWEChasePackage>();
+    auto chase = std::make_unique<AIWEChasePackage>(*EngineGlobals::Instance());
     chase->SyncPointers(AIWEChasePackage::BuildSyncPointers(*this));
     const CoordinateRecord& target = player->GetCoordinates();
     chase->SetTarget(&target.centreX, &target.centreY);

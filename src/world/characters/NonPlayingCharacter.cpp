@@ -46,7 +46,7 @@ const char* NameOrNull(const std::optional<std::string>& name) noexcept {
 // --- construction ------------------------------------------------------------------
 
 NonPlayingCharacter::NonPlayingCharacter()
-    : drawingList_(std::make_unique<AIDrawingList>(&AnimTimer, &AnimDirection)),
+    : drawingList_(std::make_unique<AIDrawingList>(*EngineGlobals::Instance(), &AnimTimer, &AnimDirection)),
       shadows_(&EngineGlobals::Instance()->shadows),
       scriptVariables_(std::make_unique<ScriptVariableList>()) {
     type = kTypeCode;

@@ -94,7 +94,7 @@ PlayerTrobin::PlayerTrobin(KeyboardManager* keyboard) : weapon_(std::make_unique
     coordinates_.sizeZ = 28.0;
     UpdateBox();
     BuildStateVariables();
-    drawingList_ = std::make_unique<AIDrawingList>(&displayTime_, &displayFacing_);
+    drawingList_ = std::make_unique<AIDrawingList>(*EngineGlobals::Instance(), &displayTime_, &displayFacing_);
     // The display image needs Allegro; without it the player simply has none.
     if (al_is_system_installed()) display_ = BitmapWrapper::Create(kDisplaySize, kDisplaySize, nullptr);
     PropertyManager::RegisterRouter("Player", RoutePlayer);

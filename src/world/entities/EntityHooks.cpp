@@ -7,8 +7,8 @@
 
 RootEntity* PlayerEntity() noexcept { return EngineGlobals::Instance()->player; }
 
-bool PlayerPosition(double* x, double* y) noexcept {
-    const PlayerTrobin* player = EngineGlobals::Instance()->player;
+bool PlayerPosition(const EngineGlobals& engine, double* x, double* y) noexcept {
+    const PlayerTrobin* player = engine.player;
     if (player == nullptr) return false;
     if (x != nullptr) *x = player->XPos();
     if (y != nullptr) *y = player->YPos();

@@ -7,12 +7,13 @@
 #include <cstdint>
 
 class RootEntity;
+struct EngineGlobals;
 
 // The player as a world entity; null while there is no player.
 RootEntity* PlayerEntity() noexcept;
 
 // The player's position in world units; false while there is no player.
-bool PlayerPosition(double* x, double* y) noexcept;
+bool PlayerPosition(const EngineGlobals& engine, double* x, double* y) noexcept;
 
 // Copies the player's movement state onto the character that stands for it in
 // the drawing, before the entities are drawn.
