@@ -129,10 +129,20 @@ bool CurrentMapCollision::IsIsometric() const {
     return maps != nullptr && maps->IsIsometric();
 }
 
-const CollisionMap& CurrentMap() noexcept {
-    static const CurrentMapCollision current(*EngineGlobals::Instance());
-    return current;
-}
+namespace {
+
+// What a pack that was handed no map moves through.
+class NoCollisionMap final : public CollisionMap {
+public:
+    bool IsBlocked(int32_t, int32_t, int32_t) const override { return true; }
+    bool IsBlockedAlt(int32_t, int32_t, int32_t) const override { return true; }
+    bool IsIsometric() const override { return false; }
+};
+const NoCollisionMap kNoCollisionMap;
+
+}  // namespace
+
+const CollisionMap& BasePhysicsPack::Map() const noexcept { return map_ != nullptr ? *map_ : kNoCollisionMap; }
 
 int32_t StepCount(double value) noexcept { return ClampToInt(value); }
 

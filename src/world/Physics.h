@@ -63,9 +63,6 @@ public:
 private:
     const EngineGlobals* engine_;
 };
-// The engine record's current map: what a body that was handed no map of
-// its own moves through.
-const CollisionMap& CurrentMap() noexcept;
 
 // Passes a movement may take before it is abandoned.
 inline constexpr int32_t kMovementPassLimit = 50;
@@ -116,7 +113,7 @@ public:
     bool IsOutOfView() const noexcept { return outOfView_; }
     PropertyRef PointerRouting(const std::string& name);
 
-    // The map the pack moves through (the current map unless set).
+    // The map the pack moves through; without one every point is blocked.
     void SetCollisionMap(const CollisionMap* map) noexcept { map_ = map; }
 
     float XSpeed = 0.0f;
@@ -128,7 +125,7 @@ public:
     float GetRestitution() const noexcept { return restitution_; }
 
 protected:
-    const CollisionMap& Map() const noexcept { return map_ != nullptr ? *map_ : CurrentMap(); }
+    const CollisionMap& Map() const noexcept;
     // Is the owner's box, shifted by (dx, dy), free of blocked cells at z 0?
     bool ShiftedBoxFree(int32_t dx, int32_t dy) const;
 

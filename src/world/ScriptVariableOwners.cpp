@@ -7,13 +7,13 @@
 
 #include <memory>
 
-ScriptVariableList* ActiveCharacterVariables() {
-    NonPlayingCharacter* character = ActiveCharacter(*EngineGlobals::Instance());
+ScriptVariableList* ActiveCharacterVariables(EngineGlobals& g) {
+    NonPlayingCharacter* character = ActiveCharacter(g);
     return character != nullptr ? &character->GetScriptVariables() : nullptr;
 }
 
-ScriptVariableList* EnvironmentVariables() {
-    MapManager* maps = EngineGlobals::Instance()->mapManager;
+ScriptVariableList* EnvironmentVariables(EngineGlobals& g) {
+    MapManager* maps = g.mapManager;
     return maps != nullptr ? &maps->GetEnvironmentVariables() : nullptr;
 }
 
@@ -21,8 +21,12 @@ namespace {
 
 class WorldScriptVariableOwners final : public ScriptVariableOwners {
 public:
-    ScriptVariableList* ActiveCharacter() override { return ActiveCharacterVariables(); }
-    ScriptVariableList* Environment() override { return EnvironmentVariables(); }
+    explicit WorldScriptVariableOwners(EngineGlobals& g) : g_(g) {}
+    ScriptVariableList* ActiveCharacter() override { return ActiveCharacterVariables(g_); }
+    ScriptVariableList* Environment() override { return EnvironmentVariables(g_); }
+
+private:
+    EngineGlobals& g_;
 };
 
 }  // namespace
@@ -30,5 +34,5 @@ public:
 void InstallScriptVariableOwners(EngineGlobals& g) {
     // A second installation replaces the first rather than piling up.
     g.Destroy(g.scriptVariableOwners);
-    g.scriptVariableOwners = g.Own(std::make_unique<WorldScriptVariableOwners>());
+    g.scriptVariableOwners = g.Own(std::make_unique<WorldScriptVariableOwners>(g));
 }

@@ -80,8 +80,8 @@ TransitionRequest& RaiseRequest(EngineGlobals& g) {
     return g.transitionRequest;
 }
 
-void ShowWorldWindow(bool show) {
-    if (WorldUi* ui = CurrentWorldUi()) ui->ShowWorldWindow(show);
+void ShowWorldWindow(EngineGlobals& g, bool show) {
+    if (WorldUi* ui = g.worldUi) ui->ShowWorldWindow(show);
 }
 
 // The named entity's position; false (with its line) when the request names
@@ -278,7 +278,7 @@ void TransitionLeaveMode(EngineGlobals& g) {
                 g.mapManager->FadeOutAmbient();
             }
         }
-        ShowWorldWindow(false);
+        ShowWorldWindow(g, false);
     }
     if (IsMode(request.currentMode)) LeaveModeHooks(g, request.currentMode);
 }
@@ -312,9 +312,9 @@ void TransitionToMap(EngineGlobals& g) {
         if (g.cameraManager != nullptr) g.cameraManager->SnapOnNextUpdate();
     }
 
-    ShowWorldWindow(true);
+    ShowWorldWindow(g, true);
     request.entityName.reset();
-    if (WorldUi* ui = CurrentWorldUi()) ui->ShowStandardUI();
+    if (WorldUi* ui = g.worldUi) ui->ShowStandardUI();
 }
 
 void DropPlayerAtTarget(EngineGlobals& g) {

@@ -26,14 +26,14 @@ namespace WorldDoor {
 void CreateEntityManager(EngineGlobals& g) { g.entityManager = g.Own(std::make_unique<EntityManager>(g)); }
 
 void CreateCameraManager(EngineGlobals& g) {
-    g.cameraManager = g.Own(std::make_unique<CameraManager>("Default", 0, 0, g.screenWidth, g.screenHeight));
+    g.cameraManager = g.Own(std::make_unique<CameraManager>(g, "Default", 0, 0, g.screenWidth, g.screenHeight));
 }
 
-void CreateAIManager(EngineGlobals& g) { g.aiManager = g.Own(std::make_unique<AIManager>()); }
+void CreateAIManager(EngineGlobals& g) { g.aiManager = g.Own(std::make_unique<AIManager>(g)); }
 
 void CreatePlayer(EngineGlobals& g) { g.player = g.Own(std::make_unique<PlayerTrobin>(g, g.keyboardManager)); }
 
-void CreateBackgroundManager(EngineGlobals& g) { g.backgroundManager = g.Own(std::make_unique<BackgroundManager>()); }
+void CreateBackgroundManager(EngineGlobals& g) { g.backgroundManager = g.Own(std::make_unique<BackgroundManager>(g)); }
 
 void CreateMapManager(EngineGlobals& g) { g.mapManager = g.Own(std::make_unique<MapManager>(g, ScriptState(g))); }
 

@@ -34,5 +34,4 @@ public:
     virtual void HideAllWindows() = 0;
 };
 
-// The engine's wired object, or null while there is no GUI.
-WorldUi* CurrentWorldUi() noexcept;
+

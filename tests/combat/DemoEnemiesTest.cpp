@@ -54,7 +54,7 @@ protected:
         g().imageManager = g().Own(std::make_unique<ExternalImageManager>());
         g().propertyManager = g().Own(std::make_unique<PropertyManager>());
         g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
-        g().aiManager = g().Own(std::make_unique<AIManager>());
+        g().aiManager = g().Own(std::make_unique<AIManager>(g()));
         testsupport::RegisterFamilies(L, {ImageArchiveScriptRows(), PropertyScriptRows(), AIScriptRows(),
                                           AnimationScriptRows(), DataLibraryTreeScriptRows(),
                                           DataLibraryResourceScriptRows(), FieldSpriteScriptRows(),

@@ -2,7 +2,8 @@
 // objects), "AI_" (the active AI object), "AIDL_" (the active drawing list and
 // its state trees), "AIDP_" (the active drawing package), "AIS_AddState",
 // "AIVR_" and "AIVSR_" (the routers) and "AIFP_FollowCoordinates"; and
-// "AITP_SyncTargetPointers", which the script-function registration adds.
+// "AITP_SyncTargetPointers", which the script-function registration adds;
+// and the manager's two property routings, which find it when they are called.
 //
 // Each one acts on one of the manager's active objects and checks its class
 // before use: a script that sets the wrong kind of object active gets a
@@ -18,6 +19,7 @@
 #include "world/ai/Animation.h"
 
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -146,20 +148,20 @@ int SetActiveAIObject(ScriptCall& call) {
 
 // Makes the object of a type name, files it and makes it active. The list
 // and the type are known to be valid here.
-void CreateNamedObject(AIManager& manager, const std::string& name, const std::string& list,
+void CreateNamedObject(EngineGlobals& engine, AIManager& manager, const std::string& name, const std::string& list,
                        const std::string& objectType, const std::string& script, int32_t code) {
     if (objectType == "AIValueRouter") {
-        manager.SetActiveAIObject(manager.AddObject(list, name, std::make_unique<AIValueRouter>()));
+        manager.SetActiveAIObject(manager.AddObject(list, name, std::make_unique<AIValueRouter>(engine)));
     } else if (objectType == "AIValueScaleRouter") {
-        manager.SetActiveAIObject(manager.AddObject(list, name, std::make_unique<AIValueScaleRouter>()));
+        manager.SetActiveAIObject(manager.AddObject(list, name, std::make_unique<AIValueScaleRouter>(engine)));
     } else if (objectType == "AIAutoScript") {
-        auto package = std::make_unique<AIAutoScriptPackage>();
+        auto package = std::make_unique<AIAutoScriptPackage>(engine);
         package->SetScript(script, code);
         manager.SetActiveAIObject(manager.AddObject(list, name, std::move(package)));
     } else if (objectType == "AIDrawingPackage") {
-        manager.SetActiveDrawingPackage(manager.AddObject(list, name, std::make_unique<AIDrawingPackage>()));
+        manager.SetActiveDrawingPackage(manager.AddObject(list, name, std::make_unique<AIDrawingPackage>(engine)));
     } else if (objectType == "Animation") {
-        manager.SetActiveAnimation(manager.AddObject(list, name, std::make_unique<Animation>()));
+        manager.SetActiveAnimation(manager.AddObject(list, name, std::make_unique<Animation>(engine)));
     }
 }
 
@@ -189,7 +191,7 @@ int CreateObject(ScriptCall& call) {
     }
     AIManager* manager = Manager();
     if (manager == nullptr) return kInvalidArguments;
-    CreateNamedObject(*manager, name, list, objectType, script, code);
+    CreateNamedObject(*EngineGlobals::Instance(), *manager, name, list, objectType, script, code);
     return 0;
 }
 
@@ -312,7 +314,8 @@ int AddState(ScriptCall& call) {
     AIManager::StateList* states = ActiveStateList();
     if (states == nullptr) return call.Line("AID AddState: Failed, no Active State List set\n");
     const uint8_t compare = args.Number(6) != 0.0 ? 1 : 0;
-    states->Add(name, std::make_unique<AnimationState>(args.Int(2), texts.list, texts.item, texts.property, compare));
+    states->Add(name, std::make_unique<AnimationState>(*EngineGlobals::Instance(), args.Int(2), texts.list, texts.item,
+                                                       texts.property, compare));
     lua_pushnumber(call.L, 1.0);
     return 1;
 }
@@ -469,6 +472,20 @@ int SetActiveStateList(ScriptCall& call) {
 }
 
 }  // namespace
+
+PropertyRef RouteAIManager(const std::string& item, const std::string& property) {
+    AIManager* manager = Manager();
+    return manager != nullptr ? manager->GetPropertyAddress(item, property) : PropertyRef{};
+}
+
+PropertyRef RouteActiveDrawingList(const std::string& item, const std::string& property) {
+    const AIDrawingList* list = ActiveDrawingList();
+    if (list == nullptr) {
+        std::fprintf(stderr, "Routing Function:  Failed, no Active Drawing List set\n");
+        return {};
+    }
+    return list->GetPropertyAddress(item, property);
+}
 
 ScriptRows AIScriptRows() { return kRows; }
 

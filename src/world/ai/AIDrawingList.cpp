@@ -7,23 +7,13 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-AIDrawingPackage* ManagerPackage(std::string_view name) {
-    const AIManager* manager = EngineGlobals::Instance()->aiManager;
-    return manager != nullptr ? manager->GetDrawingPackage(name) : nullptr;
-}
-
-}  // namespace
-
 // --- AIDrawingPackage ------------------------------------------------------------
 
-AIDrawingPackage::AIDrawingPackage() noexcept { type = kTypeCode; }
+AIDrawingPackage::AIDrawingPackage(EngineGlobals& engine) noexcept : engine_(engine) { type = kTypeCode; }
 
 AIDrawingPackage::~AIDrawingPackage() {
-    EngineGlobals& g = *EngineGlobals::Instance();
-    for (AIDrawingList* list : g.drawingLists) list->ForgetPackage(this);
-    if (AIManager* manager = g.aiManager) manager->Forget(this);
+    for (AIDrawingList* list : engine_.drawingLists) list->ForgetPackage(this);
+    if (AIManager* manager = engine_.aiManager) manager->Forget(this);
 }
 
 void AIDrawingPackage::AllocateSpace(int32_t count) {
@@ -32,7 +22,7 @@ void AIDrawingPackage::AllocateSpace(int32_t count) {
 
 void AIDrawingPackage::SetAnimation(int32_t index, std::string_view animationName) {
     if (index < 0 || index >= GetCount()) return;
-    const AIManager* manager = EngineGlobals::Instance()->aiManager;
+    const AIManager* manager = engine_.aiManager;
     SetAnimation(index, manager != nullptr ? manager->GetAnimation(animationName) : nullptr);
 }
 
@@ -79,21 +69,26 @@ void AIDrawingPackage::DrawToImage(BitmapWrapper* image, int32_t stateIndex, int
 
 // --- AIDrawingList -------------------------------------------------------------------
 
-AIDrawingList::AIDrawingList(const int32_t* time, const int32_t* direction) : time_(time), direction_(direction) {
+AIDrawingList::AIDrawingList(EngineGlobals& engine, const int32_t* time, const int32_t* direction)
+    : engine_(engine), time_(time), direction_(direction) {
     type = kTypeCode;
     // Filed in the record, so that a drawing package being destroyed is
     // taken out of this list's entries too.
-    EngineGlobals::Instance()->drawingLists.push_back(this);
+    engine_.drawingLists.push_back(this);
 }
 
 AIDrawingList::~AIDrawingList() {
-    EngineGlobals& g = *EngineGlobals::Instance();
-    std::erase(g.drawingLists, this);
+    std::erase(engine_.drawingLists, this);
     stateLists_.Clear();
-    if (AIManager* manager = g.aiManager) {
+    if (AIManager* manager = engine_.aiManager) {
         manager->Forget(this);
         manager->Forget(&stateLists_);
     }
+}
+
+AIDrawingPackage* AIDrawingList::ManagerPackage(std::string_view name) const {
+    const AIManager* manager = engine_.aiManager;
+    return manager != nullptr ? manager->GetDrawingPackage(name) : nullptr;
 }
 
 void AIDrawingList::AddPackage(std::string_view entryName, std::string_view packageName) {

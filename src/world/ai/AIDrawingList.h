@@ -19,12 +19,15 @@
 #include <vector>
 
 class BitmapWrapper;
+struct EngineGlobals;
 
 class AIDrawingPackage : public RootObject {
 public:
     static constexpr uint32_t kTypeCode = 1201;
 
-    AIDrawingPackage() noexcept;
+    // The record gives the AI manager (which may be gone before the package)
+    // and the drawing lists that may show it.
+    explicit AIDrawingPackage(EngineGlobals& engine) noexcept;
     // Tells the AI manager, whose active drawing package this may be.
     ~AIDrawingPackage();
     AIDrawingPackage(const AIDrawingPackage&) = delete;
@@ -50,6 +53,7 @@ public:
                      int32_t x, int32_t y, int32_t flags) const;
 
 private:
+    EngineGlobals& engine_;
     std::vector<Animation*> slots_;  // borrowed from the AI manager
 };
 
@@ -64,8 +68,10 @@ public:
     };
 
     // The two fields the list draws by: the owner's animation time and
-    // facing. Either may be null; the list then draws nothing.
-    AIDrawingList(const int32_t* time, const int32_t* direction);
+    // facing. Either may be null; the list then draws nothing. The list is
+    // filed in the record's drawing lists, and finds the AI manager (which
+    // may be gone before it) through the record.
+    AIDrawingList(EngineGlobals& engine, const int32_t* time, const int32_t* direction);
     // Destroys the state trees (the list owns them) and tells the AI manager,
     // whose active drawing list or state list may be this one's.
     ~AIDrawingList();
@@ -127,7 +133,10 @@ public:
 
 private:
     Entry* FindMutable(std::string_view entryName) const { return entries_.Find(entryName); }
+    // The manager's drawing package of that name, or null.
+    AIDrawingPackage* ManagerPackage(std::string_view name) const;
 
+    EngineGlobals& engine_;
     NamedList<Entry> entries_{4, true};
     const int32_t* time_;
     const int32_t* direction_;

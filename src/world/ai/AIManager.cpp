@@ -30,29 +30,9 @@ AIDrawingPackage* AsDrawingPackage(RootObject* object) noexcept {
                : nullptr;
 }
 
-// The routings the property manager reaches by list name.
-PropertyRef RouteAIManager(const std::string& item, const std::string& property) {
-    AIManager* manager = EngineGlobals::Instance()->aiManager;
-    return manager != nullptr ? manager->GetPropertyAddress(item, property) : PropertyRef{};
-}
-
-PropertyRef RouteActiveDrawingList(const std::string& item, const std::string& property) {
-    const AIManager* manager = EngineGlobals::Instance()->aiManager;
-    const AIDrawingList* list = manager != nullptr ? manager->GetActiveDrawingList() : nullptr;
-    if (list == nullptr) {
-        std::fprintf(stderr, "Routing Function:  Failed, no Active Drawing List set\n");
-        return {};
-    }
-    return list->GetPropertyAddress(item, property);
-}
-
-void SetRoutedType(int32_t code) {
-    if (PropertyManager* properties = EngineGlobals::Instance()->propertyManager) properties->SetType(code);
-}
-
 }  // namespace
 
-AIManager::AIManager() {
+AIManager::AIManager(EngineGlobals& engine) : engine_(engine) {
     type = kTypeCode;
     PropertyManager::RegisterRouter("AIManager", &RouteAIManager);
     PropertyManager::RegisterRouter("ActiveAIDrawingList", &RouteActiveDrawingList);
@@ -62,8 +42,7 @@ AIManager::~AIManager() {
     // The objects' destructors report to the manager through the engine
     // record; from here on there is nothing left to tell.
     tearingDown_ = true;
-    EngineGlobals& g = *EngineGlobals::Instance();
-    if (g.aiManager == this) g.aiManager = nullptr;
+    if (engine_.aiManager == this) engine_.aiManager = nullptr;
     animations_.Clear();
     drawingPackages_.Clear();
     floatingPackages_.Clear();
@@ -213,6 +192,10 @@ PropertyRef AIManager::GetPropertyAddress(const std::string& object, const std::
     return {};
 }
 
+void AIManager::SetRoutedType(int32_t code) const {
+    if (PropertyManager* properties = engine_.propertyManager) properties->SetType(code);
+}
+
 AIManager::StateList* AIManager::SearchForAnimationStateList(const std::string& name) {
     if (activeDrawingList_ == nullptr) {
         std::fprintf(stderr, "AIM SearchForAnimationStateList:  Failed, no Active Drawing List was set\n");
@@ -287,11 +270,10 @@ void DeletePointer(RootObject* object, int32_t type) {
     switch (type) {
         case 200: {
             auto* manager = static_cast<AIManager*>(object);
-            EngineGlobals& g = *EngineGlobals::Instance();
-            // The engine record may own the manager: then it destroys it
-            // (the destructor clears the record's field); otherwise the
-            // caller owned it.
-            if (!g.Destroy(manager)) delete manager;
+            // The manager's record may own it: then it destroys it (the
+            // destructor clears the record's field); otherwise the caller
+            // owned it.
+            if (!manager->engine_.Destroy(manager)) delete manager;
             return;
         }
         case 1200: delete static_cast<AIDrawingList*>(object); return;

@@ -30,6 +30,7 @@ class AIDrawingPackage;
 class Animation;
 class AnimationState;
 class BitmapWrapper;
+struct EngineGlobals;
 
 class AIManager : public RootObject {
 public:
@@ -38,8 +39,9 @@ public:
     using ObjectList = NamedList<Held>;
     using StateList = NamedList<AnimationState>;
 
-    // Files the "AIManager" and "ActiveAIDrawingList" routings.
-    AIManager();
+    // Files the "AIManager" and "ActiveAIDrawingList" routings. The record
+    // gives the property manager and loses this manager when it goes.
+    explicit AIManager(EngineGlobals& engine);
     // Destroys every object the manager holds.
     ~AIManager();
     AIManager(const AIManager&) = delete;
@@ -114,6 +116,9 @@ public:
 private:
     using HeldList = std::vector<std::unique_ptr<Held>>;
 
+    // Destroys the manager through the record that owns it, if it does.
+    friend void DeletePointer(RootObject* object, int32_t type);
+
     template <class T>
     static void DestroyAs(void* self) {
         delete static_cast<T*>(self);
@@ -127,6 +132,10 @@ private:
     bool IsListed(const Held* held) const;
     static void RemoveValue(ObjectList& list, const Held* held);
     static RootObject* ObjectOf(const Held* held) noexcept { return held != nullptr ? held->object : nullptr; }
+    // The property manager's type code after a routing that found nothing.
+    void SetRoutedType(int32_t code) const;
+
+    EngineGlobals& engine_;
 
     AIBasePackage* activeAIObject_ = nullptr;
     AIDrawingList* activeDrawingList_ = nullptr;
@@ -159,3 +168,8 @@ void DeletePointer(BitmapWrapper* bitmap, int32_t type);
 // (AIBindings.cpp).
 ScriptRows AIScriptRows();
 ScriptRows AITrailingScriptRows();
+
+// The routings of the list names "AIManager" and "ActiveAIDrawingList", which
+// find the record's AI manager when they are called (AIBindings.cpp).
+PropertyRef RouteAIManager(const std::string& item, const std::string& property);
+PropertyRef RouteActiveDrawingList(const std::string& item, const std::string& property);

@@ -91,7 +91,7 @@ PackedAddressList StandardList(NonPlayingCharacter& character) {
 
 // --- AIBasePathPackage -------------------------------------------------------------
 
-AIBasePathPackage::AIBasePathPackage() noexcept { type = kTypeCode; }
+AIBasePathPackage::AIBasePathPackage(EngineGlobals& engine) noexcept : AIBasePackage(engine) { type = kTypeCode; }
 
 PackedAddressList AIBasePathPackage::LinkProperties(NonPlayingCharacter& character, double* speed) {
     PackedAddressList addresses = StandardList(character);
@@ -132,7 +132,7 @@ void AIBasePathPackage::Update() {
 
 // --- AIFollowingPackage ------------------------------------------------------------
 
-AIFollowingPackage::AIFollowingPackage() noexcept { type = kTypeCode; }
+AIFollowingPackage::AIFollowingPackage(EngineGlobals& engine) noexcept : AIBasePackage(engine) { type = kTypeCode; }
 
 PackedAddressList AIFollowingPackage::LinkProperties(NonPlayingCharacter& character) {
     PackedAddressList addresses = StandardList(character);
@@ -225,7 +225,7 @@ void AIFollowingPackage::Update() {
 
 // --- AITrailingPackage -------------------------------------------------------------
 
-AITrailingPackage::AITrailingPackage() noexcept { type = kTypeCode; }
+AITrailingPackage::AITrailingPackage(EngineGlobals& engine) noexcept : AIBasePackage(engine) { type = kTypeCode; }
 
 std::unique_ptr<PackedAddressList> AITrailingPackage::BuildSyncPointers(NonPlayingCharacter& character,
                                                                         const std::string& stationary,
@@ -334,7 +334,7 @@ void AITrailingPackage::Update() {
 
 // --- AIWEChasePackage --------------------------------------------------------------
 
-AIWEChasePackage::AIWEChasePackage() noexcept { type = kTypeCode; }
+AIWEChasePackage::AIWEChasePackage(EngineGlobals& engine) noexcept : AIBasePackage(engine) { type = kTypeCode; }
 
 PackedAddressList AIWEChasePackage::BuildSyncPointers(NonPlayingCharacter& character) {
     PackedAddressList addresses = StandardList(character);
@@ -370,7 +370,7 @@ void AIWEChasePackage::Update() {
     const double dy = std::sin(angle) * speed_;
     // The solver's move, then the same step once more without a map test:
     // an enemy rushes a little faster than it walks.
-    MoveBodyWithCollisionRadius(kChaseHalfWidth, dx, dy, 0.0, body, map_ != nullptr ? *map_ : CurrentMap());
+    MoveBodyWithCollisionRadius(kChaseHalfWidth, dx, dy, 0.0, body, map_ != nullptr ? *map_ : currentMap_);
     body.centreX += dx;
     body.centreY += dy;
     body.RebuildBox();

@@ -44,7 +44,7 @@ class AIBasePathPackage : public AIBasePackage {
 public:
     static constexpr uint32_t kTypeCode = 1100;
 
-    AIBasePathPackage() noexcept;
+    explicit AIBasePathPackage(EngineGlobals& engine) noexcept;
     void Update() override;
     // The standard seven and the speed (a double).
     void SyncPointers(const PackedAddressList& addresses) override;
@@ -74,7 +74,7 @@ public:
     static constexpr uint32_t kTypeCode = 1103;
     static constexpr int32_t kHistory = 25;
 
-    AIFollowingPackage() noexcept;
+    explicit AIFollowingPackage(EngineGlobals& engine) noexcept;
     void Update() override;
     // The standard seven, then walk, trot and run speeds (doubles).
     void SyncPointers(const PackedAddressList& addresses) override;
@@ -121,7 +121,7 @@ public:
         int32_t direction = 4;
     };
 
-    AITrailingPackage() noexcept;
+    explicit AITrailingPackage(EngineGlobals& engine) noexcept;
     void Update() override;
     // The follower itself, its stationary, walking and running booleans, its
     // animation direction and timer.
@@ -171,7 +171,7 @@ class AIWEChasePackage : public AIBasePackage {
 public:
     static constexpr uint32_t kTypeCode = 1150;
 
-    AIWEChasePackage() noexcept;
+    explicit AIWEChasePackage(EngineGlobals& engine) noexcept;
     void Update() override;
     // The standard seven and the speed (a double).
     void SyncPointers(const PackedAddressList& addresses) override;
@@ -194,4 +194,6 @@ private:
     const double* targetYAddress_ = nullptr;
     int32_t targetX_ = 0, targetY_ = 0;
     const CollisionMap* map_ = nullptr;
+    // The record's current map, moved through when no map was set.
+    CurrentMapCollision currentMap_{engine_};
 };

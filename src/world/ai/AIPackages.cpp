@@ -13,16 +13,16 @@
 
 // --- AIBasePackage ----------------------------------------------------------------
 
-AIBasePackage::AIBasePackage() noexcept { type = kTypeCode; }
+AIBasePackage::AIBasePackage(EngineGlobals& engine) noexcept : engine_(engine) { type = kTypeCode; }
 
 AIBasePackage::~AIBasePackage() {
-    if (AIManager* manager = EngineGlobals::Instance()->aiManager) manager->Forget(this);
+    if (AIManager* manager = engine_.aiManager) manager->Forget(this);
 }
 
 PropertyRef AIBasePackage::GetPropertyAddress(const std::string& name) {
     const PropertyRef ref = ResolveProperty(name);
     if (!ref.Found()) {
-        if (PropertyManager* properties = EngineGlobals::Instance()->propertyManager) {
+        if (PropertyManager* properties = engine_.propertyManager) {
             properties->SetType(PropertyType::None);
         }
         return {};
@@ -66,7 +66,9 @@ bool AIBasePackage::IsPackageType(uint32_t code) noexcept {
 
 // --- AIAutoScriptPackage -------------------------------------------------------------
 
-AIAutoScriptPackage::AIAutoScriptPackage() noexcept { type = kTypeCode; }
+AIAutoScriptPackage::AIAutoScriptPackage(EngineGlobals& engine) noexcept : AIBasePackage(engine) {
+    type = kTypeCode;
+}
 
 void AIAutoScriptPackage::SetScript(std::string_view name, int32_t code) {
     scriptName_ = std::string(name);
@@ -75,18 +77,17 @@ void AIAutoScriptPackage::SetScript(std::string_view name, int32_t code) {
 
 void AIAutoScriptPackage::Update() {
     if (!scriptName_) return;
-    EngineGlobals& g = *EngineGlobals::Instance();
     // The script finds the package that runs it as the active AI object.
-    if (g.aiManager != nullptr) g.aiManager->SetActiveAIObject(this);
-    if (g.luaManager == nullptr) return;
+    if (engine_.aiManager != nullptr) engine_.aiManager->SetActiveAIObject(this);
+    if (engine_.luaManager == nullptr) return;
     // A copy: the script may give the package another script while it runs.
     const std::string script = *scriptName_;
-    g.luaManager->ExecuteScript(script, scriptCode_);
+    engine_.luaManager->ExecuteScript(script, scriptCode_);
 }
 
 // --- AIValueRouter and AIValueScaleRouter ---------------------------------------------
 
-AIValueRouter::AIValueRouter() noexcept { type = kTypeCode; }
+AIValueRouter::AIValueRouter(EngineGlobals& engine) noexcept : AIBasePackage(engine) { type = kTypeCode; }
 
 void AIValueRouter::SetPointers(int32_t* source, int32_t* destination) {
     if (source == nullptr) std::fprintf(stderr, "AIVR:  Warning, Source pointer is NULL\n");
@@ -99,7 +100,9 @@ void AIValueRouter::Update() {
     if (source_ != nullptr && destination_ != nullptr) *destination_ = *source_;
 }
 
-AIValueScaleRouter::AIValueScaleRouter() noexcept { type = kTypeCode; }
+AIValueScaleRouter::AIValueScaleRouter(EngineGlobals& engine) noexcept : AIValueRouter(engine) {
+    type = kTypeCode;
+}
 
 void AIValueScaleRouter::Update() {
     if (source_ == nullptr || destination_ == nullptr) return;
@@ -112,7 +115,7 @@ void AIValueScaleRouter::Update() {
 
 // --- AIFrameSetter ---------------------------------------------------------------------
 
-AIFrameSetter::AIFrameSetter() noexcept { type = kTypeCode; }
+AIFrameSetter::AIFrameSetter(EngineGlobals& engine) noexcept : AIBasePackage(engine) { type = kTypeCode; }
 
 void AIFrameSetter::SetPointers(int32_t* frame, int32_t* direction) noexcept {
     frame_ = frame;

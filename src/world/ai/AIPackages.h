@@ -20,6 +20,7 @@
 #include <vector>
 
 struct CoordinateRecord;
+struct EngineGlobals;
 
 // Field addresses in the order a package's builder appended them. Each slot
 // holds a whole pointer; reading past the end gives null, so a short list
@@ -64,7 +65,9 @@ class AIBasePackage : public RootEntity {
 public:
     static constexpr uint32_t kTypeCode = 1000;
 
-    AIBasePackage() noexcept;
+    // The record gives the AI manager (which may be gone before the package)
+    // and the property manager.
+    explicit AIBasePackage(EngineGlobals& engine) noexcept;
     // Tells the AI manager, whose active AI object this may be.
     ~AIBasePackage() override;
     AIBasePackage(const AIBasePackage&) = delete;
@@ -111,6 +114,7 @@ public:
     static bool IsPackageType(uint32_t code) noexcept;
 
 protected:
+    EngineGlobals& engine_;
     bool enabled_ = true;
     bool synced_ = false;
     bool finished_ = false;
@@ -122,7 +126,7 @@ class AIAutoScriptPackage : public AIBasePackage {
 public:
     static constexpr uint32_t kTypeCode = 1302;
 
-    AIAutoScriptPackage() noexcept;
+    explicit AIAutoScriptPackage(EngineGlobals& engine) noexcept;
     void Update() override;
     void SetScript(std::string_view name, int32_t code);
     const std::optional<std::string>& GetScriptName() const noexcept { return scriptName_; }
@@ -138,7 +142,7 @@ class AIValueRouter : public AIBasePackage {
 public:
     static constexpr uint32_t kTypeCode = 1300;
 
-    AIValueRouter() noexcept;
+    explicit AIValueRouter(EngineGlobals& engine) noexcept;
     void Update() override;
     // Sets both addresses; a missing one is reported (and kept missing).
     virtual void SetPointers(int32_t* source, int32_t* destination);
@@ -153,7 +157,7 @@ class AIValueScaleRouter : public AIValueRouter {
 public:
     static constexpr uint32_t kTypeCode = 1301;
 
-    AIValueScaleRouter() noexcept;
+    explicit AIValueScaleRouter(EngineGlobals& engine) noexcept;
     void Update() override;
     void SetScaler(float scaler) noexcept { scaler_ = scaler; }
     float GetScaler() const noexcept { return scaler_; }
@@ -167,7 +171,7 @@ class AIFrameSetter : public AIBasePackage {
 public:
     static constexpr uint32_t kTypeCode = 1400;
 
-    AIFrameSetter() noexcept;
+    explicit AIFrameSetter(EngineGlobals& engine) noexcept;
     void Update() override;
     virtual void SetPointers(int32_t* frame, int32_t* direction) noexcept;
     // -1 leaves that field alone.

@@ -18,10 +18,10 @@ bool Inside(int32_t index, std::size_t size) noexcept {
 
 // --- Animation ----------------------------------------------------------------
 
-Animation::Animation() noexcept { type = kTypeCode; }
+Animation::Animation(EngineGlobals& engine) noexcept : engine_(engine) { type = kTypeCode; }
 
 Animation::~Animation() {
-    if (AIManager* manager = EngineGlobals::Instance()->aiManager) manager->Forget(this);
+    if (AIManager* manager = engine_.aiManager) manager->Forget(this);
 }
 
 void Animation::SetDirectionCount(int32_t count) noexcept {
@@ -43,7 +43,7 @@ void Animation::Allocate() {
 }
 
 void Animation::SetActiveHeading(std::string_view section, std::string_view catalogue, std::string_view heading) {
-    const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
+    const DataLibrary* library = engine_.dataLibrary;
     if (library == nullptr) return;
     activeHeading_ = library->GetHeading(section, catalogue, heading);
 }
@@ -107,8 +107,8 @@ BitmapWrapper* Animation::GetFrameByTime(int32_t direction, int32_t time) const 
 
 // --- AnimationState -------------------------------------------------------------
 
-AnimationState::AnimationState(int32_t resultIndex, PropertyRef watched, uint8_t compareValue)
-    : resultIndex_(resultIndex), watched_(watched), compareValue_(compareValue) {
+AnimationState::AnimationState(EngineGlobals& engine, int32_t resultIndex, PropertyRef watched, uint8_t compareValue)
+    : engine_(engine), resultIndex_(resultIndex), watched_(watched), compareValue_(compareValue) {
     type = kTypeCode;
     if (watched_.type != PropertyType::Bool && watched_.type != PropertyType::Int) watched_ = {};
     if (!watched_.Found()) {
@@ -116,20 +116,21 @@ AnimationState::AnimationState(int32_t resultIndex, PropertyRef watched, uint8_t
     }
 }
 
-AnimationState::AnimationState(int32_t resultIndex, const std::string& list, const std::string& item,
-                               const std::string& property, uint8_t compareValue)
-    : AnimationState(resultIndex, Route(list, item, property), compareValue) {}
+AnimationState::AnimationState(EngineGlobals& engine, int32_t resultIndex, const std::string& list,
+                               const std::string& item, const std::string& property, uint8_t compareValue)
+    : AnimationState(engine, resultIndex, Route(engine, list, item, property), compareValue) {}
 
 AnimationState::~AnimationState() {
     children_.Clear();
-    if (AIManager* manager = EngineGlobals::Instance()->aiManager) {
+    if (AIManager* manager = engine_.aiManager) {
         manager->Forget(this);
         manager->Forget(&children_);
     }
 }
 
-PropertyRef AnimationState::Route(const std::string& list, const std::string& item, const std::string& property) {
-    PropertyManager* properties = EngineGlobals::Instance()->propertyManager;
+PropertyRef AnimationState::Route(const EngineGlobals& engine, const std::string& list, const std::string& item,
+                                  const std::string& property) {
+    PropertyManager* properties = engine.propertyManager;
     if (properties == nullptr) return {};
     return properties->RoutingFunction(list, item, property);
 }
@@ -137,7 +138,7 @@ PropertyRef AnimationState::Route(const std::string& list, const std::string& it
 AnimationState* AnimationState::AddChild(std::string_view name, int32_t resultIndex, const std::string& list,
                                          const std::string& item, const std::string& property,
                                          uint8_t compareValue) {
-    return AddChild(name, std::make_unique<AnimationState>(resultIndex, list, item, property, compareValue));
+    return AddChild(name, std::make_unique<AnimationState>(engine_, resultIndex, list, item, property, compareValue));
 }
 
 AnimationState* AnimationState::AddChild(std::string_view name, std::unique_ptr<AnimationState> child) {

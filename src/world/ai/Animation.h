@@ -25,12 +25,15 @@
 
 class BitmapWrapper;
 class CatalogueEntry;
+struct EngineGlobals;
 
 class Animation : public RootObject {
 public:
     static constexpr uint32_t kTypeCode = 1202;
 
-    Animation() noexcept;
+    // The record gives the image catalogue and the AI manager (which may be
+    // gone before the animation).
+    explicit Animation(EngineGlobals& engine) noexcept;
     ~Animation();
     Animation(const Animation&) = delete;
     Animation& operator=(const Animation&) = delete;
@@ -68,6 +71,7 @@ public:
     int32_t GetTotalDuration() const noexcept { return totalDuration_; }
 
 private:
+    EngineGlobals& engine_;
     // Direction rows of borrowed catalogue images.
     std::vector<std::vector<BitmapWrapper*>> frames_;
     int32_t frameCount_ = 0;
@@ -89,9 +93,12 @@ public:
     // Watches a routed field; only a boolean or an integer field can be
     // watched (as one byte, 0 or 1 for a boolean), anything else counts as
     // not found. Not found prints a warning and the state never matches.
-    AnimationState(int32_t resultIndex, PropertyRef watched, uint8_t compareValue);
-    // Routes (list, item, property) through the property manager first.
-    AnimationState(int32_t resultIndex, const std::string& list, const std::string& item,
+    // The record gives the property manager and the AI manager (which may be
+    // gone before the state); the state's children are handed it too.
+    AnimationState(EngineGlobals& engine, int32_t resultIndex, PropertyRef watched, uint8_t compareValue);
+    // Routes (list, item, property) through the record's property manager
+    // first.
+    AnimationState(EngineGlobals& engine, int32_t resultIndex, const std::string& list, const std::string& item,
                    const std::string& property, uint8_t compareValue);
     // Destroys the children depth first and tells the AI manager, whose
     // active state may be this one.
@@ -99,7 +106,8 @@ public:
     AnimationState(const AnimationState&) = delete;
     AnimationState& operator=(const AnimationState&) = delete;
 
-    static PropertyRef Route(const std::string& list, const std::string& item, const std::string& property);
+    static PropertyRef Route(const EngineGlobals& engine, const std::string& list, const std::string& item,
+                             const std::string& property);
 
     AnimationState* AddChild(std::string_view name, int32_t resultIndex, const std::string& list,
                              const std::string& item, const std::string& property, uint8_t compareValue);
@@ -118,6 +126,7 @@ public:
 private:
     std::optional<uint8_t> WatchedByte() const noexcept;
 
+    EngineGlobals& engine_;
     int32_t resultIndex_;
     PropertyRef watched_;
     uint8_t compareValue_;

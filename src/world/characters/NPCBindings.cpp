@@ -143,21 +143,21 @@ std::unique_ptr<AIBasePackage> BuildPath(ScriptCall& call, NonPlayingCharacter& 
         call.Reportf("-Basic Pathing- Failed, can't find speed %s", speedName.c_str());
         return nullptr;
     }
-    auto package = std::make_unique<AIBasePathPackage>();
+    auto package = std::make_unique<AIBasePathPackage>(*EngineGlobals::Instance());
     package->SyncPointers(AIBasePathPackage::LinkProperties(character, speed));
     package->SetTarget(args.Int(5), args.Int(6));
     return package;
 }
 
 std::unique_ptr<AIBasePackage> BuildFollow(ScriptCall& /*call*/, NonPlayingCharacter& character) {
-    auto package = std::make_unique<AIFollowingPackage>();
+    auto package = std::make_unique<AIFollowingPackage>(*EngineGlobals::Instance());
     package->SyncPointers(AIFollowingPackage::LinkProperties(character));
     return package;
 }
 
 std::unique_ptr<AIBasePackage> BuildFrame(ScriptCall& call, NonPlayingCharacter& character) {
     const ScriptArgs& args = call.args;
-    auto package = std::make_unique<AIFrameSetter>();
+    auto package = std::make_unique<AIFrameSetter>(*EngineGlobals::Instance());
     package->SetPointers(&character.AnimTimer, &character.AnimDirection);
     package->SetFrame(args.Int(4), args.Int(5));
     return package;
@@ -167,7 +167,7 @@ std::unique_ptr<AIBasePackage> BuildScript(ScriptCall& call, NonPlayingCharacter
     ScriptArgs& args = call.args;
     const std::string path(args.Text(4));
     if (args.Failed()) return nullptr;
-    auto package = std::make_unique<AIAutoScriptPackage>();
+    auto package = std::make_unique<AIAutoScriptPackage>(*EngineGlobals::Instance());
     package->SetScript(path, args.Int(5));
     return package;
 }
@@ -184,7 +184,7 @@ std::unique_ptr<AIBasePackage> BuildTrail(ScriptCall& call, NonPlayingCharacter&
         call.Line("NPC_PushAI: -Trail Target- Failed, error in variable gathering\n");
         return nullptr;
     }
-    auto package = std::make_unique<AITrailingPackage>();
+    auto package = std::make_unique<AITrailingPackage>(*EngineGlobals::Instance());
     package->SyncPointers(*addresses);
     return package;
 }

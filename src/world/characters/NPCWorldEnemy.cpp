@@ -134,7 +134,7 @@ void NPCWorldEnemy::StartBattle() {
 void NPCWorldEnemy::Chase() {
     PlayerTrobin* player = engine_.player;
     if (player == nullptr) return;
-    auto chase = std::make_unique<AIWEChasePackage>();
+    auto chase = std::make_unique<AIWEChasePackage>(engine_);
     chase->SyncPointers(AIWEChasePackage::BuildSyncPointers(*this));
     const CoordinateRecord& target = player->GetCoordinates();
     chase->SetTarget(&target.centreX, &target.centreY);

@@ -45,7 +45,7 @@ const char* NameOrNull(const std::optional<std::string>& name) noexcept {
 
 NonPlayingCharacter::NonPlayingCharacter(EngineGlobals& engine)
     : engine_(engine),
-      drawingList_(std::make_unique<AIDrawingList>(&AnimTimer, &AnimDirection)),
+      drawingList_(std::make_unique<AIDrawingList>(engine, &AnimTimer, &AnimDirection)),
       shadows_(&engine.shadows),
       scriptVariables_(std::make_unique<ScriptVariableList>()) {
     type = kTypeCode;

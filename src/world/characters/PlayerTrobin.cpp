@@ -88,7 +88,7 @@ PlayerTrobin::PlayerTrobin(EngineGlobals& engine, KeyboardManager* keyboard)
     coordinates_.sizeZ = 28.0;
     UpdateBox();
     BuildStateVariables();
-    drawingList_ = std::make_unique<AIDrawingList>(&displayTime_, &displayFacing_);
+    drawingList_ = std::make_unique<AIDrawingList>(engine_, &displayTime_, &displayFacing_);
     // The display image needs Allegro; without it the player simply has none.
     if (al_is_system_installed()) display_ = BitmapWrapper::Create(kDisplaySize, kDisplaySize, nullptr);
     RegisterPlayerRouter(engine);

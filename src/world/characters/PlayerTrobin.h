@@ -153,7 +153,7 @@ private:
         int32_t walkTimer = 0;  // the walking timer after the choice
     };
 
-    const CollisionMap& Map() const noexcept { return map_ != nullptr ? *map_ : CurrentMap(); }
+    const CollisionMap& Map() const noexcept { return map_ != nullptr ? *map_ : currentMap_; }
     // Tells the hooked character that the player was placed, not walked.
     void Placed() noexcept;
     Actions ReadActions() const;
@@ -250,6 +250,8 @@ private:
     bool buckInProgress_ = false;
 
     const CollisionMap* map_ = nullptr;
+    // The record's current map, moved through when no map was set.
+    CurrentMapCollision currentMap_{engine_};
 };
 
 // "Player_SetPosition", "Player_SetGameMode", "Player_GetHealth",

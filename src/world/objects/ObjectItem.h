@@ -50,11 +50,13 @@ public:
 
 private:
     class GroundMap;
-    const CollisionMap& Map() const noexcept { return map_ != nullptr ? *map_ : CurrentMap(); }
+    const CollisionMap& Map() const noexcept { return map_ != nullptr ? *map_ : currentMap_; }
 
     BitmapWrapper* itemImage_ = nullptr;
     std::array<BitmapWrapper*, 4> shadows_{};
     const CollisionMap* map_ = nullptr;
+    // The record's current map, stood on when no map was set.
+    CurrentMapCollision currentMap_{engine_};
     // The ground the pack's questions are lifted to, found before each tick.
     int32_t ground_ = 0;
     std::unique_ptr<GroundMap> groundMap_;

@@ -1,7 +1,8 @@
 // Script functions of the scenery: spawning objects, the fill colour, and the
 // speed and wrap-around mode of the object spawned last. They are registered
 // by the background manager itself, so the manager normally exists; each one
-// still checks, for a state that outlived it.
+// still checks, for a state that outlived it. The manager's property router
+// lives here too: like the functions, it finds the manager when it is called.
 
 #include "core/EngineGlobals.h"
 #include "core/script/ScriptFunction.h"
@@ -66,5 +67,11 @@ constexpr ScriptFunctionRow kRows[] = {
 };
 
 }  // namespace
+
+PropertyRef RouteBackgroundManager(const std::string& heading, const std::string& property) {
+    BackgroundManager* backgrounds = EngineGlobals::Instance()->backgroundManager;
+    if (backgrounds == nullptr) return {};
+    return backgrounds->GetPropertyAddress(heading, property);
+}
 
 ScriptRows BackgroundScriptRows() { return kRows; }

@@ -10,17 +10,6 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
-
-// The "BackgroundManager" list of property routing: the item is the heading.
-PropertyRef RouteBackgroundManager(const std::string& heading, const std::string& property) {
-    BackgroundManager* backgrounds = EngineGlobals::Instance()->backgroundManager;
-    if (backgrounds == nullptr) return {};
-    return backgrounds->GetPropertyAddress(heading, property);
-}
-
-}  // namespace
-
 // ---- BackgroundObject ----
 
 void BackgroundObject::SetImage(BitmapWrapper* image) noexcept {
@@ -66,19 +55,18 @@ void BackgroundObject::Draw(int32_t offsetX) const {
 
 // ---- BackgroundManager ----
 
-BackgroundManager::BackgroundManager() : fillColour_(al_map_rgb(0, 0, 0)) {
+BackgroundManager::BackgroundManager(EngineGlobals& engine) : engine_(engine), fillColour_(al_map_rgb(0, 0, 0)) {
     PropertyManager::RegisterRouter("BackgroundManager", RouteBackgroundManager);
 }
 
 BackgroundManager::~BackgroundManager() {
-    EngineGlobals& g = *EngineGlobals::Instance();
-    if (g.backgroundManager == this) g.backgroundManager = nullptr;
+    if (engine_.backgroundManager == this) engine_.backgroundManager = nullptr;
 }
 
 BackgroundObject* BackgroundManager::SpawnObject(std::string_view name, std::string_view imageName, int32_t x,
                                                  int32_t y, float horizontalFactor, float verticalFactor,
                                                  int32_t drawFlags) {
-    const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
+    const DataLibrary* library = engine_.dataLibrary;
     BitmapWrapper* image =
         library != nullptr ? library->Get<BitmapWrapper>("Images", "Background", "Scenery", imageName) : nullptr;
     if (image == nullptr) return nullptr;
@@ -103,7 +91,7 @@ void BackgroundManager::SetFillColor(int32_t red, int32_t green, int32_t blue) n
 }
 
 void BackgroundManager::Update() {
-    const CameraManager* cameras = EngineGlobals::Instance()->cameraManager;
+    const CameraManager* cameras = engine_.cameraManager;
     const Camera* camera = cameras != nullptr ? cameras->GetActiveCamera() : nullptr;
     objects_.ToFirst();
     while (BackgroundObject* object = objects_.Current()) {

@@ -19,6 +19,7 @@
 
 class BitmapWrapper;
 class Camera;
+struct EngineGlobals;
 
 class BackgroundObject final : public RootObject {
 public:
@@ -83,8 +84,10 @@ private:
 
 class BackgroundManager {
 public:
-    // Files the "BackgroundManager" property router.
-    BackgroundManager();
+    // Files the "BackgroundManager" property router. The record gives the
+    // image catalogue and the active camera, and loses this manager when it
+    // goes.
+    explicit BackgroundManager(EngineGlobals& engine);
     ~BackgroundManager();
     BackgroundManager(const BackgroundManager&) = delete;
     BackgroundManager& operator=(const BackgroundManager&) = delete;
@@ -122,6 +125,7 @@ public:
     }
 
 private:
+    EngineGlobals& engine_;
     bool screenFixed_ = false;  // nothing sets it: the camera always moves the scenery
     int32_t drawOffsetX_ = 0;
     int32_t drawOffsetY_ = 0;
@@ -137,3 +141,6 @@ private:
 // "BackgroundManager_DisableFill", "BackgroundObject_SetSpeed" and
 // "BackgroundObject_SetModuloMode" (BackgroundBindings.cpp).
 ScriptRows BackgroundScriptRows();
+// The "BackgroundManager" list of property routing: the item is the heading
+// (BackgroundBindings.cpp).
+PropertyRef RouteBackgroundManager(const std::string& heading, const std::string& property);

@@ -16,18 +16,17 @@ constexpr int32_t kMaxStep = 100;
 
 // A camera view needs a drawing system; without one (a camera made before the
 // graphics start, or in a tool) the camera still works, without an image.
-std::unique_ptr<BitmapWrapper> MakeView(int32_t width, int32_t height) {
+std::unique_ptr<BitmapWrapper> MakeView(int32_t width, int32_t height, const bool* openGLMode) {
     if (!al_is_system_installed() || width <= 0 || height <= 0) return nullptr;
-    return BitmapWrapper::Create(width, height, &EngineGlobals::Instance()->openGLMode);
+    return BitmapWrapper::Create(width, height, openGLMode);
 }
 
 }  // namespace
 
-Camera::Camera(int32_t x, int32_t y, int32_t width, int32_t height)
-    : image_(MakeView(width, height)), width_(width), height_(height) {
-    const EngineGlobals* g = EngineGlobals::Instance();
-    maxX_ = g->screenWidth;
-    maxY_ = g->screenHeight;
+Camera::Camera(EngineGlobals& engine, int32_t x, int32_t y, int32_t width, int32_t height)
+    : engine_(engine), image_(MakeView(width, height, &engine.openGLMode)), width_(width), height_(height) {
+    maxX_ = engine_.screenWidth;
+    maxY_ = engine_.screenHeight;
     PlaceAt(x, y);
 }
 
@@ -38,13 +37,12 @@ bool Camera::Resize(int32_t width, int32_t height) {
         std::fprintf(stderr, "Camera::Resize:  Failed, invalid size %i by %i\n", width, height);
         return false;
     }
-    const EngineGlobals* g = EngineGlobals::Instance();
-    width_ = std::min(width, g->screenWidth);
-    height_ = std::min(height, g->screenHeight);
+    width_ = std::min(width, engine_.screenWidth);
+    height_ = std::min(height, engine_.screenHeight);
     if (image_) {
         image_->Recreate(width_, height_);
     } else {
-        image_ = MakeView(width_, height_);
+        image_ = MakeView(width_, height_, &engine_.openGLMode);
     }
     // The view rectangle keeps its corner and takes the new size, so that
     // the clamping and the overlap tests see the view that is drawn.
@@ -100,7 +98,7 @@ void Camera::Shift(int32_t dx, int32_t dy) noexcept {
 void Camera::Update() {
     double x = 0.0;
     double y = 0.0;
-    if (!PlayerPosition(*EngineGlobals::Instance(), &x, &y)) return;
+    if (!PlayerPosition(engine_, &x, &y)) return;
     if (snapDue_) {
         snapDue_ = false;
         SnapTo(x, y);
@@ -147,7 +145,9 @@ bool CoordsOverlapCameraView(int32_t x1, int32_t y1, int32_t x2, int32_t y2, con
     return RectsOverlap(x1, y1, x2, y2, camera.GetLeft(), camera.GetTop(), camera.GetRight(), camera.GetBottom());
 }
 
-CameraManager::CameraManager(std::string_view name, int32_t x, int32_t y, int32_t width, int32_t height) {
+CameraManager::CameraManager(EngineGlobals& engine, std::string_view name, int32_t x, int32_t y, int32_t width,
+                             int32_t height)
+    : engine_(engine) {
     AddCamera(name, x, y, width, height);
     active_ = GetCamera("Default");
 }
@@ -155,7 +155,7 @@ CameraManager::CameraManager(std::string_view name, int32_t x, int32_t y, int32_
 CameraManager::~CameraManager() = default;
 
 Camera* CameraManager::AddCamera(std::string_view name, int32_t x, int32_t y, int32_t width, int32_t height) {
-    auto camera = std::make_unique<Camera>(x, y, width, height);
+    auto camera = std::make_unique<Camera>(engine_, x, y, width, height);
     if (const Camera* first = GetCameraByIndex(0)) {
         camera->SetIsometric(first->IsIsometric());
         camera->SetBoundaries(first->GetMinX(), first->GetMinY(), first->GetMaxX(), first->GetMaxY());

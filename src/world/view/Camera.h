@@ -17,12 +17,15 @@
 #include <string_view>
 
 class BitmapWrapper;
+struct EngineGlobals;
 
 class Camera : public RootEntity {
 public:
     // A plain camera whose view rectangle starts at (x, y) with the given
-    // size, bounded by the screen (0, 0, screen width, screen height).
-    Camera(int32_t x, int32_t y, int32_t width, int32_t height);
+    // size, bounded by the screen (0, 0, screen width, screen height). The
+    // record gives the screen, the drawing mode and the player, who may
+    // come into being after the camera.
+    Camera(EngineGlobals& engine, int32_t x, int32_t y, int32_t width, int32_t height);
     ~Camera() override;
     Camera(const Camera&) = delete;
     Camera& operator=(const Camera&) = delete;
@@ -87,6 +90,7 @@ private:
     // Moves the view by (dx, dy) in one go; a plain camera is then clamped.
     void Shift(int32_t dx, int32_t dy) noexcept;
 
+    EngineGlobals& engine_;
     bool isometric_ = false;
     bool snapDue_ = false;
     std::unique_ptr<BitmapWrapper> image_;
@@ -111,7 +115,8 @@ class CameraManager {
 public:
     // Makes the first camera under the name and makes the camera called
     // "Default" the active one (start-up passes "Default" and the screen).
-    CameraManager(std::string_view name, int32_t x, int32_t y, int32_t width, int32_t height);
+    // Every camera it makes is handed the record.
+    CameraManager(EngineGlobals& engine, std::string_view name, int32_t x, int32_t y, int32_t width, int32_t height);
     ~CameraManager();
     CameraManager(const CameraManager&) = delete;
     CameraManager& operator=(const CameraManager&) = delete;
@@ -145,6 +150,7 @@ public:
     void SetActiveCamera(Camera* camera) noexcept { active_ = camera; }
 
 private:
+    EngineGlobals& engine_;
     NamedList<Camera> cameras_{4, true};
     Camera* active_ = nullptr;
 };

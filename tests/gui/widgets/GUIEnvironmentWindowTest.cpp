@@ -101,7 +101,7 @@ protected:
         GUITest::SetUp();
         al_init_primitives_addon();
         // A 100 by 50 camera shown in a 200 by 100 window: everything doubles.
-        g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 100, 50));
+        g().cameraManager = g().Own(std::make_unique<CameraManager>(g(), "Default", 0, 0, 100, 50));
         gm->ResetActiveList();
         window = static_cast<GUIEnvironmentWindow*>(
             gm->AddObject("EnvironmentWindow", std::make_unique<GUIEnvironmentWindow>()));
@@ -164,7 +164,7 @@ TEST_F(GUIEnvironmentWindowTest, TheChildrenLieBetweenTheEntitiesAndTheUpperLaye
 // shortcut is on; the pixels are the same whichever way it went.
 TEST_F(GUIEnvironmentWindowTest, AViewOfTheWindowsSizeIsDrawnStraightIntoTheWindow) {
     g().Destroy(g().cameraManager);
-    g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 200, 100));
+    g().cameraManager = g().Own(std::make_unique<CameraManager>(g(), "Default", 0, 0, 200, 100));
     auto child = std::make_unique<RecordingChild>(&journal);
     RecordingChild* raw = child.release();
     window->RegisterObject("Label", raw);
@@ -209,7 +209,7 @@ TEST_F(GUIEnvironmentWindowTest, AViewOfTheWindowsSizeIsDrawnStraightIntoTheWind
 TEST_F(GUIEnvironmentWindowTest, AStillGroundIsDrawnOnceAndThenCopied) {
     GetDrawingShortcuts().stillLayers = true;
     g().Destroy(g().cameraManager);
-    g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 200, 100));
+    g().cameraManager = g().Own(std::make_unique<CameraManager>(g(), "Default", 0, 0, 200, 100));
     auto tile = BitmapWrapper::Create(10, 10, nullptr);
     tile->Fill(200, 100, 0, 255);
     int x = 20;
@@ -256,7 +256,7 @@ TEST_F(GUIEnvironmentWindowTest, WithoutAnActiveCameraItFallsBackToTheDefault) {
 
 TEST_F(GUIEnvironmentWindowTest, WithoutADefaultCameraNothingIsDrawn) {
     g().Destroy(g().cameraManager);
-    g().cameraManager = g().Own(std::make_unique<CameraManager>("Other", 0, 0, 100, 50));
+    g().cameraManager = g().Own(std::make_unique<CameraManager>(g(), "Other", 0, 0, 100, 50));
     ASSERT_EQ(g().cameraManager->GetActiveCamera(), nullptr);
     for (int frame = 0; frame < 2; ++frame) {
         testsupport::OutputCapture capture;

@@ -17,7 +17,7 @@ class AIBindingsTest : public AITest {
 protected:
     void SetUp() override {
         AITest::SetUp();
-        list = std::make_unique<AIDrawingList>(&subject.animTimer, &subject.animDirection);
+        list = std::make_unique<AIDrawingList>(g(), &subject.animTimer, &subject.animDirection);
         PropertyManager::RegisterRouter("Lists", &RouteList);
         Current() = list.get();
     }

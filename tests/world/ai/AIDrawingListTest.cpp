@@ -1,9 +1,11 @@
 #include "world/ai/AIDrawingList.h"
 
+#include "core/EngineGlobals.h"
 #include "world/ai/AITestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -36,21 +38,21 @@ protected:
         // 0 and F3, F4 facing 1, two ticks a frame.
         stand = AddAnimation("Stand", 2, {{0}, {0}}, 1);
         walk = AddAnimation("Walk", 2, {{1, 2}, {3, 4}}, 2);
-        body = manager->AddDrawingPackage("Body", std::make_unique<AIDrawingPackage>());
+        body = manager->AddDrawingPackage("Body", std::make_unique<AIDrawingPackage>(g()));
         body->AllocateSpace(2);
         body->SetAnimation(0, "Stand");
         body->SetAnimation(1, "Walk");
         canvas = aitest::SolidImage(0, 0, 0);
-        list = std::make_unique<AIDrawingList>(&subject.animTimer, &subject.animDirection);
+        list = std::make_unique<AIDrawingList>(g(), &subject.animTimer, &subject.animDirection);
         // Slot 0 while stationary, slot 1 while walking.
         AnimationState::StateList& roots = list->GetStateLists();
-        roots.Add("Standing", std::make_unique<AnimationState>(0, "Subject", "", "St|Stationary", 0));
-        roots.Add("Walking", std::make_unique<AnimationState>(1, "Subject", "", "St|Walking", 0));
+        roots.Add("Standing", std::make_unique<AnimationState>(g(), 0, "Subject", "", "St|Stationary", 0));
+        roots.Add("Walking", std::make_unique<AnimationState>(g(), 1, "Subject", "", "St|Walking", 0));
     }
 
     Animation* AddAnimation(const std::string& name, int directions, std::vector<std::vector<int>> frames,
                             int ticks) {
-        auto animation = std::make_unique<Animation>();
+        auto animation = std::make_unique<Animation>(g());
         animation->SetDirectionCount(directions);
         animation->SetFrameCount(static_cast<int32_t>(frames[0].size()));
         animation->Allocate();
@@ -121,7 +123,7 @@ TEST_F(AIDrawingListTest, EachFailureDrawsNothingWithItsLine) {
         EXPECT_EQ(capture.Stderr(), "AIDP_DrawToImage:  Failed, GetFrameByTime(5, 9) returned NULL\n");
     }
     // Without an image or a value address nothing at all happens.
-    AIDrawingList blind(nullptr, &subject.animDirection);
+    AIDrawingList blind(g(), nullptr, &subject.animDirection);
     blind.AddPackage("Body", body);
     OutputCapture capture;
     blind.Draw(canvas.get(), 0, 0, 0);
@@ -129,8 +131,25 @@ TEST_F(AIDrawingListTest, EachFailureDrawsNothingWithItsLine) {
     EXPECT_EQ(capture.Stderr(), "");
 }
 
+// A list is filed in the record it is handed: a drawing package of that
+// record leaves the list's entries when it is destroyed.
+TEST_F(AIDrawingListTest, AListIsFiledInTheRecordItIsHanded) {
+    EngineGlobals own;
+    auto package = std::make_unique<AIDrawingPackage>(own);
+    {
+        AIDrawingList mine(own, &subject.animTimer, &subject.animDirection);
+        EXPECT_EQ(own.drawingLists, std::vector<AIDrawingList*>{&mine});
+        EXPECT_EQ(std::count(g().drawingLists.begin(), g().drawingLists.end(), &mine), 0);
+        mine.AddPackage("Hat", package.get());
+        package.reset();
+        ASSERT_NE(mine.FindEntry("Hat"), nullptr);
+        EXPECT_EQ(mine.FindEntry("Hat")->package, nullptr);
+    }
+    EXPECT_TRUE(own.drawingLists.empty());
+}
+
 TEST_F(AIDrawingListTest, EntriesLayerInOrderAndObeyTheirSwitches) {
-    auto hat = std::make_unique<AIDrawingPackage>();
+    auto hat = std::make_unique<AIDrawingPackage>(g());
     hat->AllocateSpace(2);
     hat->SetAnimation(0, walk);
     hat->SetAnimation(1, walk);
@@ -167,14 +186,14 @@ TEST_F(AIDrawingListTest, PalettesColourIndexedFramesAndAForcedPaletteWins) {
     auto red = g().dataLibrary->Register("Images", "Characters", "Walker", "Red", aitest::SolidImage(255, 0, 0));
     ASSERT_NE(red, nullptr);
     red->ConvertToIndexed(&palette, &g().paletteIndex);
-    auto animation = std::make_unique<Animation>();
+    auto animation = std::make_unique<Animation>(g());
     animation->SetFrameCount(1);
     animation->Allocate();
     animation->SetActiveHeading("Images", "Characters", "Walker");
     animation->SetAnimationFrame(0, 0, "Red");
     animation->SetDuration(1);
     manager->AddAnimation("Tinted", std::move(animation));
-    auto package = std::make_unique<AIDrawingPackage>();
+    auto package = std::make_unique<AIDrawingPackage>(g());
     package->AllocateSpace(1);
     package->SetAnimation(0, "Tinted");
     manager->AddDrawingPackage("Cloak", std::move(package));

@@ -21,13 +21,14 @@ class AIManagerTest : public AITest {
 protected:
     template <class T>
     T* AddFloating(const std::string& name) {
-        return manager->AddObject("FloatingAIPackageList", name, std::make_unique<T>());
+        return manager->AddObject("FloatingAIPackageList", name, std::make_unique<T>(g()));
     }
 };
 
 // A package that records its updates and may run an action from inside one.
 struct Recorder : AIBasePackage {
-    explicit Recorder(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
+    Recorder(EngineGlobals& engine, std::vector<std::string>* log, std::string name)
+        : AIBasePackage(engine), log_(log), name_(std::move(name)) {}
     void Update() override {
         log_->push_back(name_);
         if (action) action();
@@ -38,11 +39,11 @@ struct Recorder : AIBasePackage {
 };
 
 TEST_F(AIManagerTest, LookupsAnswerOnlyTheirOwnClass) {
-    Animation* walk = manager->AddAnimation("Walk", std::make_unique<Animation>());
-    AIDrawingPackage* body = manager->AddDrawingPackage("Body", std::make_unique<AIDrawingPackage>());
+    Animation* walk = manager->AddAnimation("Walk", std::make_unique<Animation>(g()));
+    AIDrawingPackage* body = manager->AddDrawingPackage("Body", std::make_unique<AIDrawingPackage>(g()));
     // Scripts may file any object in any list.
-    manager->AddObject("AnimationsList", "Router", std::make_unique<AIValueRouter>());
-    manager->AddObject("AIDrawingPackageList", "Anim", std::make_unique<Animation>());
+    manager->AddObject("AnimationsList", "Router", std::make_unique<AIValueRouter>(g()));
+    manager->AddObject("AIDrawingPackageList", "Anim", std::make_unique<Animation>(g()));
     EXPECT_EQ(manager->GetAnimation("Walk"), walk);
     EXPECT_EQ(manager->GetDrawingPackage("Body"), body);
     EXPECT_EQ(manager->GetAnimation("Router"), nullptr);
@@ -50,26 +51,26 @@ TEST_F(AIManagerTest, LookupsAnswerOnlyTheirOwnClass) {
     EXPECT_EQ(manager->GetAnimation("Body"), nullptr);
     EXPECT_EQ(manager->GetFloatingPackage("Walk"), nullptr);
     // An unknown list files nothing (and keeps nothing alive).
-    EXPECT_EQ(manager->AddObject("Elsewhere", "X", std::make_unique<Animation>()), nullptr);
+    EXPECT_EQ(manager->AddObject("Elsewhere", "X", std::make_unique<Animation>(g())), nullptr);
 }
 
 TEST_F(AIManagerTest, RemovingANameKeepsTheObjectAndFreesTheName) {
-    AIDrawingPackage* body = manager->AddDrawingPackage("Body", std::make_unique<AIDrawingPackage>());
-    AIDrawingList list(&subject.animTimer, &subject.animDirection);
+    AIDrawingPackage* body = manager->AddDrawingPackage("Body", std::make_unique<AIDrawingPackage>(g()));
+    AIDrawingList list(g(), &subject.animTimer, &subject.animDirection);
     list.AddPackage("Body", "Body");
     manager->RemoveObject("AIDrawingPackageList", "Body");
     manager->RemoveObject("NoSuchList", "Body");
     EXPECT_EQ(manager->GetDrawingPackage("Body"), nullptr);
     EXPECT_EQ(list.FindEntry("Body")->package, body);  // still alive, still drawn
-    AIDrawingPackage* again = manager->AddDrawingPackage("Body", std::make_unique<AIDrawingPackage>());
+    AIDrawingPackage* again = manager->AddDrawingPackage("Body", std::make_unique<AIDrawingPackage>(g()));
     EXPECT_EQ(manager->GetDrawingPackage("Body"), again);
 }
 
 TEST_F(AIManagerTest, RoutingNamesObjectsByTheirClass) {
     AIValueRouter* router = AddFloating<AIValueRouter>("Copy");
-    Animation* walk = manager->AddAnimation("Walk", std::make_unique<Animation>());
-    AIDrawingPackage* body = manager->AddDrawingPackage("Body", std::make_unique<AIDrawingPackage>());
-    AIValueRouter* misfiled = manager->AddObject("AnimationsList", "Misfiled", std::make_unique<AIValueRouter>());
+    Animation* walk = manager->AddAnimation("Walk", std::make_unique<Animation>(g()));
+    AIDrawingPackage* body = manager->AddDrawingPackage("Body", std::make_unique<AIDrawingPackage>(g()));
+    AIValueRouter* misfiled = manager->AddObject("AnimationsList", "Misfiled", std::make_unique<AIValueRouter>(g()));
     PropertyManager& pm = *g().propertyManager;
     const struct {
         const char* item;
@@ -103,7 +104,7 @@ TEST_F(AIManagerTest, RoutingNamesObjectsByTheirClass) {
         EXPECT_FALSE(pm.RoutingFunction("ActiveAIDrawingList", "", "Anything").Found());
         EXPECT_EQ(capture.Stderr(), "Routing Function:  Failed, no Active Drawing List set\n");
     }
-    AIDrawingList list(&subject.animTimer, &subject.animDirection);
+    AIDrawingList list(g(), &subject.animTimer, &subject.animDirection);
     manager->SetActiveDrawingList(&list);
     OutputCapture capture;
     EXPECT_FALSE(pm.RoutingFunction("ActiveAIDrawingList", "", "Anything").Found());
@@ -112,17 +113,17 @@ TEST_F(AIManagerTest, RoutingNamesObjectsByTheirClass) {
 
 TEST_F(AIManagerTest, FloatingPackagesUpdateInListOrderWhateverTheirScriptsDo) {
     std::vector<std::string> log;
-    auto* a = manager->AddFloatingPackage("A", std::make_unique<Recorder>(&log, "A"));
-    manager->AddFloatingPackage("B", std::make_unique<Recorder>(&log, "B"));
-    manager->AddFloatingPackage("C", std::make_unique<Recorder>(&log, "C"));
+    auto* a = manager->AddFloatingPackage("A", std::make_unique<Recorder>(g(), &log, "A"));
+    manager->AddFloatingPackage("B", std::make_unique<Recorder>(g(), &log, "B"));
+    manager->AddFloatingPackage("C", std::make_unique<Recorder>(g(), &log, "C"));
     // Objects of other classes in the floating list are never updated.
-    manager->AddObject("FloatingAIPackageList", "Anim", std::make_unique<Animation>());
+    manager->AddObject("FloatingAIPackageList", "Anim", std::make_unique<Animation>(g()));
     manager->UpdateFloatingPackages();
     EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "C"}));
 
     // A adds D (which starts next tick) and removes B (skipped at once).
     static_cast<Recorder*>(a)->action = [&] {
-        manager->AddFloatingPackage("D", std::make_unique<Recorder>(&log, "D"));
+        manager->AddFloatingPackage("D", std::make_unique<Recorder>(g(), &log, "D"));
         manager->RemoveObject("FloatingAIPackageList", "B");
         static_cast<Recorder*>(a)->action = nullptr;
     };
@@ -136,8 +137,8 @@ TEST_F(AIManagerTest, FloatingPackagesUpdateInListOrderWhateverTheirScriptsDo) {
 
 TEST_F(AIManagerTest, ClearingFromInsideAnUpdateWaitsForTheWalkToEnd) {
     std::vector<std::string> log;
-    auto* a = static_cast<Recorder*>(manager->AddFloatingPackage("A", std::make_unique<Recorder>(&log, "A")));
-    manager->AddFloatingPackage("B", std::make_unique<Recorder>(&log, "B"));
+    auto* a = static_cast<Recorder*>(manager->AddFloatingPackage("A", std::make_unique<Recorder>(g(), &log, "A")));
+    manager->AddFloatingPackage("B", std::make_unique<Recorder>(g(), &log, "B"));
     // A map change requested by A's script clears every floating package,
     // A included, while A is still running (the sanitizer build catches a
     // use after free here).
@@ -155,7 +156,7 @@ TEST_F(AIManagerTest, ClearingFromInsideAnUpdateWaitsForTheWalkToEnd) {
 
 TEST_F(AIManagerTest, MapUnloadClearsFloatingPackagesAndTheActiveAIObject) {
     AIAutoScriptPackage* script = AddFloating<AIAutoScriptPackage>("Clock");
-    AIDrawingPackage* body = manager->AddDrawingPackage("Body", std::make_unique<AIDrawingPackage>());
+    AIDrawingPackage* body = manager->AddDrawingPackage("Body", std::make_unique<AIDrawingPackage>(g()));
     // A package whose name was removed is no longer reachable by name; it
     // goes with the floating packages.
     AIValueRouter* orphan = AddFloating<AIValueRouter>("Orphan");
@@ -173,10 +174,10 @@ TEST_F(AIManagerTest, MapUnloadClearsFloatingPackagesAndTheActiveAIObject) {
 TEST_F(AIManagerTest, DeadObjectsLeaveNoActivePointerBehind) {
     // A character's package, drawing list and state tree, destroyed as the
     // character is deleted.
-    auto list = std::make_unique<AIDrawingList>(&subject.animTimer, &subject.animDirection);
+    auto list = std::make_unique<AIDrawingList>(g(), &subject.animTimer, &subject.animDirection);
     auto* root = list->GetStateLists().Add(
-        "Moving", std::make_unique<AnimationState>(1, "Subject", "", "St|Walking", 0));
-    auto* package = new AIFrameSetter();
+        "Moving", std::make_unique<AnimationState>(g(), 1, "Subject", "", "St|Walking", 0));
+    auto* package = new AIFrameSetter(g());
     manager->SetActiveAIObject(package);
     manager->SetActiveDrawingList(list.get());
     manager->SetActiveState(root);
@@ -189,7 +190,7 @@ TEST_F(AIManagerTest, DeadObjectsLeaveNoActivePointerBehind) {
     EXPECT_EQ(manager->GetActiveStateList(), nullptr);
 
     // The base state list of a list is forgotten with the list too.
-    auto other = std::make_unique<AIDrawingList>(&subject.animTimer, &subject.animDirection);
+    auto other = std::make_unique<AIDrawingList>(g(), &subject.animTimer, &subject.animDirection);
     manager->SetActiveDrawingList(other.get());
     EXPECT_EQ(manager->SearchForAnimationStateList("Base"), &other->GetStateLists());
     manager->SetActiveStateList(&other->GetStateLists());
@@ -201,23 +202,23 @@ TEST_F(AIManagerTest, DeletePointerByTypeCode) {
     // Each class of its code (the sanitizer build sees a wrong one).
     {
         OutputCapture quiet;  // the state warns about its missing field
-        DeletePointer(new AnimationState(0, PropertyRef{}, 0), 1203);
+        DeletePointer(new AnimationState(g(), 0, PropertyRef{}, 0), 1203);
     }
     {
         OutputCapture capture;
         DeletePointer(static_cast<RootObject*>(nullptr), 1000);  // nothing
         const int32_t codes[] = {1000, 1300, 1301, 1302, 1400};
-        for (const int32_t code : codes) DeletePointer(new AIValueRouter(), code);  // any package code fits
-        DeletePointer(new AIDrawingList(nullptr, nullptr), 1200);
-        DeletePointer(new AIDrawingPackage(), 1201);
-        DeletePointer(new Animation(), 1202);
+        for (const int32_t code : codes) DeletePointer(new AIValueRouter(g()), code);  // any package code fits
+        DeletePointer(new AIDrawingList(g(), nullptr, nullptr), 1200);
+        DeletePointer(new AIDrawingPackage(g()), 1201);
+        DeletePointer(new Animation(g()), 1202);
         DeletePointer(aitest::SolidImage(1, 2, 3).release(), 10);
         EXPECT_EQ(capture.Stderr(), "");
     }
 
     // Codes without a class, and codes that do not fit the object, leave it.
-    AIValueRouter router;
-    Animation animation;
+    AIValueRouter router(g());
+    Animation animation(g());
     OutputCapture refusals;
     DeletePointer(&router, 1104);
     DeletePointer(&router, 1150);
@@ -235,8 +236,8 @@ TEST_F(AIManagerTest, DeletePointerByTypeCode) {
 
 TEST_F(AIManagerTest, DeletingTheManagerThroughTheRecordClearsItsField) {
     AddFloating<AIValueRouter>("Copy");
-    manager->AddAnimation("Walk", std::make_unique<Animation>());
-    auto list = std::make_unique<AIDrawingList>(&subject.animTimer, &subject.animDirection);
+    manager->AddAnimation("Walk", std::make_unique<Animation>(g()));
+    auto list = std::make_unique<AIDrawingList>(g(), &subject.animTimer, &subject.animDirection);
     manager->SetActiveDrawingList(list.get());
     DeletePointer(manager, 200);
     EXPECT_EQ(g().aiManager, nullptr);
@@ -244,7 +245,7 @@ TEST_F(AIManagerTest, DeletingTheManagerThroughTheRecordClearsItsField) {
     list.reset();
 
     // A manager the record does not own is destroyed by DeletePointer itself.
-    DeletePointer(new AIManager(), 200);
+    DeletePointer(new AIManager(g()), 200);
 }
 
 }  // namespace

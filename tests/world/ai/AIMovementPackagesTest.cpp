@@ -206,7 +206,7 @@ TEST_F(TrailTest, APlacedTargetIsStoodOnAtOnceAndTrailedAnewFromThere) {
 TEST_F(NPCTest, ChaseMovesTwiceItsTrotSpeedInOpenGround) {
     NPCStaticDialogue* npc = Walker("Ada", 100, 100);
     npctest::OpenGround ground;
-    AIWEChasePackage chase;
+    AIWEChasePackage chase(g());
     chase.SetCollisionMap(&ground);
     chase.SyncPointers(AIWEChasePackage::BuildSyncPointers(*npc));
     double target[2] = {200.0, 100.0};
@@ -221,16 +221,16 @@ TEST_F(NPCTest, ChaseMovesTwiceItsTrotSpeedInOpenGround) {
 
 TEST_F(NPCTest, PackagesWithoutTheirLinksSayWhyAndMoveNothing) {
     testsupport::OutputCapture capture;
-    AIFollowingPackage follow;
+    AIFollowingPackage follow(g());
     follow.Update();
-    AIWEChasePackage chase;
+    AIWEChasePackage chase(g());
     chase.Update();
     NPCStaticDialogue* npc = Walker("Ada", 0, 0);
     follow.SyncPointers(AIFollowingPackage::LinkProperties(*npc));
     follow.Update();
-    AIBasePathPackage path;
+    AIBasePathPackage path(g());
     path.Update();
-    AITrailingPackage trail;
+    AITrailingPackage trail(g());
     trail.Update();
     EXPECT_EQ(capture.Stderr(),
               "NPC blocked update, not synched\nAI blocked update, not synched\nNPC blocked update, no target\n");

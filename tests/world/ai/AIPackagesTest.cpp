@@ -18,7 +18,7 @@ class AIPackagesTest : public AITest {};
 
 TEST_F(AIPackagesTest, ValueRouterCopiesEachTickOnceLinked) {
     int32_t source = 7, destination = 0;
-    AIValueRouter router;
+    AIValueRouter router(g());
     router.Update();  // not linked: nothing
     {
         OutputCapture capture;
@@ -51,7 +51,7 @@ TEST_F(AIPackagesTest, ValueScaleRouterTruncatesTheScaledValue) {
     };
     for (const auto& c : cases) {
         int32_t source = c.source, destination = 12345;
-        AIValueScaleRouter router;
+        AIValueScaleRouter router(g());
         EXPECT_EQ(router.GetScaler(), 1.0f);
         router.SetPointers(&source, &destination);
         router.SetScaler(c.scaler);
@@ -62,7 +62,7 @@ TEST_F(AIPackagesTest, ValueScaleRouterTruncatesTheScaledValue) {
 
 TEST_F(AIPackagesTest, FrameSetterWritesOnlyTheForcedValues) {
     int32_t frame = 9, direction = 2;
-    AIFrameSetter setter;
+    AIFrameSetter setter(g());
     setter.SetFrame(3, 6);
     setter.Update();  // no addresses yet
     setter.SetPointers(&frame, &direction);
@@ -86,7 +86,7 @@ TEST_F(AIPackagesTest, AutoScriptRunsItsScriptWithItsCodeAsTheActiveAIObject) {
               "runs = (runs or 0) + 1\n"
               "code = GetScriptCode()\n"
               "kind = AI_GetType()\n");
-    AIAutoScriptPackage package;
+    AIAutoScriptPackage package(g());
     package.Update();  // no script: nothing runs
     EXPECT_TRUE(IsNil("runs"));
     package.SetScript(Dir() + "tick.lua", 42);
@@ -147,7 +147,7 @@ TEST_F(AIPackagesTest, MovementStateSetsExactlyTheNamedBoolean) {
 }
 
 TEST_F(AIPackagesTest, BasePackageAnswersNoPropertyAndResetsTheRoutedType) {
-    AIBasePackage package;
+    AIBasePackage package(g());
     g().propertyManager->SetType(PropertyType::Int);
     EXPECT_FALSE(package.GetPropertyAddress("Anything").Found());
     EXPECT_EQ(g().propertyManager->GetType(), PropertyType::None);

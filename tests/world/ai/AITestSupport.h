@@ -80,7 +80,7 @@ protected:
             library.Register("Images", "Characters", "Walker", "F" + std::to_string(i),
                              SolidImage(static_cast<unsigned char>(10 * i), 100, 200));
         }
-        manager = g().aiManager = g().Own(std::make_unique<AIManager>());
+        manager = g().aiManager = g().Own(std::make_unique<AIManager>(g()));
         testsupport::RegisterFamilies(
             L, {PropertyScriptRows(), AIScriptRows(), AnimationScriptRows(), AITrailingScriptRows()});
         PropertyManager::RegisterRouter("Subject", &RouteSubject);

@@ -17,7 +17,7 @@ protected:
     // An animation of `frames` frames of `ticks` ticks in `directions`
     // directions, frame f of every row being catalogue image "Ff".
     std::unique_ptr<Animation> Build(int directions, int frames, int ticks) {
-        auto animation = std::make_unique<Animation>();
+        auto animation = std::make_unique<Animation>(g());
         animation->SetDirectionCount(directions);
         animation->SetFrameCount(frames);
         animation->Allocate();
@@ -51,7 +51,7 @@ TEST_F(AnimationTest, ZeroTotalsAndDurationsShowNothing) {
     EXPECT_EQ(noDuration->GetFrameByTime(0, 3), nullptr);
     EXPECT_EQ(noDuration->GetFrame(0, 0), nullptr);
 
-    auto noFrames = std::make_unique<Animation>();
+    auto noFrames = std::make_unique<Animation>(g());
     noFrames->SetDuration(6);
     EXPECT_EQ(noFrames->GetTotalDuration(), 0);
     EXPECT_EQ(noFrames->GetFrameByTime(0, 0), nullptr);
@@ -98,7 +98,7 @@ TEST_F(AnimationTest, SizesTakePositiveValuesOnly) {
 }
 
 TEST_F(AnimationTest, SettingFramesReportsMissesAndIgnoresCellsOutsideTheTable) {
-    Animation animation;
+    Animation animation(g());
     animation.SetFrameCount(2);
     animation.Allocate();
     {
@@ -129,7 +129,7 @@ TEST_F(AnimationTest, SettingFramesReportsMissesAndIgnoresCellsOutsideTheTable) 
 TEST_F(AnimationTest, StateTreeFollowsTheWatchedBooleans) {
     // Root: matches while the subject is not stationary (compare value 1:
     // a state matches while its byte differs from the compare value).
-    AnimationState root(0, "Subject", "", "St|Stationary", 1);
+    AnimationState root(g(), 0, "Subject", "", "St|Stationary", 1);
     root.AddChild("Walk", 1, "Subject", "", "St|Walking", 0);
     root.AddChild("Run", 2, "Subject", "", "St|Running", 0);
     const struct {
@@ -156,9 +156,9 @@ TEST_F(AnimationTest, StateTreeFollowsTheWatchedBooleans) {
 TEST_F(AnimationTest, StateWithoutAWatchedFieldNeverMatches) {
     const std::string warning = "Animation State Constructor:  Warning, Watch Pointer was found to be NULL\n";
     auto capture = std::make_unique<OutputCapture>();
-    AnimationState missing(3, "Subject", "", "St|Flying", 0);
-    AnimationState notABoolean(3, "Subject", "", "Speed", 0);  // a float
-    AnimationState noList(3, "Nowhere", "", "St|Walking", 0);
+    AnimationState missing(g(), 3, "Subject", "", "St|Flying", 0);
+    AnimationState notABoolean(g(), 3, "Subject", "", "Speed", 0);  // a float
+    AnimationState noList(g(), 3, "Nowhere", "", "St|Walking", 0);
     EXPECT_EQ(capture->Stderr(), warning + warning + warning);
     capture.reset();
     for (const AnimationState* state : {&missing, &notABoolean, &noList}) {
@@ -169,7 +169,7 @@ TEST_F(AnimationTest, StateWithoutAWatchedFieldNeverMatches) {
     // A child without a field is skipped; the next one decides.
     subject.stationary = false;
     subject.walking = true;
-    AnimationState root(0, "Subject", "", "St|Stationary", 1);
+    AnimationState root(g(), 0, "Subject", "", "St|Stationary", 1);
     {
         OutputCapture quiet;
         root.AddChild("Broken", 5, "Subject", "", "St|Flying", 0);

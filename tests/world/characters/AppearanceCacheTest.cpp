@@ -99,7 +99,7 @@ protected:
             characters.push_back(npc);
         }
         for (int i = 0; i < 2; ++i) targets.push_back(BitmapWrapper::Create(24, 24, nullptr));
-        camera = std::make_unique<Camera>(0, 0, 24, 24);
+        camera = std::make_unique<Camera>(g(), 0, 0, 24, 24);
     }
 
     void TearDown() override {

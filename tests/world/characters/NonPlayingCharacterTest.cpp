@@ -71,7 +71,7 @@ TEST_F(NPCTest, DefaultScriptRunsOnEveryTickAndUnclaimedClickWhileTheQueueIsEmpt
 
     // A queued package takes the place of the default script.
     entities->SetMouseState(-1);
-    npc->PushAI("frame", 5, std::make_unique<AIFrameSetter>(), false);
+    npc->PushAI("frame", 5, std::make_unique<AIFrameSetter>(g()), false);
     entities->UpdateAll();
     EXPECT_EQ(Number("Idle"), 3);
 }
@@ -182,7 +182,7 @@ protected:
         NPCTest::SetUp();
         target = BitmapWrapper::Create(64, 64, nullptr);
         target->ClearToBlack();
-        camera = std::make_unique<Camera>(0, 0, 64, 64);
+        camera = std::make_unique<Camera>(g(), 0, 0, 64, 64);
         // One frame ("F1") for facing 4, shown while the character stands.
         ASSERT_TRUE(Run(R"(
             AIM_CreateObject("Still", "AnimationsList", "Animation")

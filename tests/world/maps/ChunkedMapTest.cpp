@@ -177,7 +177,7 @@ TEST_F(ChunkedMapTest, TheFrontSquaresAreDrawnOverTheEntities) {
     Load("Field");
     maps->HandleTransition(-1, -1, -1);
     const std::unique_ptr<BitmapWrapper> target = BitmapWrapper::Create(600, 256, nullptr);
-    Camera camera(0, 0, 600, 256);
+    Camera camera(g(), 0, 0, 600, 256);
     target->ClearToBlack();
     maps->Draw(target.get(), &camera, 0);
     EXPECT_EQ(PixelAt(target->GetBitmap(), 300, 10), (Rgba{44, 10, 16, 255}));

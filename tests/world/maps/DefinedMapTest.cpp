@@ -121,7 +121,7 @@ TEST_F(DefinedMapTest, SizingBoundsTheCamerasOfTheRecordItWasHanded) {
     // A record of its own, whose cameras come into being after the map.
     EngineGlobals own;
     DefinedMap map(own, nullptr);
-    CameraManager cameras("Default", 0, 0, 100, 100);
+    CameraManager cameras(own, "Default", 0, 0, 100, 100);
     own.cameraManager = &cameras;
     const int32_t engineMaxX = g().cameraManager->GetActiveCamera()->GetMaxX();
     ASSERT_TRUE(map.SetDimensions(640, 480));

@@ -82,19 +82,19 @@ protected:
         const std::string game = std::string(VANTREL_GAME_DIR) + "/";
         g().pathManager->AddPath("Maps", game + "Data/Maps/");
         g().pathManager->AddPath("MapScripts", game + "Data/Scripts/Maps/");
-        g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 800, 600));
+        g().cameraManager = g().Own(std::make_unique<CameraManager>(g(), "Default", 0, 0, 800, 600));
         maps = g().mapManager = g().Own(std::make_unique<MapManager>(g(), L));
-        g().aiManager = g().Own(std::make_unique<AIManager>());
+        g().aiManager = g().Own(std::make_unique<AIManager>(g()));
         testsupport::RegisterFamilies(L, {MapScriptRows(), AIScriptRows()});
         keyboard = g().keyboardManager = g().Own(std::make_unique<KeyboardManager>());
         maptest::SetUpCharacters(g(), L, keyboard);
         for (const char* package : {"WardenFigure", "Torch"}) {
-            g().aiManager->AddDrawingPackage(package, std::make_unique<AIDrawingPackage>());
+            g().aiManager->AddDrawingPackage(package, std::make_unique<AIDrawingPackage>(g()));
         }
         // The cellar's stairs up: a static animation of the picture the
         // start-up scripts file.
         testsupport::RegisterFamilies(L, {ObjectScriptRows(), StaticAnimationScriptRows()});
-        g().aiManager->AddAnimation("CellarStairsUp", std::make_unique<Animation>());
+        g().aiManager->AddAnimation("CellarStairsUp", std::make_unique<Animation>(g()));
         // The scripts name their files from the game folder: the test's own
         // folder, where the working file goes, shows the game's data.
         fs::create_directory_symlink(fs::path(VANTREL_GAME_DIR) / "Data", dir.path() / "Data");
@@ -176,7 +176,7 @@ TEST_F(DemoChunkedMapTest, TheFieldsStreamBlockAndDraw) {
 
     // The view around the start: grass and path under the player, crowns of
     // trees over it.
-    Camera camera(0, 480, 800, 600);
+    Camera camera(g(), 0, 480, 800, 600);
     const std::unique_ptr<BitmapWrapper> picture = BitmapWrapper::Create(800, 600, nullptr);
     picture->ClearToBlack();
     maps->Draw(picture.get(), &camera, 0);
@@ -206,7 +206,7 @@ TEST_F(DemoChunkedMapTest, ThePlayersFigureStandsOnThePlayerInTheFlatFields) {
     ASSERT_TRUE(Run("EM_NPC_SetActiveNPC('PlayerHookedNPC') NPC_SetPositionData(400, 300, 0)"));
     auto* figure = AsCharacter(g().entityManager->GetNPC("PlayerHookedNPC"));
     ASSERT_NE(figure, nullptr);
-    Camera camera(0, 0, 800, 600);
+    Camera camera(g(), 0, 0, 800, 600);
     ASSERT_FALSE(camera.IsIsometric());
     const std::unique_ptr<BitmapWrapper> picture = BitmapWrapper::Create(800, 600, nullptr);
     figure->Draw(picture.get(), &camera);

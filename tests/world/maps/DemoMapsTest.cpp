@@ -84,9 +84,9 @@ protected:
         FileScenery(*g().dataLibrary);
         FileObjectPictures(*g().dataLibrary);
         FileEnemies(*g().dataLibrary);
-        backgrounds = g().backgroundManager = g().Own(std::make_unique<BackgroundManager>());
+        backgrounds = g().backgroundManager = g().Own(std::make_unique<BackgroundManager>(g()));
         // The first map's script starts a floating package (its clock).
-        g().aiManager = g().Own(std::make_unique<AIManager>());
+        g().aiManager = g().Own(std::make_unique<AIManager>(g()));
         testsupport::RegisterFamilies(L, {BackgroundScriptRows(), AIScriptRows()});
         // The first map places the player and makes its characters, which
         // show their own figures' drawing packages (filed by the start-up
@@ -95,8 +95,8 @@ protected:
         maptest::SetUpCharacters(g(), L, keyboard);
         testsupport::RegisterFamilies(L, {WorldEnemyScriptRows(), PlayerSetPositionScriptRow(), PropertyScriptRows()});
         for (const char* figure : {"OswinFigure", "WardenFigure", "MetaformFigure"})
-            g().aiManager->AddDrawingPackage(figure, std::make_unique<AIDrawingPackage>());
-        g().aiManager->AddAnimation("TorchFlame", std::make_unique<Animation>());
+            g().aiManager->AddDrawingPackage(figure, std::make_unique<AIDrawingPackage>(g()));
+        g().aiManager->AddAnimation("TorchFlame", std::make_unique<Animation>(g()));
         RegisterObjectRouter();
         testsupport::RegisterFamilies(L, {ObjectScriptRows(), ItemScriptRows(), StaticAnimationScriptRows(),
                                           StaticTransitionScriptRows(), ScriptDrivenObjectScriptRows()});
@@ -164,7 +164,7 @@ protected:
 
 TEST_F(DemoMapsTest, DebugRoomLoadsRunsItsScriptAndDraws) {
     ASSERT_TRUE(fs::exists(fs::path(VANTREL_GAME_DIR) / "Data" / "Maps" / "DebugRoom.slf"));
-    Camera camera(-40, 80, 760, 520);
+    Camera camera(g(), -40, 80, 760, 520);
     const std::unique_ptr<BitmapWrapper> picture = LoadAndDraw("DebugRoom", camera, "/tmp/vantrel-iso.png");
     EXPECT_EQ(maps->GetEnvironmentVariables().GetInt("DebugRoomVisits"), 1);
     EXPECT_EQ(*maps->GetAmbientMusic(), "StratumOne");
@@ -246,7 +246,7 @@ TEST_F(DemoMapsTest, DebugRoomLoadsRunsItsScriptAndDraws) {
 }
 
 TEST_F(DemoMapsTest, RiversideLoadsAndDraws) {
-    Camera camera(-160, 40, 800, 600);
+    Camera camera(g(), -160, 40, 800, 600);
     maps->SetBackgroundDisplayState(true);
     const std::unique_ptr<BitmapWrapper> picture =
         LoadAndDraw("Riverside", camera, "/tmp/vantrel-iso-riverside.png");

@@ -187,7 +187,7 @@ TEST_F(IsometricMapTest, AGridWithoutCellsDrawsNothingInConstantTime) {
     ASSERT_TRUE(testsupport::EnsureAllegro());
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     const std::unique_ptr<BitmapWrapper> target = BitmapWrapper::Create(64, 48, nullptr);
-    Camera camera(0, 0, 64, 48);
+    Camera camera(g(), 0, 0, 64, 48);
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     const int32_t grids[][3] = {{kMax, 0, kMax}, {0, 1, kMax}, {1, 0, kMax}, {0, kMax, kMax}};
     for (const auto& grid : grids) {
@@ -217,7 +217,7 @@ TEST_F(IsometricMapTest, TheOpenGLViewIsNotNotedAndSetsTheMatricesOnlyForReal) {
     ALLEGRO_BITMAP* screen = al_get_backbuffer(display);
     SetDrawTarget(screen);
     const std::unique_ptr<BitmapWrapper> target = BitmapWrapper::Wrap(screen, nullptr);
-    Camera camera(0, 0, 64, 48);
+    Camera camera(g(), 0, 0, 64, 48);
     auto projectionCorner = [] {
         GLfloat matrix[16];
         glGetFloatv(GL_PROJECTION_MATRIX, matrix);

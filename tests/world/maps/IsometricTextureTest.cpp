@@ -129,7 +129,7 @@ TEST_F(IsometricTextureTest, TileFacesLandAtTheirOffsets) {
 
     const std::unique_ptr<BitmapWrapper> target = BitmapWrapper::Create(400, 320, nullptr);
     target->ClearToBlack();
-    Camera camera(0, 0, 400, 320);
+    Camera camera(g(), 0, 0, 400, 320);
     map.DrawAround(target.get(), camera, 0.0, 0.0);
 
     ALLEGRO_BITMAP* t = target->GetBitmap();
@@ -142,7 +142,7 @@ TEST_F(IsometricTextureTest, TileFacesLandAtTheirOffsets) {
 
     // The camera's view position moves the picture the other way.
     target->ClearToBlack();
-    Camera moved(10, 20, 400, 320);
+    Camera moved(g(), 10, 20, 400, 320);
     map.DrawAround(target.get(), moved, 0.0, 0.0);
     EXPECT_EQ(PixelAt(t, 321, 230), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(map.GetCameraY(), 20);

@@ -461,7 +461,7 @@ TEST_F(LevelChunkFileTest, LoadedChunksDrawRelativeToTheCamera) {
     file->SetActiveArea(0, 0);
     file->UpdateChunks();
     const std::unique_ptr<BitmapWrapper> target = BitmapWrapper::Create(400, 300, nullptr);
-    Camera camera(200, 0, 400, 300);
+    Camera camera(g(), 200, 0, 400, 300);
     auto draw = [&](int32_t layer) {
         target->ClearToBlack();
         file->DrawLayer(target.get(), camera, layer);

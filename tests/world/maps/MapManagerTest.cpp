@@ -311,7 +311,7 @@ TEST_F(MapManagerTest, DrawingByLayerAndDisplayState) {
     Load("Room");
 
     const std::unique_ptr<BitmapWrapper> target = BitmapWrapper::Create(600, 400, nullptr);
-    Camera camera(0, 0, 600, 400);
+    Camera camera(g(), 0, 0, 600, 400);
     auto drawn = [&](int32_t layer) {
         target->ClearToBlack();
         maps->Draw(target.get(), &camera, layer);

@@ -83,7 +83,7 @@ inline MapManager* SetUpMapManager(EngineGlobals& g, lua_State* L, const testsup
     g.pathManager->AddPath("Maps", folder + "maps/");
     g.pathManager->AddPath("MapScripts", folder + "scripts/");
     if (withWorld) {
-        g.cameraManager = g.Own(std::make_unique<CameraManager>("Default", 0, 0, 100, 100));
+        g.cameraManager = g.Own(std::make_unique<CameraManager>(g, "Default", 0, 0, 100, 100));
         g.entityManager = g.Own(std::make_unique<EntityManager>(g));
     }
     testsupport::RegisterFamilies(L, {MapScriptRows()});

@@ -143,8 +143,8 @@ TEST_F(ObjectBindingsTest, AnItemTakesItsImageFromTheCatalogue) {
 }
 
 TEST_F(ObjectBindingsTest, AStaticAnimationPlaysTheManagersAnimation) {
-    AIManager* ai = g().aiManager = g().Own(std::make_unique<AIManager>());
-    ai->AddAnimation("Flame", std::make_unique<Animation>());
+    AIManager* ai = g().aiManager = g().Own(std::make_unique<AIManager>(g()));
+    ai->AddAnimation("Flame", std::make_unique<Animation>(g()));
     Run("EM_OBJ_CreateObject('Torch', 'StaticAnimation')");
     EXPECT_EQ(RunCapturing("OBJSA_SetAnimationData('Flame', 2.7, 5, 100)"), "");
     const ObjectStaticAnimation* torch = Object<ObjectStaticAnimation>("Torch");

@@ -256,7 +256,7 @@ TEST_F(ObjectsTest, AnItemIsDrawnWhereTheCameraShowsItsPlace) {
     };
     for (const Case c : {Case{false, 92 - 10, 92 - 20}, Case{true, 300 - 10, 92 - 32 + 200 - 20}}) {
         floor.isometric = c.isometric;
-        Camera camera(10, 20, 400, 400);
+        Camera camera(g(), 10, 20, 400, 400);
         camera.SetIsometric(c.isometric);
         view->ClearToBlack();
         item.Draw(view.get(), &camera);
@@ -271,8 +271,8 @@ class StaticAnimationTest : public ObjectsTest {
 protected:
     void SetUp() override {
         ObjectsTest::SetUp();
-        ai = g().aiManager = g().Own(std::make_unique<AIManager>());
-        ai->AddAnimation("Flame", std::make_unique<Animation>());
+        ai = g().aiManager = g().Own(std::make_unique<AIManager>(g()));
+        ai->AddAnimation("Flame", std::make_unique<Animation>(g()));
     }
     AIManager* ai = nullptr;
 };

@@ -129,7 +129,7 @@ TEST_F(ShooterTest, OnlyAnActiveGameMovesAndDrawsItsEnemies) {
     ASSERT_TRUE(testsupport::EnsureAllegro());
     Run("SE_SpawnGlimmick(400, 300)");
     const ShooterEnemyGlimmick* glimmick = Glimmick(0);
-    Camera camera(0, 0, 100, 100);
+    Camera camera(g(), 0, 0, 100, 100);
     shooter->Update();
     shooter->Draw(nullptr, &camera);
     EXPECT_EQ(glimmick->X(), 400.0f);
@@ -348,7 +348,7 @@ protected:
         ShooterFireTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
         g().player = player.get();
-        g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 800, 600));
+        g().cameraManager = g().Own(std::make_unique<CameraManager>(g(), "Default", 0, 0, 800, 600));
         g().cameraManager->SetProjection(true);
         testsupport::RegisterFamilies(L, {CameraScriptRows(), PlayerScriptRows()});
     }
@@ -407,7 +407,7 @@ TEST_F(ShooterTest, EnemiesAndBulletsAreDrawnInTheSamePlane) {
     bullet.SetCoordinates(103, 0, 83);  // box from (100, 80)
     bullet.Bounds().RebuildBox();
 
-    Camera camera(30, 20, 200, 200);
+    Camera camera(g(), 30, 20, 200, 200);
     shooter->Draw(view.get(), &camera);
     bullet.Draw(view.get(), &camera);
     auto pixel = [&](int x, int y) {

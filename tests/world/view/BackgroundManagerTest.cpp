@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(testsupport::EnsureAllegro());
         al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
         g().propertyManager = g().Own(std::make_unique<PropertyManager>());
-        g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 800, 600));
+        g().cameraManager = g().Own(std::make_unique<CameraManager>(g(), "Default", 0, 0, 800, 600));
         g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
         DataLibrary& library = *g().dataLibrary;
         library.AddSection("Images");
@@ -65,7 +65,7 @@ protected:
         library.AddHeading("Images", "Background", "Scenery");
         stripes = library.Register("Images", "Background", "Scenery", "Stripes", Stripes(8, 4));
         ASSERT_NE(stripes, nullptr);
-        backgrounds = g().backgroundManager = g().Own(std::make_unique<BackgroundManager>());
+        backgrounds = g().backgroundManager = g().Own(std::make_unique<BackgroundManager>(g()));
         testsupport::RegisterFamilies(L, {PropertyScriptRows(), BackgroundScriptRows()});
     }
 
@@ -160,7 +160,7 @@ TEST_F(BackgroundManagerTest, ThePlainObjectDrawsWholeAndTheOffsetComesFromTheCa
     BackgroundObject* wrapped = backgrounds->SpawnObject("Wrapped", "Stripes", 20, 0, 1.0f, 0.0f, 0);
     wrapped->SetModuloMode();
     backgrounds->SetFixedOffset(1, 9);
-    Camera camera(2, 5, 100, 100);
+    Camera camera(g(), 2, 5, 100, 100);
     backgrounds->Draw(target.get(), &camera);
     EXPECT_EQ(backgrounds->GetDrawOffsetX(), 3);
     EXPECT_EQ(backgrounds->GetDrawOffsetY(), 14);
@@ -182,7 +182,7 @@ TEST_F(BackgroundManagerTest, AnObjectWithoutWidthIsSkipped) {
     backgrounds->SpawnObject("Plain", "Stripes", 2, 0, 1.0f, 0.0f, 0);
     std::unique_ptr<BitmapWrapper> target = BitmapWrapper::Create(40, 4, nullptr);
     target->ClearToTransparent();
-    Camera camera(50, 0, 100, 100);
+    Camera camera(g(), 50, 0, 100, 100);
     backgrounds->Draw(target.get(), &camera);
     EXPECT_EQ(ColumnAt(*target, 0, 0), -1) << "nothing of the empty object";
     EXPECT_EQ(ColumnAt(*target, 2, 0), 0);
@@ -207,7 +207,7 @@ TEST_F(BackgroundManagerTest, TheFillCoversTheTargetFirst) {
 TEST_F(BackgroundManagerTest, TheMapDrawsTheSceneryWithItsGroundOnly) {
     MapManager maps(g(), nullptr);
     std::unique_ptr<BitmapWrapper> target = BitmapWrapper::Create(8, 8, nullptr);
-    Camera camera(0, 0, 8, 8);
+    Camera camera(g(), 0, 0, 8, 8);
     backgrounds->SetFillColor(0, 0, 200);
     target->Fill(9, 9, 9, 255);
     maps.Draw(target.get(), &camera, 0);

@@ -15,7 +15,7 @@ protected:
         ScriptTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
         // The script host registers the camera functions itself.
-        cameras = g().cameraManager = g().Own(std::make_unique<CameraManager>("Default", 0, 0, 800, 600));
+        cameras = g().cameraManager = g().Own(std::make_unique<CameraManager>(g(), "Default", 0, 0, 800, 600));
     }
 
     CameraManager* cameras = nullptr;

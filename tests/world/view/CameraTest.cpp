@@ -1,5 +1,6 @@
 #include "world/view/Camera.h"
 
+#include "core/EngineGlobals.h"
 #include "resources/BitmapWrapper.h"
 #include "support/TestSupport.h"
 #include "world/characters/PlayerTrobin.h"
@@ -34,7 +35,7 @@ protected:
 };
 
 TEST_F(CameraTest, NewCameraHasItsRectangleAndTheScreenAsBoundaries) {
-    Camera camera(10, 20, 300, 200);
+    Camera camera(g(), 10, 20, 300, 200);
     EXPECT_EQ(ViewOf(camera), (View{10, 20, 310, 220}));
     EXPECT_EQ(camera.GetMinX(), 0);
     EXPECT_EQ(camera.GetMinY(), 0);
@@ -62,7 +63,7 @@ TEST_F(CameraTest, MoveStepsAtMostOneHundredPixelsAndClampsOnlyPlainCameras) {
         {"zero", false, 0, 0, {500, 500, 700, 600}},
     };
     for (const MoveCase& c : cases) {
-        Camera camera(500, 500, 200, 100);
+        Camera camera(g(), 500, 500, 200, 100);
         camera.SetBoundaries(0, 0, 2000, 2000);
         camera.SetIsometric(c.isometric);
         camera.Move(c.dx, c.dy);
@@ -71,11 +72,11 @@ TEST_F(CameraTest, MoveStepsAtMostOneHundredPixelsAndClampsOnlyPlainCameras) {
 
     // Near the edge a plain camera stops at its boundary, an isometric one
     // goes past it.
-    Camera plain(1750, 1850, 200, 100);
+    Camera plain(g(), 1750, 1850, 200, 100);
     plain.SetBoundaries(0, 0, 2000, 2000);
     plain.Move(100, 100);
     EXPECT_EQ(ViewOf(plain), (View{1800, 1900, 2000, 2000}));
-    Camera iso(1750, 1850, 200, 100);
+    Camera iso(g(), 1750, 1850, 200, 100);
     iso.SetBoundaries(0, 0, 2000, 2000);
     iso.SetIsometric(true);
     iso.Move(100, 100);
@@ -100,7 +101,7 @@ TEST_F(CameraTest, ClampOrderLeftRightTopBottomSoTheMaximumWins) {
         {"narrower, starting left of it", {-500, -500, 0, 0}, {10, 20, 110, 70}, {-90, -30, 110, 70}},
     };
     for (const ClampCase& c : cases) {
-        Camera camera(c.start.left, c.start.top, 200, 100);
+        Camera camera(g(), c.start.left, c.start.top, 200, 100);
         camera.SetBoundaries(c.boundaries.left, c.boundaries.top, c.boundaries.right, c.boundaries.bottom);
         camera.ClampToBoundaries();
         EXPECT_EQ(ViewOf(camera), c.expected) << c.name;
@@ -129,7 +130,7 @@ TEST_F(CameraTest, CentringFollowsThePoint) {
         {"isometric fraction", true, {0, 0, 800, 600}, 100.5, 50.0, {-49, 35, 751, 635}},
     };
     for (const FollowCase& c : cases) {
-        Camera camera(0, 0, 800, 600);
+        Camera camera(g(), 0, 0, 800, 600);
         camera.SetBoundaries(c.boundaries.left, c.boundaries.top, c.boundaries.right, c.boundaries.bottom);
         camera.SetIsometric(c.isometric);
         camera.CentreOn(c.x, c.y);
@@ -139,7 +140,7 @@ TEST_F(CameraTest, CentringFollowsThePoint) {
 
 TEST_F(CameraTest, AFarTargetIsReachedInSteps) {
     // 250 pixels away: 100, 100, then 50.
-    Camera camera(0, 0, 800, 600);
+    Camera camera(g(), 0, 0, 800, 600);
     camera.SetBoundaries(0, 0, 10000, 10000);
     const double x = 250.0 + 400.0 + 3.0;
     const double y = 240.0 + 3.0;
@@ -171,7 +172,7 @@ TEST_F(CameraTest, ASnapGoesTheWholeWayAtTheNextUpdateOnly) {
         {"plain, fits the view", false, {0, 0, 800, 600}, {0, 0, 800, 600}, 0},
     };
     for (const SnapCase& c : cases) {
-        Camera camera(0, 0, 800, 600);
+        Camera camera(g(), 0, 0, 800, 600);
         camera.SetBoundaries(c.boundaries.left, c.boundaries.top, c.boundaries.right, c.boundaries.bottom);
         camera.SetIsometric(c.isometric);
         player.SetPositionRaw(3000.0f, 2000.0f, 0.0f);
@@ -187,14 +188,36 @@ TEST_F(CameraTest, ASnapGoesTheWholeWayAtTheNextUpdateOnly) {
 }
 
 TEST_F(CameraTest, UpdateWithoutAPlayerLeavesTheCamera) {
-    Camera camera(5, 6, 100, 100);
+    Camera camera(g(), 5, 6, 100, 100);
     camera.SetBoundaries(0, 0, 10000, 10000);
     camera.Update();
     EXPECT_EQ(ViewOf(camera), (View{5, 6, 105, 106}));
 }
 
+// The screen and the player come from the record the camera is handed; the
+// player may join that record after the camera was made.
+TEST_F(CameraTest, ACameraReadsTheRecordItIsHanded) {
+    EngineGlobals own;
+    own.screenWidth = 640;
+    own.screenHeight = 480;
+    g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr));
+    g().player->SetPositionRaw(3000.0f, 2000.0f, 0.0f);
+    Camera camera(own, 0, 0, 400, 300);
+    EXPECT_EQ(camera.GetMaxX(), 640);
+    EXPECT_EQ(camera.GetMaxY(), 480);
+    camera.SetBoundaries(0, 0, 10000, 10000);
+    camera.Update();
+    EXPECT_EQ(ViewOf(camera), (View{0, 0, 400, 300}));
+    own.player = g().player;
+    camera.Update();
+    EXPECT_EQ(ViewOf(camera), (View{100, 100, 500, 400}));
+    EXPECT_TRUE(camera.Resize(1000, 1000));
+    EXPECT_EQ(camera.GetWidth(), 640);
+    EXPECT_EQ(camera.GetHeight(), 480);
+}
+
 TEST_F(CameraTest, ResizeKeepsTheCornerRecomputesTheFarEdgesAndClampsToTheScreen) {
-    Camera camera(10, 20, 300, 200);
+    Camera camera(g(), 10, 20, 300, 200);
     EXPECT_TRUE(camera.Resize(400, 100));
     EXPECT_EQ(ViewOf(camera), (View{10, 20, 410, 120}));
     EXPECT_EQ(camera.GetImage()->GetWidth(), 400);
@@ -217,7 +240,7 @@ TEST_F(CameraTest, ResizeKeepsTheCornerRecomputesTheFarEdgesAndClampsToTheScreen
 }
 
 TEST_F(CameraTest, ExtremePositionsSaturateInsteadOfOverflowing) {
-    Camera camera(2147483600, 0, 800, 600);
+    Camera camera(g(), 2147483600, 0, 800, 600);
     EXPECT_EQ(camera.GetRight(), 2147483647);
     camera.SetIsometric(true);
     camera.Move(100, 0);
@@ -227,7 +250,7 @@ TEST_F(CameraTest, ExtremePositionsSaturateInsteadOfOverflowing) {
 }
 
 TEST_F(CameraTest, OverlapWithTheView) {
-    Camera camera(100, 100, 200, 100);  // (100, 100) to (300, 200)
+    Camera camera(g(), 100, 100, 200, 100);  // (100, 100) to (300, 200)
     struct Case {
         RectRecord rect;
         bool overlaps;
@@ -244,7 +267,7 @@ TEST_F(CameraTest, OverlapWithTheView) {
 }
 
 TEST_F(CameraTest, ManagerFindsFirstByNameAndByIndex) {
-    CameraManager cameras("Default", 0, 0, 800, 600);
+    CameraManager cameras(g(), "Default", 0, 0, 800, 600);
     Camera* main = cameras.GetCamera("Default");
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(cameras.GetActiveCamera(), main);
@@ -261,12 +284,12 @@ TEST_F(CameraTest, ManagerFindsFirstByNameAndByIndex) {
     EXPECT_EQ(cameras.GetCount(), 3);
 
     // A first camera under another name leaves no active camera.
-    CameraManager other("Side", 0, 0, 10, 10);
+    CameraManager other(g(), "Side", 0, 0, 10, 10);
     EXPECT_EQ(other.GetActiveCamera(), nullptr);
 }
 
 TEST_F(CameraTest, RemovingTheActiveCameraLeavesNoActiveCamera) {
-    CameraManager cameras("Default", 0, 0, 800, 600);
+    CameraManager cameras(g(), "Default", 0, 0, 800, 600);
     Camera* map = cameras.AddCamera("Map", 0, 0, 100, 100);
     Camera* second = cameras.AddCamera("Map", 0, 0, 50, 50);
     cameras.SetActiveCamera(map);
@@ -284,7 +307,7 @@ TEST_F(CameraTest, RemovingTheActiveCameraLeavesNoActiveCamera) {
 // The cameras all show the one map: a camera made or switched to later draws
 // with the projection the map set up, or its figures stand off the tiles.
 TEST_F(CameraTest, EveryCameraTakesTheProjectionOfTheMap) {
-    CameraManager cameras("Default", 0, 0, 800, 600);
+    CameraManager cameras(g(), "Default", 0, 0, 800, 600);
     Camera* plain = cameras.AddCamera("Plain", 0, 0, 100, 100);
     EXPECT_FALSE(plain->IsIsometric());
     cameras.SetProjection(true);
@@ -302,7 +325,7 @@ TEST_F(CameraTest, EveryCameraTakesTheProjectionOfTheMap) {
 // every camera's after a load.
 TEST_F(CameraTest, EveryCameraTakesTheMapsBoundariesAndANewOneStartsOnThePlayer) {
     g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr));
-    CameraManager cameras("Default", 0, 0, 800, 600);
+    CameraManager cameras(g(), "Default", 0, 0, 800, 600);
     Camera* side = cameras.AddCamera("Side", 0, 0, 100, 100);
     cameras.SetBoundaries(0, 0, 1536, 1024);
     for (const Camera* camera : {cameras.GetCamera("Default"), side}) {
