@@ -54,7 +54,7 @@ struct WelcomeScene {
         // The window holds no text box of its own (typing happens in the chat
         // line): one is put on it, over the chat hint's line, for the caret.
         if (GUIBaseObject* window = gui->FindObject("WelcomeWindow")) {
-            auto box = std::make_unique<GUIInputTextBox>();
+            auto box = std::make_unique<GUIInputTextBox>(g);
             box->SetSystemData(60, 0);
             box->SetDimensions(60, 106, 180, 22);
             window->RegisterObject("BenchSay", box.release());

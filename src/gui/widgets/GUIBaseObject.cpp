@@ -8,13 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-GUIManager* CurrentGUIManager() noexcept { return EngineGlobals::Instance()->guiManager; }
-
-namespace {
-
-bool GuiTrace() { return EngineGlobals::Instance()->guiTrace; }
-
-}  // namespace
+GUIManager* CurrentGUIManager(const EngineGlobals& engine) noexcept { return engine.guiManager; }
 
 std::vector<GUIBaseObject*> SnapshotChildren(GUIBaseObject::ChildList& list) {
     // Walks over a copy: the code an event or a draw runs (a button's script,
@@ -46,13 +40,13 @@ uint64_t GUIBaseObject::GetRenderCount() noexcept { return renderCount; }
 
 uint64_t GUIBaseObject::NextSurfaceVersion() noexcept { return ++lastSurfaceVersion; }
 
-GUIBaseObject::GUIBaseObject() { type = GUIType::Base; }
+GUIBaseObject::GUIBaseObject(EngineGlobals& engine) : engine_(engine) { type = GUIType::Base; }
 
 GUIBaseObject::~GUIBaseObject() {
     ClearChildren();
     // Scripts and input keep pointers into the tree in the manager; none may
     // outlive the object.
-    if (GUIManager* manager = CurrentGUIManager()) manager->ForgetObject(this);
+    if (GUIManager* manager = CurrentGUIManager(engine_)) manager->ForgetObject(this);
 }
 
 void GUIBaseObject::Show() { visible_ = true; }
@@ -201,7 +195,7 @@ void GUIBaseObject::PressBorder(int x, int y) {
               SaturatingAdd(x, b) >= rect_.right, SaturatingAdd(y, b) >= rect_.bottom};
     onBorder_ = edges_[0] || edges_[1] || edges_[2] || edges_[3];
     if (!onBorder_) return;
-    if (GUIManager* manager = CurrentGUIManager()) manager->SetDraggedObject(this);
+    if (GUIManager* manager = CurrentGUIManager(engine_)) manager->SetDraggedObject(this);
     dragging_ = true;
     lastX_ = x;
     lastY_ = y;
@@ -216,14 +210,14 @@ bool GUIBaseObject::HandleInput(int event, int x, int y) {
     } else if (event == GUIEvent::MouseUp) {
         mouseInside_ = Contains(x, y);
         if (dragging_) {
-            if (GUIManager* manager = CurrentGUIManager()) manager->SetDraggedObject(nullptr);
+            if (GUIManager* manager = CurrentGUIManager(engine_)) manager->SetDraggedObject(nullptr);
         }
         onBorder_ = false;
         dragging_ = false;
         edges_ = {};
     }
     if (!locked_ && dragging_ && event == GUIEvent::DragMotion) {
-        if (GUIManager* manager = CurrentGUIManager()) manager->BringToFront(parent_, this);
+        if (GUIManager* manager = CurrentGUIManager(engine_)) manager->BringToFront(parent_, this);
         MoveBy(SaturatingSubtract(x, lastX_), SaturatingSubtract(y, lastY_));
         lastX_ = x;
         lastY_ = y;
@@ -280,7 +274,7 @@ void GUIBaseObject::SkipChildren() {
 }
 
 void GUIBaseObject::Draw(const BitmapWrapper* target) {
-    const bool trace = GuiTrace() && !path_.empty();
+    const bool trace = engine_.guiTrace && !path_.empty();
     if (trace) std::fprintf(stderr, "Draw %s - ", path_.c_str());
     if (visible_ && surface_ != nullptr) {
         if (redraw_ && renderEnabled_ && target != nullptr && DrawStraightOnto(*target)) {
@@ -356,6 +350,6 @@ PropertyRef GUIBaseObject::RoutePointer(GUIBaseObject* object, const std::string
     if (object == nullptr) return {};
     PropertyRef ref = object->GetPropertyAddress(property);
     if (ref.address == nullptr) ref = {};
-    if (PropertyManager* properties = EngineGlobals::Instance()->propertyManager) properties->SetType(ref.type);
+    if (PropertyManager* properties = object->engine_.propertyManager) properties->SetType(ref.type);
     return ref;
 }
