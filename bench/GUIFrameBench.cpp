@@ -54,7 +54,7 @@ struct WelcomeScene {
         // The window holds no text box of its own (typing happens in the chat
         // line): one is put on it, over the chat hint's line, for the caret.
         if (GUIBaseObject* window = gui->FindObject("WelcomeWindow")) {
-            auto box = std::make_unique<GUIInputTextBox>();
+            auto box = std::make_unique<GUIInputTextBox>(g);
             box->SetSystemData(60, 0);
             box->SetDimensions(60, 106, 180, 22);
             window->RegisterObject("BenchSay", box.release());
@@ -86,13 +86,13 @@ void RunFrames(benchmark::State& state, bool forced, bool typing) {
     WelcomeScene& scene = Scene();
     auto* input = static_cast<GUIInputTextBox*>(scene.gui->FindObject("BenchSay"));
     if (typing && input != nullptr && !input->IsFocused()) input->ToggleFocus();
-    GUIBaseObject::SetForceFullRender(forced);
+    EngineGlobals::Instance()->guiRender.forceFullRender = forced;
     scene.Frame();
-    const uint64_t rendersBefore = GUIBaseObject::GetRenderCount();
+    const uint64_t rendersBefore = EngineGlobals::Instance()->guiRender.renderCount;
     for (auto _ : state) scene.Frame();
     state.counters["renders_per_frame"] = benchmark::Counter(
-        static_cast<double>(GUIBaseObject::GetRenderCount() - rendersBefore) / static_cast<double>(state.iterations()));
-    GUIBaseObject::SetForceFullRender(false);
+        static_cast<double>(EngineGlobals::Instance()->guiRender.renderCount - rendersBefore) / static_cast<double>(state.iterations()));
+    EngineGlobals::Instance()->guiRender.forceFullRender = false;
     if (input != nullptr && input->IsFocused()) input->ToggleFocus();
 }
 

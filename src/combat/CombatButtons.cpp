@@ -17,10 +17,10 @@ namespace {
 // only the address; its length is the clicked button's argument when the
 // address is that argument, and otherwise (a target's name) no more than
 // the text, so nothing is read past what the button holds.
-std::optional<int32_t> ReadArgument(const char* argument) {
+std::optional<int32_t> ReadArgument(const EngineGlobals& engine, const char* argument) {
     if (argument == nullptr) return std::nullopt;
     size_t length = strnlen(argument, 4);
-    const GUIManager* gui = CurrentGUIManager();
+    const GUIManager* gui = CurrentGUIManager(engine);
     GUIButton* clicked = gui != nullptr ? gui->GetClickedButton() : nullptr;
     if (clicked != nullptr) {
         const std::string* own = clicked->GetArgument();
@@ -31,30 +31,30 @@ std::optional<int32_t> ReadArgument(const char* argument) {
     return ReadInt32BE(position, bytes);
 }
 
-CombatManager* Manager() { return EngineGlobals::Instance()->combat.combatManager; }
+CombatManager* Manager(const EngineGlobals& engine) { return engine.combat.combatManager; }
 
-bool OrderCommand(const char* argument) {
-    const std::optional<int32_t> command = ReadArgument(argument);
+bool OrderCommand(EngineGlobals& engine, const char* argument) {
+    const std::optional<int32_t> command = ReadArgument(engine, argument);
     if (!command) return false;
-    if (CombatManager* manager = Manager()) manager->OrderCommand(*command);
+    if (CombatManager* manager = Manager(engine)) manager->OrderCommand(*command);
     return true;
 }
 
-bool OrderTarget(const char* argument) {
-    const std::optional<int32_t> target = ReadArgument(argument);
+bool OrderTarget(EngineGlobals& engine, const char* argument) {
+    const std::optional<int32_t> target = ReadArgument(engine, argument);
     if (!target) return false;
-    if (CombatManager* manager = Manager()) manager->OrderTarget(*target);
+    if (CombatManager* manager = Manager(engine)) manager->OrderTarget(*target);
     return true;
 }
 
 // The page buttons carry no argument: they act whatever they are handed.
-bool IncrementPage(const char*) {
-    if (CombatManager* manager = Manager()) manager->NextCommandPage();
+bool IncrementPage(EngineGlobals& engine, const char*) {
+    if (CombatManager* manager = Manager(engine)) manager->NextCommandPage();
     return true;
 }
 
-bool DecrementPage(const char*) {
-    if (CombatManager* manager = Manager()) manager->PrevCommandPage();
+bool DecrementPage(EngineGlobals& engine, const char*) {
+    if (CombatManager* manager = Manager(engine)) manager->PrevCommandPage();
     return true;
 }
 

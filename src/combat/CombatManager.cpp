@@ -60,7 +60,7 @@ Bounds DisplayBounds(int32_t index) { return {0, 147 + 65 * index, 113, 66}; }
 template <class T>
 T* FindOrAdd(GUIManager& gui, const std::string& name, Bounds bounds) {
     if (GUIBaseObject* found = gui.FindObject(name)) return dynamic_cast<T*>(found);
-    auto object = std::make_unique<T>();
+    auto object = std::make_unique<T>(gui.GetEngine());
     object->SetDimensions(bounds.x, bounds.y, bounds.width, bounds.height);
     // Added to the top level without moving the list the scripts work on.
     GUIBaseObject* owner = gui.GetActiveOwner();
@@ -140,7 +140,7 @@ void CombatManager::BuildBattleScreen(GUIManager& gui) {
     GUIWindow* overlay = FindOrAdd<GUIWindow>(gui, kOverlayName, kOverlayBounds);
     if (overlay != nullptr && overlay->FindChild("OverlayImage") == nullptr) {
         if (BitmapWrapper* base = CombatImage("Base")) {
-            auto image = std::make_unique<GUIImage>();
+            auto image = std::make_unique<GUIImage>(gui.GetEngine());
             image->SetImage(base);
             image->SetDimensions(0, 0, kOverlayBounds.width, kOverlayBounds.height);
             overlay->RegisterObject("OverlayImage", image.release());

@@ -17,8 +17,7 @@
 
 namespace {
 
-const ALLEGRO_FONT* FindDialogueFont() {
-    const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
+const ALLEGRO_FONT* FindDialogueFont(const DataLibrary* library) {
     const ALLEGRO_FONT* font =
         library != nullptr ? library->Get<ALLEGRO_FONT>("Fonts", "General", "Dialogue", "DialogueFont") : nullptr;
     if (font == nullptr) std::fprintf(stderr, "Error:  Could not locate DialogueFont!!!\n");
@@ -33,13 +32,14 @@ void ForgetCounter(Character& combatant, const int32_t* counter) {
 
 }  // namespace
 
-GUICombatMessageWindow::GUICombatMessageWindow()
-    : font_(FindDialogueFont()), textColour_(al_map_rgb(215, 171, 20)), lines_(1) {
+GUICombatMessageWindow::GUICombatMessageWindow(EngineGlobals& engine)
+    : GUIBaseObject(engine),
+      font_(FindDialogueFont(engine.dataLibrary)), textColour_(al_map_rgb(215, 171, 20)), lines_(1) {
     type = CombatGUIType::MessageWindow;
 }
 
 GUICombatMessageWindow::~GUICombatMessageWindow() {
-    const CombatRecord& combat = EngineGlobals::Instance()->combat;
+    const CombatRecord& combat = engine_.combat;
     if (combat.combatManager != nullptr) combat.combatManager->ForgetWindow(this);
     if (const PartyManager* party = combat.partyManager) {
         for (int32_t i = 0; i < party->GetCount(); ++i) ForgetCounter(*party->GetAt(i), &animationCounter_);
@@ -91,8 +91,8 @@ void GUICombatMessageWindow::NewLine() {
     SetRedraw();
 }
 
-Character* GUICombatMessageWindow::Find(std::optional<int32_t> combatId) {
-    Battle* battle = EngineGlobals::Instance()->combat.battle;
+Character* GUICombatMessageWindow::Find(std::optional<int32_t> combatId) const {
+    Battle* battle = engine_.combat.battle;
     if (!combatId || battle == nullptr) return nullptr;
     return battle->FindCombatantById(*combatId);
 }
@@ -172,7 +172,7 @@ void GUICombatMessageWindow::PlayQueue() {
 
 void GUICombatMessageWindow::Perform(const DataBlock& block) {
     if (block.type < kCmwAddChar) {
-        PerformDataBlock(&block, &keepRunning_, &endFlag_, &waitCounter_, EngineGlobals::Instance()->soundManager);
+        PerformDataBlock(&block, &keepRunning_, &endFlag_, &waitCounter_, engine_.soundManager);
         return;
     }
     keepRunning_ = true;
@@ -193,7 +193,7 @@ void GUICombatMessageWindow::Perform(const DataBlock& block) {
             break;
         }
         case kCmwSetResult:
-            if (Battle* battle = EngineGlobals::Instance()->combat.battle) battle->SetResult(next());
+            if (Battle* battle = engine_.combat.battle) battle->SetResult(next());
             break;
         case kCmwWaitForKey:
             waitingForKey_ = true;

@@ -32,7 +32,7 @@ public:
 
     // Looks up the dialogue font ("Error:  Could not locate DialogueFont!!!"
     // without it; the window is made all the same and shows no text).
-    GUICombatMessageWindow();
+    explicit GUICombatMessageWindow(EngineGlobals& engine);
     ~GUICombatMessageWindow() override;
 
     // The GUI tick plays the queue while the window is busy; a full press
@@ -78,7 +78,7 @@ private:
     void Perform(const DataBlock& block);
     void LowerDisplayedHP(int32_t combatId, int32_t amount);
     // The combatant of that id in the running battle, or none.
-    static Character* Find(std::optional<int32_t> combatId);
+    Character* Find(std::optional<int32_t> combatId) const;
 
     const ALLEGRO_FONT* font_ = nullptr;
     ALLEGRO_COLOR textColour_;

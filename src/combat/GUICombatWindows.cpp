@@ -21,14 +21,14 @@ std::array<ALLEGRO_COLOR, 3> DefaultColours() {
 
 ALLEGRO_COLOR ToColour(CommandColour colour) { return al_map_rgb(colour.r, colour.g, colour.b); }
 
-BitmapWrapper* CombatButtonImage(const char* name) {
-    const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
+BitmapWrapper* CombatButtonImage(const DataLibrary* library, const char* name) {
     return library != nullptr ? library->Get<BitmapWrapper>("Images", "GUI", "Combat", name) : nullptr;
 }
 
 // A new button at the rectangle, adopted by the window as its last child.
-GUIButton* AppendButton(GUIBaseObject& window, int32_t x, int32_t y, int32_t width, int32_t height) {
-    auto button = std::make_unique<GUIButton>();
+GUIButton* AppendButton(EngineGlobals& engine, GUIBaseObject& window, int32_t x, int32_t y, int32_t width,
+                        int32_t height) {
+    auto button = std::make_unique<GUIButton>(engine);
     button->SetDimensions(x, y, width, height);
     button->SetDisplayData(0.0f, 0);
     GUIButton* raw = button.release();
@@ -49,17 +49,20 @@ void SetButtonInteger(GUIButton& button, int32_t value) {
 
 // ---- the command window ----
 
-GUICombatCommandWindow::GUICombatCommandWindow() : colours_(DefaultColours()) { type = CombatGUIType::CommandWindow; }
+GUICombatCommandWindow::GUICombatCommandWindow(EngineGlobals& engine)
+    : GUIBaseObject(engine), colours_(DefaultColours()) {
+    type = CombatGUIType::CommandWindow;
+}
 
 namespace {
 
-void ForgetWindow(const GUIBaseObject* window) {
-    if (CombatManager* manager = EngineGlobals::Instance()->combat.combatManager) manager->ForgetWindow(window);
+void ForgetWindow(const EngineGlobals& engine, const GUIBaseObject* window) {
+    if (CombatManager* manager = engine.combat.combatManager) manager->ForgetWindow(window);
 }
 
 }  // namespace
 
-GUICombatCommandWindow::~GUICombatCommandWindow() { ForgetWindow(this); }
+GUICombatCommandWindow::~GUICombatCommandWindow() { ForgetWindow(engine_, this); }
 
 bool GUICombatCommandWindow::OnInput(int /*event*/, int /*x*/, int /*y*/) { return false; }
 
@@ -70,10 +73,12 @@ void GUICombatCommandWindow::Render() {
 
 GUIButton* GUICombatCommandWindow::BuildButtons(GUICombatCommandWindow& window, int32_t x, int32_t y, int32_t width,
                                                 int32_t height, std::string_view label) {
-    GUIButton* button = AppendButton(window, x, y, width, height);
-    button->SetImageBitmaps(CombatButtonImage("ButtonN"), CombatButtonImage("ButtonL"), CombatButtonImage("ButtonD"));
+    GUIButton* button = AppendButton(window.engine_, window, x, y, width, height);
+    const DataLibrary* library = window.engine_.dataLibrary;
+    button->SetImageBitmaps(CombatButtonImage(library, "ButtonN"), CombatButtonImage(library, "ButtonL"),
+                            CombatButtonImage(library, "ButtonD"));
     const std::string text(label);
-    button->SetText(FindSystemFont(), 54, 8, al_map_rgb(255, 255, 255), text.c_str());
+    button->SetText(FindSystemFont(library), 54, 8, al_map_rgb(255, 255, 255), text.c_str());
     window.SetRedraw();
     return button;
 }
@@ -96,9 +101,12 @@ void GUICombatCommandWindow::AddCommandButton(int32_t x, int32_t y, int32_t widt
 
 // ---- the target window ----
 
-GUICombatTargetWindow::GUICombatTargetWindow() : colours_(DefaultColours()) { type = CombatGUIType::TargetWindow; }
+GUICombatTargetWindow::GUICombatTargetWindow(EngineGlobals& engine)
+    : GUIBaseObject(engine), colours_(DefaultColours()) {
+    type = CombatGUIType::TargetWindow;
+}
 
-GUICombatTargetWindow::~GUICombatTargetWindow() { ForgetWindow(this); }
+GUICombatTargetWindow::~GUICombatTargetWindow() { ForgetWindow(engine_, this); }
 
 bool GUICombatTargetWindow::OnInput(int /*event*/, int /*x*/, int /*y*/) {
     SetRedraw();
@@ -141,7 +149,8 @@ int32_t GUICombatTargetWindow::BuildTargets(int32_t mode, int32_t filterA, int32
     Resize(kWidth, kBaseHeight + kButtonHeight * count);
     for (int32_t i = 0; i < count; ++i) {
         const TargetRecord& target = targets[static_cast<size_t>(i)];
-        GUIButton* button = AppendButton(*this, kMarginX, kMarginY + kButtonHeight * i, kButtonWidth, kButtonHeight);
+        GUIButton* button =
+            AppendButton(engine_, *this, kMarginX, kMarginY + kButtonHeight * i, kButtonWidth, kButtonHeight);
         button->GenerateImages(colours_[0], colours_[1], colours_[2], target.name.c_str());
         SetButtonInteger(*button, target.combatId);
         button->SetFunctionData(kOrderTargetCallback);
@@ -163,7 +172,9 @@ const BitmapWrapper* LookUpImage(const std::array<std::string, 4>& path) {
 
 }  // namespace
 
-GUICombatCharDisplay::GUICombatCharDisplay() { type = CombatGUIType::CharDisplay; }
+GUICombatCharDisplay::GUICombatCharDisplay(EngineGlobals& engine) : GUIBaseObject(engine) {
+    type = CombatGUIType::CharDisplay;
+}
 
 bool GUICombatCharDisplay::OnInput(int /*event*/, int /*x*/, int /*y*/) { return false; }
 

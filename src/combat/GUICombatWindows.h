@@ -43,7 +43,7 @@ void SetButtonInteger(GUIButton& button, int32_t value);
 
 class GUICombatCommandWindow : public GUIBaseObject, public CommandButtonWindow {
 public:
-    GUICombatCommandWindow();
+    explicit GUICombatCommandWindow(EngineGlobals& engine);
     ~GUICombatCommandWindow() override;
 
     // Takes nothing itself: its buttons get the events through the child
@@ -94,7 +94,7 @@ public:
         kEveryone = 5,
     };
 
-    GUICombatTargetWindow();
+    explicit GUICombatTargetWindow(EngineGlobals& engine);
     ~GUICombatTargetWindow() override;
 
     bool OnInput(int event, int x, int y) override;
@@ -117,7 +117,7 @@ private:
 
 class GUICombatCharDisplay : public GUIBaseObject, public CharDisplayPanel {
 public:
-    GUICombatCharDisplay();
+    explicit GUICombatCharDisplay(EngineGlobals& engine);
 
     bool OnInput(int event, int x, int y) override;
     // The children, only while a base image is set.

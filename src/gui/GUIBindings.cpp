@@ -41,7 +41,7 @@ constexpr ScriptTarget kManagerOrNothing = ManagerTarget<&EngineData::guiManager
 
 // The active object, missing while there is no manager or nothing is active.
 void* FindActiveObject() {
-    GUIManager* manager = CurrentGUIManager();
+    GUIManager* manager = CurrentGUIManager(*EngineGlobals::Instance());
     return manager != nullptr ? static_cast<void*>(manager->GetActiveObject()) : nullptr;
 }
 
@@ -151,15 +151,16 @@ int SetActiveObjectAndListFromBase(ScriptCall& call) {
     return 0;
 }
 
-// The widget types scripts can create, compared in this order.
+// The widget types scripts can create, compared in this order; each is made
+// in the record of the manager it is added to.
 struct WidgetType {
     std::string_view name;
-    std::unique_ptr<GUIBaseObject> (*make)();
+    std::unique_ptr<GUIBaseObject> (*make)(EngineGlobals& engine);
 };
 
 template <class T>
-std::unique_ptr<GUIBaseObject> Make() {
-    return std::make_unique<T>();
+std::unique_ptr<GUIBaseObject> Make(EngineGlobals& engine) {
+    return std::make_unique<T>(engine);
 }
 
 constexpr std::array<WidgetType, 15> kWidgetTypes = {{
@@ -189,7 +190,7 @@ int AddObject(ScriptCall& call) {
     if (manager.GetActiveList() == nullptr) return call.Line("GUIOL AddObject: Failed, Active Object List not set\n");
     for (const WidgetType& widget : kWidgetTypes) {
         if (widget.name != typeName) continue;
-        manager.AddActiveObject(name, widget.make());
+        manager.AddActiveObject(name, widget.make(manager.GetEngine()));
         return 0;
     }
     return call.Failf("could not discern type %s", typeName.c_str());
@@ -214,14 +215,16 @@ int SetBorderImages(ScriptCall& call) {
     const std::string horizontal = TextArg(call, 2);
     const std::string vertical = TextArg(call, 3);
     if (call.args.Failed()) return kInvalidArguments;
-    Active(call).SetBorderImages(FindGUIImage("Windows", corner), FindGUIImage("Windows", horizontal),
-                                 FindGUIImage("Windows", vertical));
+    const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
+    Active(call).SetBorderImages(FindGUIImage(library, "Windows", corner),
+                                 FindGUIImage(library, "Windows", horizontal),
+                                 FindGUIImage(library, "Windows", vertical));
     return 0;
 }
 
 int AddToStandardUI(ScriptCall& call) {
     // The active object was found through the manager, so it exists.
-    CurrentGUIManager()->AddToStandardUI(&Active(call));
+    CurrentGUIManager(*EngineGlobals::Instance())->AddToStandardUI(&Active(call));
     return 0;
 }
 

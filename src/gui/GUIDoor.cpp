@@ -29,10 +29,10 @@ void DrawWindows(const BitmapWrapper& target) {
 namespace GUIDoor {
 
 void CreateGUIManager(EngineGlobals& g) {
-    g.guiManager = g.Own(std::make_unique<GUIManager>());
+    g.guiManager = g.Own(std::make_unique<GUIManager>(g));
     if (g.keyboardManager != nullptr) g.keyboardManager->SetLastKeyListener(NoteLastKey);
     if (g.displayManager != nullptr) g.displayManager->SetSceneDrawer(DrawWindows);
-    g.worldUi = g.Own(std::make_unique<GUIWorldUi>());
+    g.worldUi = g.Own(std::make_unique<GUIWorldUi>(g));
 }
 
 void CreateChatManager(EngineGlobals& g) {

@@ -20,7 +20,7 @@ namespace {
 // The "GUI" list of property routing: the item names an object anywhere in
 // the tree.
 PropertyRef RouteGUIObject(const std::string& item, const std::string& property) {
-    GUIManager* manager = CurrentGUIManager();
+    GUIManager* manager = CurrentGUIManager(*EngineGlobals::Instance());
     if (manager == nullptr) return {};
     GUIBaseObject* object = manager->FindObject(item);
     if (object == nullptr) return {};
@@ -37,8 +37,7 @@ int Truncate(float value) {
 }
 
 // An action counts as pressed on the tick its key went down.
-bool ActionPressed(const char* name) {
-    KeyboardManager* keyboard = EngineGlobals::Instance()->keyboardManager;
+bool ActionPressed(KeyboardManager* keyboard, const char* name) {
     if (keyboard == nullptr) return false;
     const KeyRecord* record = keyboard->FindAction(name);
     return record != nullptr && record->pressed && record->held;
@@ -51,20 +50,21 @@ void RemoveEveryEntry(GUIManager::ObjectList& list, const GUIBaseObject* object)
 }  // namespace
 
 void NoteLastKey(int32_t key) {
-    if (GUIManager* manager = CurrentGUIManager()) manager->SetLastKey(key);
+    if (GUIManager* manager = CurrentGUIManager(*EngineGlobals::Instance())) manager->SetLastKey(key);
 }
 
-GUIManager::GUIManager() { PropertyManager::RegisterRouter("GUI", RouteGUIObject); }
+GUIManager::GUIManager(EngineGlobals& engine) : engine_(engine) {
+    PropertyManager::RegisterRouter("GUI", RouteGUIObject);
+}
 
 GUIManager::~GUIManager() {
     while (GUIBaseObject* object = topLevel_.RemoveFirst()) delete object;
-    EngineGlobals& g = *EngineGlobals::Instance();
-    if (g.guiManager == this) g.guiManager = nullptr;
+    if (engine_.guiManager == this) engine_.guiManager = nullptr;
 }
 
 void GUIManager::SetFocusedInput(GUIInputTextBox* box) noexcept {
     focusedInput_ = box;
-    if (KeyboardManager* keyboard = EngineGlobals::Instance()->keyboardManager) keyboard->SetTextFocus(box != nullptr);
+    if (KeyboardManager* keyboard = engine_.keyboardManager) keyboard->SetTextFocus(box != nullptr);
 }
 
 void GUIManager::ResetActiveList() noexcept {
@@ -134,8 +134,8 @@ void GUIManager::ShowStandardUI() {
 }
 
 GUIBaseObject* GUIManager::CreateDialogueManager() {
-    const EngineGlobals& g = *EngineGlobals::Instance();
-    auto window = std::make_unique<GUIDialogueManager>();
+    const EngineGlobals& g = engine_;
+    auto window = std::make_unique<GUIDialogueManager>(engine_);
     const auto height = static_cast<int32_t>(static_cast<double>(g.screenHeight) * 0.3666667);
     window->SetDimensions(0, g.screenHeight - height, g.screenWidth, height);
     // Listed under its name without taking it as its own name or a parent:
@@ -214,10 +214,10 @@ void GUIManager::HandleMenuKey() {
 }
 
 void GUIManager::HandleMenuKeys() {
-    if (ActionPressed("Chat")) ToggleChatFocus();
+    if (ActionPressed(engine_.keyboardManager, "Chat")) ToggleChatFocus();
     if (focusedInput_ != nullptr) return;
-    if (ActionPressed("Menu")) HandleMenuKey();
-    if (ActionPressed("Inventory")) {
+    if (ActionPressed(engine_.keyboardManager, "Menu")) HandleMenuKey();
+    if (ActionPressed(engine_.keyboardManager, "Inventory")) {
         GUIBaseObject* inventory = FindObject("InventoryWindow");
         if (inventory == nullptr) return;
         if (inventory->IsVisible()) {
@@ -237,7 +237,7 @@ void GUIManager::Draw(const BitmapWrapper* target) {
     // drawn over to the last pixel (the title screen over the chat window):
     // it is left alone and renders when it shows again.
     size_t drawn = objects.size();
-    if (GetDrawingShortcuts().coveredWindows) {
+    if (engine_.drawing.shortcuts.coveredWindows) {
         for (size_t i = 0; i < objects.size(); ++i) {
             if (objects[i]->DrawCoversTarget(*target)) {
                 drawn = i + 1;
@@ -246,7 +246,7 @@ void GUIManager::Draw(const BitmapWrapper* target) {
         }
     }
     for (size_t i = drawn; i-- > 0;) objects[i]->Draw(target);
-    if (EngineGlobals::Instance()->guiTrace) std::fprintf(stderr, "GUIDraw Pulse completed\n\n");
+    if (engine_.guiTrace) std::fprintf(stderr, "GUIDraw Pulse completed\n\n");
 }
 
 void GUIManager::ForgetObject(GUIBaseObject* object) noexcept {
@@ -261,7 +261,7 @@ void GUIManager::ForgetObject(GUIBaseObject* object) noexcept {
     if (activeScrollBar_ == object) activeScrollBar_ = nullptr;
     if (clickedButton_ != nullptr && static_cast<GUIBaseObject*>(clickedButton_) == object) clickedButton_ = nullptr;
     if (focusedInput_ != nullptr && static_cast<GUIBaseObject*>(focusedInput_) == object) SetFocusedInput(nullptr);
-    if (ChatManager* chat = EngineGlobals::Instance()->chatManager) chat->ForgetObject(object);
+    if (ChatManager* chat = engine_.chatManager) chat->ForgetObject(object);
     RemoveEveryEntry(menuStack_, object);
     RemoveEveryEntry(standardUI_, object);
     RemoveEveryEntry(topLevel_, object);

@@ -16,6 +16,7 @@
 #include <string_view>
 
 class BitmapWrapper;
+struct EngineGlobals;
 class GUIButton;
 class GUIInputTextBox;
 
@@ -23,12 +24,14 @@ class GUIManager {
 public:
     using ObjectList = NamedList<GUIBaseObject>;
 
-    // Also files the "GUI" property router.
-    GUIManager();
+    // Also files the "GUI" property router. The record is the one the manager
+    // is filed in; the windows it makes are made in it too.
+    explicit GUIManager(EngineGlobals& engine);
     ~GUIManager();
     GUIManager(const GUIManager&) = delete;
     GUIManager& operator=(const GUIManager&) = delete;
 
+    EngineGlobals& GetEngine() const noexcept { return engine_; }
     float GetMouseX() const noexcept { return mouseX_; }
     float GetMouseY() const noexcept { return mouseY_; }
     void SetMousePosition(float x, float y) noexcept {
@@ -110,6 +113,7 @@ private:
     void HandleMenuKey();
     void ToggleChatFocus();
 
+    EngineGlobals& engine_;
     ObjectList topLevel_;
     bool mouseDown_ = false;
     float mouseX_ = 320.0f;

@@ -5,11 +5,7 @@
 #include "gui/dialogue/GUIDialogueManager.h"
 #include "gui/widgets/GUIBaseObject.h"
 
-namespace {
-
-GUIManager* Gui() noexcept { return EngineGlobals::Instance()->guiManager; }
-
-}  // namespace
+GUIManager* GUIWorldUi::Gui() const noexcept { return engine_.guiManager; }
 
 float GUIWorldUi::MouseX() const {
     const GUIManager* gui = Gui();
@@ -30,10 +26,10 @@ void GUIWorldUi::SetMousePosition(float x, float y) {
     if (GUIManager* gui = Gui()) gui->SetMousePosition(x, y);
 }
 
-bool GUIWorldUi::HasConversationWindow() const { return FindDialogueManager() != nullptr; }
+bool GUIWorldUi::HasConversationWindow() const { return FindDialogueManager(engine_) != nullptr; }
 
 void GUIWorldUi::OpenConversation(const std::string& dialogueScript) {
-    if (GUIDialogueManager* dialogue = FindDialogueManager()) dialogue->OpenConversation(dialogueScript);
+    if (GUIDialogueManager* dialogue = FindDialogueManager(engine_)) dialogue->OpenConversation(dialogueScript);
 }
 
 void GUIWorldUi::ShowWorldWindow(bool show) {

@@ -28,44 +28,48 @@ constexpr const char* kTitleImage = "Background";
 constexpr int32_t kTitleWidth = 800;
 constexpr int32_t kTitleHeight = 600;
 
-void SetFrame(GUIBaseObject& object) {
-    object.SetBorderImages(FindGUIImage("Windows", "MoonCorner"), FindGUIImage("Windows", "MoonHorizontal"),
-                           FindGUIImage("Windows", "MoonVertical"));
+void SetFrame(const EngineGlobals& g, GUIBaseObject& object) {
+    const DataLibrary* library = g.dataLibrary;
+    object.SetBorderImages(FindGUIImage(library, "Windows", "MoonCorner"),
+                           FindGUIImage(library, "Windows", "MoonHorizontal"),
+                           FindGUIImage(library, "Windows", "MoonVertical"));
 }
 
 // A child made, placed and listed under its parent.
 template <class T>
-T* AddChild(GUIBaseObject& parent, const char* name, int32_t x, int32_t y, int32_t w, int32_t h) {
-    auto child = std::make_unique<T>();
+T* AddChild(EngineGlobals& g, GUIBaseObject& parent, const char* name, int32_t x, int32_t y, int32_t w, int32_t h) {
+    auto child = std::make_unique<T>(g);
     child->SetDimensions(x, y, w, h);
     T* raw = child.get();
     parent.RegisterObject(name, child.release());
     return raw;
 }
 
-GUIWindow* AddFramedWindow(GUIBaseObject& parent, const char* name, int32_t x, int32_t y, int32_t w, int32_t h) {
-    GUIWindow* window = AddChild<GUIWindow>(parent, name, x, y, w, h);
-    SetFrame(*window);
+GUIWindow* AddFramedWindow(EngineGlobals& g, GUIBaseObject& parent, const char* name, int32_t x, int32_t y, int32_t w,
+                           int32_t h) {
+    GUIWindow* window = AddChild<GUIWindow>(g, parent, name, x, y, w, h);
+    SetFrame(g, *window);
     return window;
 }
 
 // A title or counter line: one pixel wide until its text sizes it.
-void AddTextLine(GUIBaseObject& parent, const char* name, int32_t x, int32_t y, const char* text) {
-    GUITextLine* line = AddChild<GUITextLine>(parent, name, x, y, 1, 16);
+void AddTextLine(EngineGlobals& g, GUIBaseObject& parent, const char* name, int32_t x, int32_t y, const char* text) {
+    GUITextLine* line = AddChild<GUITextLine>(g, parent, name, x, y, 1, 16);
     line->SetAutoSize(true);
     line->SetString(text);
 }
 
-GUIButton* AddButton(GUIBaseObject& parent, const char* name, int32_t x, int32_t y, int32_t w, int32_t h,
-                     const char* callback) {
-    GUIButton* button = AddChild<GUIButton>(parent, name, x, y, w, h);
+GUIButton* AddButton(EngineGlobals& g, GUIBaseObject& parent, const char* name, int32_t x, int32_t y, int32_t w,
+                     int32_t h, const char* callback) {
+    GUIButton* button = AddChild<GUIButton>(g, parent, name, x, y, w, h);
     button->SetFunctionData(callback);
     return button;
 }
 
 // The button that closes its menu and shows the one below it.
-void AddCloseButton(GUIBaseObject& menu, const char* name, int32_t y) {
-    AddButton(menu, name, 12, y, 69, 29, "Button_Hide_Parent")->SetImages("ButtonExit0", "ButtonExit1", "ButtonExit2");
+void AddCloseButton(EngineGlobals& g, GUIBaseObject& menu, const char* name, int32_t y) {
+    AddButton(g, menu, name, 12, y, 69, 29, "Button_Hide_Parent")
+        ->SetImages("ButtonExit0", "ButtonExit1", "ButtonExit2");
 }
 
 // The pictures of buttons that have none of their own: a label on a framed
@@ -89,9 +93,9 @@ T* AddTopLevel(GUIManager& gui, const char* name, std::unique_ptr<T> window) {
 GUIWindow* NewMenuWindow(EngineGlobals& g, const char* name, int32_t x, int32_t y, int32_t w, int32_t h) {
     GUIManager* gui = g.guiManager;
     if (gui == nullptr || gui->FindObject(name) != nullptr) return nullptr;
-    auto window = std::make_unique<GUIWindow>();
+    auto window = std::make_unique<GUIWindow>(g);
     window->SetDimensions(x, y, w, h);
-    SetFrame(*window);
+    SetFrame(g, *window);
     return AddTopLevel(*gui, name, std::move(window));
 }
 
@@ -124,21 +128,21 @@ void DropTitleBackground(EngineGlobals& g, const BitmapWrapper* background) {
 void BuildPauseMenu(EngineGlobals& g) {
     GUIWindow* menu = NewMenuWindow(g, "PauseMenu", g.screenWidth / 2 - 100, g.screenHeight / 2 - 150, 200, 300);
     if (menu == nullptr) return;
-    AddTextLine(*menu, "GUIPauseMenu_NameLine", 12, 12, "Pause Menu");
-    GUIButton* options = AddButton(*menu, "GUIPauseMenu_Button_OpenOptionsMenu", 12, 28, 69, 29, "Button_Open_Menu");
+    AddTextLine(g, *menu, "GUIPauseMenu_NameLine", 12, 12, "Pause Menu");
+    GUIButton* options = AddButton(g, *menu, "GUIPauseMenu_Button_OpenOptionsMenu", 12, 28, 69, 29, "Button_Open_Menu");
     options->SetImages("ButtonOptn0", "ButtonOptn1", "ButtonOptn2");
     options->SetTargetName("OptionsMenu");
-    GUIButton* quit = AddButton(*menu, "GUIPauseMenu_Button_QuitGame", 12, 57, 90, 29, "Button_QuitGame");
+    GUIButton* quit = AddButton(g, *menu, "GUIPauseMenu_Button_QuitGame", 12, 57, 90, 29, "Button_QuitGame");
     GenerateButtonImages(*quit, "Exit Game");
-    AddCloseButton(*menu, "GUIPauseMenu_Button_CloseMenu", menu->GetHeight() - 41);
+    AddCloseButton(g, *menu, "GUIPauseMenu_Button_CloseMenu", menu->GetHeight() - 41);
     menu->Hide();
 }
 
 void BuildOptionsMenu(EngineGlobals& g) {
     GUIWindow* menu = NewMenuWindow(g, "OptionsMenu", g.screenWidth / 2 - 200, g.screenHeight / 2 - 100, 400, 200);
     if (menu == nullptr) return;
-    AddTextLine(*menu, "GUIOptionsMenu NameLine", 12, 12, "OptionsMenu");
-    AddCloseButton(*menu, "Close_Menu_Button", 159);
+    AddTextLine(g, *menu, "GUIOptionsMenu NameLine", 12, 12, "OptionsMenu");
+    AddCloseButton(g, *menu, "Close_Menu_Button", 159);
     menu->Hide();
 }
 
@@ -148,27 +152,27 @@ void BuildInventoryWindow(EngineGlobals& g) {
     window->SetBackgroundColor(0, 0, 0);
     // The one built-in window the player may drag by its border.
     window->SetLock(0);
-    GUIWindow* titleBar = AddFramedWindow(*window, "InventoryTitleWindow", 0, 0, 400, 45);
-    AddTextLine(*titleBar, "InventoryTitleLine", 12, 12, "Inventory Window");
-    FillInventoryItemsWindow(AddFramedWindow(*window, "InventoryItemsWindow", 0, 31, 400, 238));
-    GUIWindow* countBar = AddFramedWindow(*window, "BitAndItemCountWindow", 0, window->GetHeight() - 45, 400, 45);
-    AddTextLine(*countBar, "ItemCountLine", 17, 12, "0/16");
-    AddTextLine(*countBar, "CurrentBitsLine", countBar->GetWidth() - 162, 12, "Bits: 000000000");
+    GUIWindow* titleBar = AddFramedWindow(g, *window, "InventoryTitleWindow", 0, 0, 400, 45);
+    AddTextLine(g, *titleBar, "InventoryTitleLine", 12, 12, "Inventory Window");
+    FillInventoryItemsWindow(g, AddFramedWindow(g, *window, "InventoryItemsWindow", 0, 31, 400, 238));
+    GUIWindow* countBar = AddFramedWindow(g, *window, "BitAndItemCountWindow", 0, window->GetHeight() - 45, 400, 45);
+    AddTextLine(g, *countBar, "ItemCountLine", 17, 12, "0/16");
+    AddTextLine(g, *countBar, "CurrentBitsLine", countBar->GetWidth() - 162, 12, "Bits: 000000000");
     window->Hide();
 }
 
-void FillInventoryItemsWindow(GUIBaseObject* itemsArea) {
+void FillInventoryItemsWindow(EngineGlobals& g, GUIBaseObject* itemsArea) {
     if (itemsArea == nullptr) return;
-    GUIItemSlotWindow* first = AddChild<GUIItemSlotWindow>(*itemsArea, "ItemSlot1", 17, 17, 60, 60);
-    GUIItemObjectButton* item = AddChild<GUIItemObjectButton>(*first, "Temp Item", 17, 17, 48, 48);
+    GUIItemSlotWindow* first = AddChild<GUIItemSlotWindow>(g, *itemsArea, "ItemSlot1", 17, 17, 60, 60);
+    GUIItemObjectButton* item = AddChild<GUIItemObjectButton>(g, *first, "Temp Item", 17, 17, 48, 48);
     GenerateButtonImages(*item, "Temp Item");
-    AddChild<GUIItemSlotWindow>(*itemsArea, "ItemSlot2", 17, 17, 60, 60);
+    AddChild<GUIItemSlotWindow>(g, *itemsArea, "ItemSlot2", 17, 17, 60, 60);
 }
 
 void BuildChatWindow(EngineGlobals& g) {
     GUIManager* gui = g.guiManager;
     if (gui == nullptr || gui->FindObject("DefaultChatWindow") != nullptr) return;
-    auto window = std::make_unique<GUIChatWindow>();
+    auto window = std::make_unique<GUIChatWindow>(g);
     // The chat keeps its place whatever the screen size.
     window->SetDimensions(0, 400, 600, 202);
     window->BuildInputBox();
@@ -200,11 +204,11 @@ GUIBaseObject* BuildTitleScreen(EngineGlobals& g) {
         g.imageManager->OpenFile(kTitleArchive);
         if (g.imageManager->IsFileOpen()) background = g.imageManager->GetBitmapFromActiveFile(kTitleImage);
     }
-    auto window = std::make_unique<GUIWindow>();
+    auto window = std::make_unique<GUIWindow>(g);
     window->SetBackgroundColor(0, 0, 0);
     window->SetDimensions(0, 0, kTitleWidth, kTitleHeight);
     window->Show();
-    GUIImage* image = AddChild<GUIImage>(*window, "TS_BGImage", 0, 0, kTitleWidth, kTitleHeight);
+    GUIImage* image = AddChild<GUIImage>(g, *window, "TS_BGImage", 0, 0, kTitleWidth, kTitleHeight);
     GiveTitleBackground(g, *image, std::move(background));
     image->Show();
     GUIWindow* raw = AddTopLevel(*gui, "TitleScreen", std::move(window));

@@ -19,7 +19,7 @@ void BuildPauseMenu(EngineGlobals& g);
 void BuildOptionsMenu(EngineGlobals& g);
 void BuildInventoryWindow(EngineGlobals& g);
 // The first item slot with its placeholder item, and a second, empty slot.
-void FillInventoryItemsWindow(GUIBaseObject* itemsArea);
+void FillInventoryItemsWindow(EngineGlobals& g, GUIBaseObject* itemsArea);
 void BuildChatWindow(EngineGlobals& g);
 
 // The title screen: the background of "Data/TitleScreen.sif" over black,

@@ -61,8 +61,8 @@ TEST_F(CombatManagerTest, TheBattleScreenStandsInItsPlacesInTheOrderLayout) {
     AddParty();
     AddSturdyEnemies(3);
     gm->ResetActiveList();
-    GUIBaseObject* world = gm->AddObject("EnvironmentWindow", std::make_unique<GUIWindow>());
-    GUIBaseObject* menu = gm->AddObject("SomeMenu", std::make_unique<GUIWindow>());
+    GUIBaseObject* world = gm->AddObject("EnvironmentWindow", std::make_unique<GUIWindow>(g()));
+    GUIBaseObject* menu = gm->AddObject("SomeMenu", std::make_unique<GUIWindow>(g()));
     world->SetDimensions(0, 0, 800, 600);
     menu->SetDimensions(0, 0, 10, 10);
     manager->InitiateCombat();

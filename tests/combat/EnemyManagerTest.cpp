@@ -342,7 +342,7 @@ TEST_F(EnemyGraphicsTest, StartUpMakesTheObjectsAndLoadsTheLibraryAndThePartysSp
     EXPECT_EQ(combat.battle, combat.combatManager) << "the combatants' battle";
     EXPECT_EQ(g().battlePreload, &combat.combatManager->GetPreloadList())
         << "the world hands its battles' enemies here";
-    EXPECT_NE(GetButtonFunction(kOrderCommandCallback), nullptr) << "the GUI finds the battle screen's actions";
+    EXPECT_NE(GetButtonFunction(g(), kOrderCommandCallback), nullptr) << "the GUI finds the battle screen's actions";
 
     ASSERT_TRUE(Run(R"(
         DL_AddSection("Enemies")

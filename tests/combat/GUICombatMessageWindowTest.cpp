@@ -27,7 +27,7 @@ protected:
         library.AddHeading("Fonts", "General", "Dialogue");
         library.Register("Fonts", "General", "Dialogue", "DialogueFont",
                          AllegroFontPtr(al_load_ttf_font(guitest::kFontFile, 14, 0)));
-        window = std::make_unique<GUICombatMessageWindow>();
+        window = std::make_unique<GUICombatMessageWindow>(g());
         window->SetDimensions(0, 0, 800, 136);
     }
     void TearDown() override {
@@ -240,7 +240,7 @@ TEST_F(MessageWindowTest, TheNewestLineIsDrawnAtTheBottomInGold) {
 TEST_F(MessageWindowTest, WithoutTheDialogueFontTheWindowIsMadeAndShowsNoText) {
     g().dataLibrary = nullptr;
     testsupport::OutputCapture capture;
-    GUICombatMessageWindow bare;
+    GUICombatMessageWindow bare(g());
     EXPECT_EQ(capture.Stderr(), "Error:  Could not locate DialogueFont!!!\n");
     bare.SetDimensions(0, 0, 200, 136);
     bare.GetQueue().PushText("unseen");

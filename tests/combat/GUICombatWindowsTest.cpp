@@ -118,14 +118,14 @@ TEST_F(CombatWindowsTest, TheTargetWindowShowsTheSamePixelsWhenOnlyChangesAreRen
     auto frame = [&](const char* what, int x, int y) {
         Targets().HandleInput(GUIEvent::Tick, x, y);
         tracked->ClearToTransparent();
-        const uint64_t before = GUIBaseObject::GetRenderCount();
+        const uint64_t before = g().guiRender.renderCount;
         Targets().Draw(tracked.get());
-        const uint64_t renders = GUIBaseObject::GetRenderCount() - before;
+        const uint64_t renders = g().guiRender.renderCount - before;
         markAll(Targets());
-        GUIBaseObject::SetForceFullRender(true);
+        g().guiRender.forceFullRender = true;
         fresh->ClearToTransparent();
         Targets().Draw(fresh.get());
-        GUIBaseObject::SetForceFullRender(false);
+        g().guiRender.forceFullRender = false;
         int differing = 0;
         for (int py = 400; py < 600; ++py)
             for (int px = 480; px < 800; ++px) {
@@ -227,31 +227,31 @@ TEST_F(CombatWindowsTest, AMembersPanelShowsItsNameAndHP) {
 TEST_F(CombatWindowsTest, TheCombatCallbacksAreFoundByName) {
     for (const char* name : {"CombatButton_OrderCommand", "CombatButton_OrderTarget", "CombatButton_IncrementPage",
                              "CombatButton_DecrementPage"}) {
-        EXPECT_NE(GetButtonFunction(name), nullptr) << name;
+        EXPECT_NE(GetButtonFunction(g(), name), nullptr) << name;
     }
-    EXPECT_EQ(GetButtonFunction("CombatButton_Unknown"), nullptr);
-    EXPECT_EQ(GetButtonFunction("Button_OrderCommand"), nullptr);
+    EXPECT_EQ(GetButtonFunction(g(), "CombatButton_Unknown"), nullptr);
+    EXPECT_EQ(GetButtonFunction(g(), "Button_OrderCommand"), nullptr);
     // Without combat's table in the record no combat name has an action.
     g().combatButtons = nullptr;
-    EXPECT_EQ(GetButtonFunction("CombatButton_OrderCommand"), nullptr);
+    EXPECT_EQ(GetButtonFunction(g(), "CombatButton_OrderCommand"), nullptr);
 }
 
 TEST_F(CombatWindowsTest, AnOrderCallbackReadsTheClickedButtonsArgument) {
-    const ButtonCallback order = GetButtonFunction("CombatButton_OrderCommand");
-    EXPECT_FALSE(order(nullptr));
+    const ButtonCallback order = GetButtonFunction(g(), "CombatButton_OrderCommand");
+    EXPECT_FALSE(order(g(), nullptr));
     EXPECT_EQ(manager->GetOrderedCommand(), -1);
 
-    GUIButton button;
+    GUIButton button(g());
     button.SetDimensions(0, 0, 10, 10);
     SetButtonInteger(button, 2);
     gm->SetClickedButton(&button);
-    EXPECT_TRUE(order(button.GetArgument()->c_str()));
+    EXPECT_TRUE(order(g(), button.GetArgument()->c_str()));
     EXPECT_EQ(manager->GetOrderedCommand(), 2);
 
     // A script's button with a short argument: nothing is read past it.
     button.ResizeArgument(1);
     button.GetArgument()->assign(1, '\x07');
-    EXPECT_TRUE(GetButtonFunction("CombatButton_OrderTarget")(button.GetArgument()->c_str()));
+    EXPECT_TRUE(GetButtonFunction(g(), "CombatButton_OrderTarget")(g(), button.GetArgument()->c_str()));
     EXPECT_EQ(manager->GetOrderedTarget(), 0) << "too short for an integer: 0";
     gm->SetClickedButton(nullptr);
 }
@@ -259,9 +259,9 @@ TEST_F(CombatWindowsTest, AnOrderCallbackReadsTheClickedButtonsArgument) {
 // The page buttons are made without an argument; they act all the same, or
 // the second page could never be reached.
 TEST_F(CombatWindowsTest, ThePageCallbacksActWithoutAnArgument) {
-    EXPECT_TRUE(GetButtonFunction("CombatButton_IncrementPage")(nullptr));
+    EXPECT_TRUE(GetButtonFunction(g(), "CombatButton_IncrementPage")(g(), nullptr));
     EXPECT_EQ(manager->GetCommandPage(), 1);
-    EXPECT_TRUE(GetButtonFunction("CombatButton_DecrementPage")(nullptr));
+    EXPECT_TRUE(GetButtonFunction(g(), "CombatButton_DecrementPage")(g(), nullptr));
     EXPECT_EQ(manager->GetCommandPage(), 0);
 }
 

@@ -178,6 +178,7 @@ TEST_F(PartyManagerTest, ExperienceIsSharedOutEvenlyAmongAllMembers) {
 // A status panel of the battle screen, as the GUI files it.
 class TestPanel : public GUIBaseObject, public CharDisplayPanel {
 public:
+    using GUIBaseObject::GUIBaseObject;
     void DrawBaseImage() override { ++redraws; }
     void DrawText(const ALLEGRO_FONT&, int32_t, int32_t, std::string_view) override {}
     void DrawImage(const BitmapWrapper&, int32_t, int32_t) override {}
@@ -188,8 +189,8 @@ TEST_F(PartyManagerTest, EachMemberGetsThePanelOfItsPlace) {
     guitest::PrepareAllegro();
     guitest::BuildGUIWorld(g());
     auto* panel1 = static_cast<TestPanel*>(
-        g().guiManager->AddObject("CombatCharDisplay1", std::make_unique<TestPanel>()));
-    g().guiManager->AddObject("CombatCharDisplay0", std::make_unique<GUIBaseObject>());  // not a panel
+        g().guiManager->AddObject("CombatCharDisplay1", std::make_unique<TestPanel>(g())));
+    g().guiManager->AddObject("CombatCharDisplay0", std::make_unique<GUIBaseObject>(g()));  // not a panel
     Character& a = Add("Corrabel");
     Character& b = Add("Kestivan");
     Character& c = Add("Wenmira");

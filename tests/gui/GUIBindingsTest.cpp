@@ -131,22 +131,22 @@ const FunctionCase kCases[] = {
      "GUIW SetBackgroundColor:  Failed, Active Object is not a GUIWindow\n", "1, 2, 3", nullptr},
 };
 
-std::unique_ptr<GUIBaseObject> MakeOfType(uint32_t type) {
+std::unique_ptr<GUIBaseObject> MakeOfType(EngineGlobals& engine, uint32_t type) {
     switch (type) {
-        case GUIType::Button: return std::make_unique<GUIButton>();
-        case GUIType::CheckBox: return std::make_unique<GUICheckBox>();
-        case GUIType::ColorBox: return std::make_unique<GUIColorBox>();
-        case GUIType::InputTextBox: return std::make_unique<GUIInputTextBox>();
-        case GUIType::TextLine: return std::make_unique<GUITextLine>();
-        case GUIType::SmartTextLine: return std::make_unique<GUISmartTextLine>();
-        case GUIType::ScrollableWindow: return std::make_unique<GUIScrollableWindow>();
-        case GUIType::ResizeWindow: return std::make_unique<GUIResizeWindow>();
-        case GUIType::DropMenu: return std::make_unique<GUIDropMenu>();
-        case GUIType::Image: return std::make_unique<GUIImage>();
-        case GUIType::SmartImage: return std::make_unique<GUISmartImage>();
-        case GUIType::List: return std::make_unique<GUIList>();
-        case GUIType::ScrollBar: return std::make_unique<GUIScrollBar>();
-        default: return std::make_unique<GUIWindow>();
+        case GUIType::Button: return std::make_unique<GUIButton>(engine);
+        case GUIType::CheckBox: return std::make_unique<GUICheckBox>(engine);
+        case GUIType::ColorBox: return std::make_unique<GUIColorBox>(engine);
+        case GUIType::InputTextBox: return std::make_unique<GUIInputTextBox>(engine);
+        case GUIType::TextLine: return std::make_unique<GUITextLine>(engine);
+        case GUIType::SmartTextLine: return std::make_unique<GUISmartTextLine>(engine);
+        case GUIType::ScrollableWindow: return std::make_unique<GUIScrollableWindow>(engine);
+        case GUIType::ResizeWindow: return std::make_unique<GUIResizeWindow>(engine);
+        case GUIType::DropMenu: return std::make_unique<GUIDropMenu>(engine);
+        case GUIType::Image: return std::make_unique<GUIImage>(engine);
+        case GUIType::SmartImage: return std::make_unique<GUISmartImage>(engine);
+        case GUIType::List: return std::make_unique<GUIList>(engine);
+        case GUIType::ScrollBar: return std::make_unique<GUIScrollBar>(engine);
+        default: return std::make_unique<GUIWindow>(engine);
     }
 }
 
@@ -162,7 +162,7 @@ protected:
     // A fresh top-level object of the type becomes the active object.
     GUIBaseObject* Activate(uint32_t type, const char* name = "Obj") {
         gm->ResetActiveList();
-        return gm->AddActiveObject(name, MakeOfType(type));
+        return gm->AddActiveObject(name, MakeOfType(g(), type));
     }
 };
 
@@ -283,7 +283,7 @@ TEST_F(GUIBindingsTest, ListLookupsAndTheirWarnings) {
 
 TEST_F(GUIBindingsTest, SetActiveObjectSearchesOnlyTheActiveList) {
     GUIBaseObject* outer = Activate(GUIType::Window, "Outer");
-    outer->RegisterObject("Inner", new GUIWindow);
+    outer->RegisterObject("Inner", new GUIWindow(g()));
     gm->ResetActiveList();
     testsupport::OutputCapture capture;
     ASSERT_TRUE(Run("GUI_SetActiveObject('Inner')"));

@@ -21,7 +21,8 @@ using testsupport::PixelOf;
 // the button events that hit it.
 class Recorder : public GUIBaseObject {
 public:
-    Recorder(std::vector<std::string>* log, bool takes) : log_(log), takes_(takes) {}
+    Recorder(EngineGlobals& engine, std::vector<std::string>* log, bool takes)
+        : GUIBaseObject(engine), log_(log), takes_(takes) {}
     bool OnInput(int event, int, int) override {
         log_->push_back(GetName() + ":" + std::to_string(event));
         return takes_ && IsMouseInside();
@@ -35,7 +36,8 @@ private:
 template <class T, class... Args>
 T* AddTop(GUIManager& gm, const char* name, int x, int y, int w, int h, Args&&... args) {
     gm.ResetActiveList();
-    auto* object = static_cast<T*>(gm.AddObject(name, std::make_unique<T>(std::forward<Args>(args)...)));
+    auto* object =
+        static_cast<T*>(gm.AddObject(name, std::make_unique<T>(gm.GetEngine(), std::forward<Args>(args)...)));
     object->SetDimensions(x, y, w, h);
     return object;
 }
@@ -96,7 +98,7 @@ TEST_F(GUITest, HiddenWindowsTakeNothing) {
 TEST_F(GUITest, FindObjectSearchesByListNameDepthFirst) {
     auto* a = AddTop<GUIWindow>(*gm, "A", 0, 0, 10, 10);
     auto* b = AddTop<GUIWindow>(*gm, "B", 0, 0, 10, 10);
-    auto* inner = new GUIWindow;
+    auto* inner = new GUIWindow(g());
     a->RegisterObject("B", inner);
     EXPECT_EQ(gm->FindObject("B"), inner);
     EXPECT_EQ(gm->FindObject("A"), a);
@@ -119,7 +121,7 @@ Menus BuildMenus(GUIManager& gm) {
                 AddTop<GUIWindow>(gm, "OptionsMenu", 100, 100, 200, 200)};
     menus.pause->Hide();
     menus.options->Hide();
-    auto* button = new GUIButton;
+    auto* button = new GUIButton(gm.GetEngine());
     menus.pause->RegisterObject("Options", button);
     button->SetDimensions(10, 10, 80, 20);
     button->SetFunctionData("Button_Open_Menu");
@@ -189,7 +191,7 @@ TEST_F(GUITest, ChatFocusBlocksMenuAndInventoryAndChatTakesItBack) {
     auto* inventory = AddTop<GUIWindow>(*gm, "InventoryWindow", 0, 0, 10, 10);
     inventory->Hide();
     auto* chat = AddTop<GUIWindow>(*gm, "DefaultChatWindow", 0, 400, 300, 200);
-    auto* box = new GUIInputTextBox;
+    auto* box = new GUIInputTextBox(g());
     chat->RegisterObject("DefaultChatWindowInputBox", box);
     box->SetDimensions(0, 170, 300, 21);
 
@@ -246,8 +248,8 @@ TEST_F(GUITest, AReleaseOverAnotherWindowStillEndsTheDrag) {
 
 TEST_F(GUITest, DestroyingAWidgetClearsEveryReferenceIntoIt) {
     auto* window = AddTop<GUIWindow>(*gm, "W", 0, 0, 100, 100);
-    auto* button = new GUIButton;
-    auto* box = new GUIInputTextBox;
+    auto* button = new GUIButton(g());
+    auto* box = new GUIInputTextBox(g());
     window->RegisterObject("B", button);
     window->RegisterObject("I", box);
     gm->GetObjectList("W");
@@ -315,7 +317,7 @@ TEST_F(GUITest, WindowsBehindOneCoveringTheScreenWaitUntilTheyShow) {
         {"filled, one pixel short", 0, 0, 19, 20, true, false},
         {"filled, moved one pixel down", 0, 1, 20, 20, true, false},
     };
-    GUIBaseObject::SetForceFullRender(true);
+    g().guiRender.forceFullRender = true;
     int made = 0;
     for (const Case& c : cases) {
         const std::string name = "Cover" + std::to_string(++made);
@@ -326,9 +328,9 @@ TEST_F(GUITest, WindowsBehindOneCoveringTheScreenWaitUntilTheyShow) {
         std::vector<uint64_t> renders;
         for (const bool shortcut : {true, false}) {
             GetDrawingShortcuts().coveredWindows = shortcut;
-            const uint64_t before = GUIBaseObject::GetRenderCount();
+            const uint64_t before = g().guiRender.renderCount;
             gm->Draw(target.get());
-            renders.push_back(GUIBaseObject::GetRenderCount() - before);
+            renders.push_back(g().guiRender.renderCount - before);
             screens.push_back(testsupport::AllPixels(*target));
         }
         GetDrawingShortcuts().coveredWindows = true;
@@ -337,7 +339,7 @@ TEST_F(GUITest, WindowsBehindOneCoveringTheScreenWaitUntilTheyShow) {
         EXPECT_EQ(renders[1], 2u) << c.name;
         cover->Hide();
     }
-    GUIBaseObject::SetForceFullRender(false);
+    g().guiRender.forceFullRender = false;
 
     // Uncovered again, the window behind shows what it holds now.
     auto* cover = AddTop<GUIWindow>(*gm, "LastCover", 0, 0, 20, 20);

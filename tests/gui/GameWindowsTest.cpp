@@ -85,7 +85,7 @@ TEST_F(GameWindowsTest, MenusAreCentredOnTheScreenAndTheChatStaysPut) {
 
 TEST_F(GameWindowsTest, EachWindowIsBuiltOnceAtTheFront) {
     gm->ResetActiveList();
-    gm->AddObject("Older", std::make_unique<GUIWindow>());
+    gm->AddObject("Older", std::make_unique<GUIWindow>(g()));
     BuildGameWindows(g());
     const std::vector<std::string> order = {"DefaultChatWindow", "InventoryWindow", "OptionsMenu", "PauseMenu",
                                             "Older"};
@@ -104,7 +104,7 @@ TEST_F(GameWindowsTest, EachWindowIsBuiltOnceAtTheFront) {
 
 TEST_F(GameWindowsTest, AWindowAScriptBuiltFirstIsKept) {
     gm->ResetActiveList();
-    GUIBaseObject* own = gm->AddObject("OptionsMenu", std::make_unique<GUIWindow>());
+    GUIBaseObject* own = gm->AddObject("OptionsMenu", std::make_unique<GUIWindow>(g()));
     BuildGameWindows(g());
     EXPECT_EQ(Find("OptionsMenu"), own);
     EXPECT_EQ(own->FindChild("Close_Menu_Button"), nullptr);
@@ -157,7 +157,7 @@ TEST_F(GameWindowsTest, TheInventoryHoldsItsBarsSlotsAndPlaceholder) {
     EXPECT_TRUE(static_cast<GUIButton*>(item)->OwnsImages());
     EXPECT_EQ(Find("ItemSlot2")->GetChildList().Count(), 0);
     EXPECT_EQ(*static_cast<GUITextLine*>(Find("CurrentBitsLine"))->GetText(), "Bits: 000000000");
-    FillInventoryItemsWindow(nullptr);
+    FillInventoryItemsWindow(g(), nullptr);
 
     // Dragged by its border, it follows the mouse.
     GUIBaseObject* inventory = Find("InventoryWindow");

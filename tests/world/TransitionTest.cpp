@@ -96,7 +96,7 @@ protected:
     }
 
     GUIBaseObject* AddEnvironmentWindow() {
-        return g().guiManager->AddObject("EnvironmentWindow", std::make_unique<GUIWindow>());
+        return g().guiManager->AddObject("EnvironmentWindow", std::make_unique<GUIWindow>(g()));
     }
 
     MapManager* maps = nullptr;
@@ -468,7 +468,7 @@ TEST_F(TransitionTest, LeavingTheWorldWithoutHoldUnloadsTheMap) {
 }
 
 TEST_F(TransitionTest, LeavingTheTitleHidesItsWindowsButNotTheWorldWindow) {
-    GUIBaseObject* welcome = g().guiManager->AddObject("Welcome", std::make_unique<GUIWindow>());
+    GUIBaseObject* welcome = g().guiManager->AddObject("Welcome", std::make_unique<GUIWindow>(g()));
     GUIBaseObject* world = AddEnvironmentWindow();
     welcome->Show();
     world->Show();

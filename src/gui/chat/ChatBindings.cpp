@@ -17,7 +17,7 @@ int WatchProperty(ScriptCall& call) {
     if (call.args.Failed()) return kInvalidArguments;
     // The box is looked up in the GUI: an early start-up script, before the
     // GUI exists, is answered like a wrong call.
-    GUIManager* gui = CurrentGUIManager();
+    GUIManager* gui = CurrentGUIManager(*EngineGlobals::Instance());
     if (gui == nullptr) return kInvalidArguments;
     ChatManager& chat = call.Target<ChatManager>();
     GUIBaseObject* object = gui->FindObject(name);

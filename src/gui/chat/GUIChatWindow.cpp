@@ -23,7 +23,8 @@ constexpr int32_t kNoBoxMargin = 20;
 
 }  // namespace
 
-GUIChatWindow::GUIChatWindow() : shadow_(al_map_rgb(0, 0, 0)), text_(al_map_rgb(0, 128, 0)) {
+GUIChatWindow::GUIChatWindow(EngineGlobals& engine)
+    : GUIBaseObject(engine), shadow_(al_map_rgb(0, 0, 0)), text_(al_map_rgb(0, 128, 0)) {
     type = GUIType::ChatWindow;
 }
 
@@ -45,7 +46,7 @@ void GUIChatWindow::BuildInputBox() {
     if (font_ == nullptr) {
         std::fprintf(stderr, "GUIChatWindow::BuildInputBox:  Failed, could not load %s\n", kFontFile);
     }
-    auto box = std::make_unique<GUIInputTextBox>();
+    auto box = std::make_unique<GUIInputTextBox>(engine_);
     box->SetDimensions(0, height_ - fontSize_ - kBoxPadding, width_, fontSize_ + kBoxPadding);
     // Without the chat font the box types in the system font.
     ALLEGRO_FONT* font = font_ != nullptr ? font_.get() : box->GetFont();
@@ -169,12 +170,11 @@ bool GUIChatWindow::DescribeShown(ShownState& state) const {
     return true;
 }
 
-void GUIChatWindow::SendTypedLine(std::string_view text) {
-    EngineGlobals& g = *EngineGlobals::Instance();
-    NetworkManager* network = g.networkManager;
+void GUIChatWindow::SendTypedLine(const EngineGlobals& engine, std::string_view text) {
+    NetworkManager* network = engine.networkManager;
     if (network == nullptr || !network->IsConnected()) return;
-    if (g.outgoingName) {
-        network->SendChatMessage(*g.outgoingName + ": " + std::string(text));
+    if (engine.outgoingName) {
+        network->SendChatMessage(*engine.outgoingName + ": " + std::string(text));
     } else {
         network->SendChatMessage(text);
     }

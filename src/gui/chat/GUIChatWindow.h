@@ -36,7 +36,7 @@ public:
         uint32_t categories = 0;
     };
 
-    GUIChatWindow();
+    explicit GUIChatWindow(EngineGlobals& engine);
     ~GUIChatWindow() override;
 
     // Takes no event itself: the input box gets its events as a child.
@@ -70,11 +70,11 @@ public:
     // dash has no width counts it as one pixel.
     static int32_t InputLength(int32_t width, int dashWidth) noexcept;
 
-    // Sends the line, prefixed with the outgoing player name and ": " when
-    // one was given, while the network client is connected; otherwise the
-    // line is dropped. It is never shown locally: chat lines appear only as
+    // Sends the line through the record's network client, prefixed with the
+    // outgoing player name and ": " when one was given, while the client is
+    // connected; otherwise the line is dropped. It is never shown locally: chat lines appear only as
     // the server sends them back.
-    static void SendTypedLine(std::string_view text);
+    static void SendTypedLine(const EngineGlobals& engine, std::string_view text);
 
     const std::deque<Line>& GetLines() const noexcept { return lines_; }
     int32_t GetFontSize() const noexcept { return fontSize_; }

@@ -22,7 +22,7 @@ namespace {
 
 // ---- targets: the window, with the line each family of names prints without it ----
 
-void* FindWindow() { return FindDialogueManager(); }
+void* FindWindow() { return FindDialogueManager(*EngineGlobals::Instance()); }
 
 constexpr ScriptTarget WindowTarget(MissingTarget whenMissing, const char* missingReason = nullptr) {
     ScriptTarget target;
@@ -80,7 +80,7 @@ int SetPortrait(ScriptCall& call) {
         Window(call).SetPortrait(nullptr);
         return 0;
     }
-    PortraitHolder* portrait = GUIDialogueManager::FindPortrait(path);
+    PortraitHolder* portrait = Window(call).FindPortrait(path);
     if (portrait == nullptr) call.Fail("portrait not found");
     Window(call).SetPortrait(portrait);
     return 0;
@@ -89,7 +89,7 @@ int SetPortrait(ScriptCall& call) {
 int SetBackground(ScriptCall& call) {
     const PortraitPath path = ReadPath(call.args);
     if (call.args.Failed()) return kInvalidArguments;
-    PortraitHolder* background = GUIDialogueManager::FindPortrait(path);
+    PortraitHolder* background = Window(call).FindPortrait(path);
     if (background == nullptr) return call.Fail("portrait not found");
     Window(call).SetBackground(background);
     return 0;

@@ -89,8 +89,7 @@ bool PortraitPath::IsComplete() const noexcept {
 namespace {
 
 // While the dialogue runs, the player's walking and jumping keys do nothing.
-void SetPlayerLock(bool locked) {
-    PlayerTrobin* player = EngineGlobals::Instance()->player;
+void SetPlayerLock(PlayerTrobin* player, bool locked) {
     if (player == nullptr) return;
     if (locked) {
         player->AddInputLock(GUIDialogueManager::kInputLock);
@@ -99,15 +98,13 @@ void SetPlayerLock(bool locked) {
     }
 }
 
-const DataLibrary* Library() { return EngineGlobals::Instance()->dataLibrary; }
-
 }  // namespace
 
-GUIDialogueManager::GUIDialogueManager()
-    : textColour_(al_map_rgb(215, 171, 20)), scriptReader_(CharacterDialogueScript) {
+GUIDialogueManager::GUIDialogueManager(EngineGlobals& engine)
+    : GUIBaseObject(engine), textColour_(al_map_rgb(215, 171, 20)), scriptReader_(CharacterDialogueScript) {
     type = GUIType::DialogueManager;
     actions_.SetOwnsData(true);
-    if (const DataLibrary* library = Library()) {
+    if (const DataLibrary* library = engine.dataLibrary) {
         chatPane_ = library->Get<BitmapWrapper>("Images", "GUI", "Chat", "ChatPane");
         font_ = library->Get<ALLEGRO_FONT>("Fonts", "General", "Dialogue", "DialogueFont");
         responseBubble_ = library->Get<BitmapWrapper>("Images", "GUI", "Bubbles", "ResponseBubble");
@@ -121,15 +118,15 @@ GUIDialogueManager::~GUIDialogueManager() = default;
 void GUIDialogueManager::Show() {
     // The conversation goes in front of the windows built after it (the
     // chat pane would otherwise darken the portrait and cover the lines).
-    if (GUIManager* manager = CurrentGUIManager()) manager->BringToFront(nullptr, this);
+    if (GUIManager* manager = CurrentGUIManager(engine_)) manager->BringToFront(nullptr, this);
     visible_ = true;
     SetRedraw();
-    SetPlayerLock(true);
+    SetPlayerLock(engine_.player, true);
 }
 
 void GUIDialogueManager::Hide() {
     visible_ = false;
-    SetPlayerLock(false);
+    SetPlayerLock(engine_.player, false);
 }
 
 bool GUIDialogueManager::OnInput(int event, int x, int y) {
@@ -272,7 +269,7 @@ void GUIDialogueManager::PerformTextStep() {
     keepRunning_ = true;
     PutCharacter(character);
     if (character != ' ') {
-        if (SoundManager* sound = EngineGlobals::Instance()->soundManager) sound->PlayEffectByName(kTickEffect);
+        if (SoundManager* sound = engine_.soundManager) sound->PlayEffectByName(kTickEffect);
     }
     PerformPace();
 }
@@ -285,7 +282,7 @@ void GUIDialogueManager::Perform(const DataBlock& block) {
     }
     // The common codes: sounds, pauses, the end flag, and code 10, which
     // loads the delay counter.
-    PerformDataBlock(&block, &keepRunning_, &endFlag_, &delayCounter_, EngineGlobals::Instance()->soundManager);
+    PerformDataBlock(&block, &keepRunning_, &endFlag_, &delayCounter_, engine_.soundManager);
 }
 
 void GUIDialogueManager::PerformOwn(const DataBlock& block) {
@@ -439,27 +436,27 @@ int32_t GUIDialogueManager::GetResponseId(int32_t index) const {
     return line != nullptr ? line->GetResponseId() : kNoResponse;
 }
 
-PortraitHolder* GUIDialogueManager::FindPortrait(const PortraitPath& path) {
+PortraitHolder* GUIDialogueManager::FindPortrait(const PortraitPath& path) const {
     // A path with a part left out names no entry; the catalogue is not asked.
-    const DataLibrary* library = Library();
+    const DataLibrary* library = engine_.dataLibrary;
     if (library == nullptr || !path.IsComplete()) return nullptr;
     return library->Get<PortraitHolder>(path.parts[0], path.parts[1], path.parts[2], path.parts[3]);
 }
 
 void GUIDialogueManager::SetTickSuppressed(bool suppressed) {
-    if (SoundManager* sound = EngineGlobals::Instance()->soundManager) sound->SetEffectSuppressed(kTickEffect, suppressed);
+    if (SoundManager* sound = engine_.soundManager) sound->SetEffectSuppressed(kTickEffect, suppressed);
 }
 
 // ---- conversations ----
 
 void GUIDialogueManager::OpenConversation(const std::string& script) {
     lastResponse_ = kConversationStart;
-    if (LuaManager* lua = EngineGlobals::Instance()->luaManager) lua->ExecuteScript(script, kDialogueScriptCode);
+    if (LuaManager* lua = engine_.luaManager) lua->ExecuteScript(script, kDialogueScriptCode);
     lastResponse_ = kNoResponse;
 }
 
 std::optional<std::string> GUIDialogueManager::CharacterScript() {
-    EntityManager* entities = EngineGlobals::Instance()->entityManager;
+    EntityManager* entities = engine_.entityManager;
     RootEntity* character = entities != nullptr ? entities->GetDialogueNPC() : nullptr;
     if (character == nullptr) {
         std::fprintf(stderr, "DialogueManager::SubUpdate:  Warning, Dialogue NPC wasn't set during response!\n");
@@ -477,7 +474,7 @@ void GUIDialogueManager::ManualActivate() {
 bool GUIDialogueManager::RunCharacterScript() {
     std::optional<std::string> script = CharacterScript();
     if (!script) return false;
-    if (LuaManager* lua = EngineGlobals::Instance()->luaManager) lua->ExecuteScript(*script, kDialogueScriptCode);
+    if (LuaManager* lua = engine_.luaManager) lua->ExecuteScript(*script, kDialogueScriptCode);
     return true;
 }
 
@@ -511,8 +508,8 @@ bool GUIDialogueManager::OnRelease(int x, int y) {
     return true;
 }
 
-GUIDialogueManager* FindDialogueManager() {
-    GUIManager* manager = CurrentGUIManager();
+GUIDialogueManager* FindDialogueManager(const EngineGlobals& engine) {
+    GUIManager* manager = CurrentGUIManager(engine);
     GUIBaseObject* object = manager != nullptr ? manager->FindObject("DialogueManager") : nullptr;
     if (object == nullptr || object->GetType() != GUIType::DialogueManager) return nullptr;
     return static_cast<GUIDialogueManager*>(object);

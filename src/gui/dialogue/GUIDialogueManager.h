@@ -131,7 +131,7 @@ public:
 
     // Takes the pane, the dialogue font and the response bubble from the
     // resource catalogue and makes the ten empty lines.
-    GUIDialogueManager();
+    explicit GUIDialogueManager(EngineGlobals& engine);
     ~GUIDialogueManager() override;
 
     // Showing locks the player's input under "Dialogue", hiding lifts it.
@@ -183,7 +183,7 @@ public:
 
     // The portrait or background filed at the path; null when a part is
     // missing or the entry there is no portrait.
-    static PortraitHolder* FindPortrait(const PortraitPath& path);
+    PortraitHolder* FindPortrait(const PortraitPath& path) const;
 
     // Starts a conversation: the script runs with code -100 while the last
     // response reads -2, and the last response is -1 afterwards.
@@ -260,8 +260,8 @@ private:
     DialogueScriptReader scriptReader_;
 };
 
-// The dialogue window of the GUI manager ("DialogueManager"), or null.
-GUIDialogueManager* FindDialogueManager();
+// The dialogue window of the record's GUI manager ("DialogueManager"), or null.
+GUIDialogueManager* FindDialogueManager(const EngineGlobals& engine);
 
 // The 14 DM_ functions and the 8 older names (DialogueBindings.cpp).
 ScriptRows DialogueScriptRows();

@@ -8,13 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-GUIManager* CurrentGUIManager() noexcept { return EngineGlobals::Instance()->guiManager; }
-
-namespace {
-
-bool GuiTrace() { return EngineGlobals::Instance()->guiTrace; }
-
-}  // namespace
+GUIManager* CurrentGUIManager(const EngineGlobals& engine) noexcept { return engine.guiManager; }
 
 std::vector<GUIBaseObject*> SnapshotChildren(GUIBaseObject::ChildList& list) {
     // Walks over a copy: the code an event or a draw runs (a button's script,
@@ -25,34 +19,20 @@ std::vector<GUIBaseObject*> SnapshotChildren(GUIBaseObject::ChildList& list) {
     return values;
 }
 
-namespace {
-
-GuiRenderRecord& RenderRecord() noexcept { return EngineGlobals::Instance()->guiRender; }
-
-}  // namespace
-
 void ShownState::AddImage(const BitmapWrapper* image) {
     Add(image);
     if (image != nullptr && image->IsIndexed()) describable_ = false;
 }
 
-void GUIBaseObject::SetForceFullRender(bool on) noexcept { RenderRecord().forceFullRender = on; }
+uint64_t GUIBaseObject::NextSurfaceVersion() noexcept { return ++engine_.counters.lastSurfaceVersion; }
 
-bool GUIBaseObject::IsFullRenderForced() noexcept { return RenderRecord().forceFullRender; }
-
-uint64_t GUIBaseObject::GetRenderCount() noexcept { return RenderRecord().renderCount; }
-
-uint64_t GUIBaseObject::NextSurfaceVersion() noexcept {
-    return ++EngineGlobals::Instance()->counters.lastSurfaceVersion;
-}
-
-GUIBaseObject::GUIBaseObject() { type = GUIType::Base; }
+GUIBaseObject::GUIBaseObject(EngineGlobals& engine) : engine_(engine) { type = GUIType::Base; }
 
 GUIBaseObject::~GUIBaseObject() {
     ClearChildren();
     // Scripts and input keep pointers into the tree in the manager; none may
     // outlive the object.
-    if (GUIManager* manager = CurrentGUIManager()) manager->ForgetObject(this);
+    if (GUIManager* manager = CurrentGUIManager(engine_)) manager->ForgetObject(this);
 }
 
 void GUIBaseObject::Show() { visible_ = true; }
@@ -201,7 +181,7 @@ void GUIBaseObject::PressBorder(int x, int y) {
               SaturatingAdd(x, b) >= rect_.right, SaturatingAdd(y, b) >= rect_.bottom};
     onBorder_ = edges_[0] || edges_[1] || edges_[2] || edges_[3];
     if (!onBorder_) return;
-    if (GUIManager* manager = CurrentGUIManager()) manager->SetDraggedObject(this);
+    if (GUIManager* manager = CurrentGUIManager(engine_)) manager->SetDraggedObject(this);
     dragging_ = true;
     lastX_ = x;
     lastY_ = y;
@@ -216,14 +196,14 @@ bool GUIBaseObject::HandleInput(int event, int x, int y) {
     } else if (event == GUIEvent::MouseUp) {
         mouseInside_ = Contains(x, y);
         if (dragging_) {
-            if (GUIManager* manager = CurrentGUIManager()) manager->SetDraggedObject(nullptr);
+            if (GUIManager* manager = CurrentGUIManager(engine_)) manager->SetDraggedObject(nullptr);
         }
         onBorder_ = false;
         dragging_ = false;
         edges_ = {};
     }
     if (!locked_ && dragging_ && event == GUIEvent::DragMotion) {
-        if (GUIManager* manager = CurrentGUIManager()) manager->BringToFront(parent_, this);
+        if (GUIManager* manager = CurrentGUIManager(engine_)) manager->BringToFront(parent_, this);
         MoveBy(SaturatingSubtract(x, lastX_), SaturatingSubtract(y, lastY_));
         lastX_ = x;
         lastY_ = y;
@@ -264,7 +244,7 @@ bool GUIBaseObject::AnyChildWouldChange() const {
 
 bool GUIBaseObject::WouldRenderAnew() const {
     if (!visible_ || surface_ == nullptr || !redraw_ || !renderEnabled_) return false;
-    if (IsFullRenderForced() || !shownKnown_) return true;
+    if (engine_.guiRender.forceFullRender || !shownKnown_) return true;
     ShownState state;
     if (!DescribeWhole(state) || state.Bytes() != lastShown_) return true;
     return AnyChildWouldChange();
@@ -280,11 +260,11 @@ void GUIBaseObject::SkipChildren() {
 }
 
 void GUIBaseObject::Draw(const BitmapWrapper* target) {
-    const bool trace = GuiTrace() && !path_.empty();
+    const bool trace = engine_.guiTrace && !path_.empty();
     if (trace) std::fprintf(stderr, "Draw %s - ", path_.c_str());
     if (visible_ && surface_ != nullptr) {
         if (redraw_ && renderEnabled_ && target != nullptr && DrawStraightOnto(*target)) {
-            ++RenderRecord().renderCount;
+            ++engine_.guiRender.renderCount;
             if (trace) std::fprintf(stderr, "Done\n");
             return;
         }
@@ -293,7 +273,7 @@ void GUIBaseObject::Draw(const BitmapWrapper* target) {
                 if (!RenderCoversSurface()) surface_->ClearToTransparent();
                 Render();
                 DrawBorder();
-                ++RenderRecord().renderCount;
+                ++engine_.guiRender.renderCount;
                 surfaceVersion_ = NextSurfaceVersion();
                 // What was just drawn, read after Render: rendering may itself
                 // change what is shown (a child's fresh surface, a resize).
@@ -356,6 +336,6 @@ PropertyRef GUIBaseObject::RoutePointer(GUIBaseObject* object, const std::string
     if (object == nullptr) return {};
     PropertyRef ref = object->GetPropertyAddress(property);
     if (ref.address == nullptr) ref = {};
-    if (PropertyManager* properties = EngineGlobals::Instance()->propertyManager) properties->SetType(ref.type);
+    if (PropertyManager* properties = object->engine_.propertyManager) properties->SetType(ref.type);
     return ref;
 }

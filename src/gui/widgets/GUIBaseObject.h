@@ -14,6 +14,11 @@
 // Ownership: an object owns its surface and its children; the child list
 // itself borrows its values, so that a child can be unregistered without being
 // destroyed. The GUI manager owns the top-level objects.
+//
+// Every object is handed the engine record it lives in: the managers it
+// reaches (the GUI manager, the property manager, the resource catalogue,
+// the keyboard, the script host) come and go over its life, and the record is
+// where it finds whether each is there at the moment of use.
 
 #include "core/NamedList.h"
 #include "core/PropertyManager.h"
@@ -30,6 +35,7 @@
 #include <vector>
 
 class GUIManager;
+struct EngineGlobals;
 
 // What an object shows, as bytes: everything its Render reads (pictures,
 // texts, colours, positions), written by the object's class. Two equal
@@ -115,7 +121,7 @@ public:
     static constexpr int32_t kRootWidth = 800;
     static constexpr int32_t kRootHeight = 600;
 
-    GUIBaseObject();
+    explicit GUIBaseObject(EngineGlobals& engine);
     // Destroys the children and tells the GUI manager to forget every
     // reference into this object.
     virtual ~GUIBaseObject();
@@ -151,13 +157,6 @@ public:
     // an opaque colour, so that nothing drawn before it can show; the base
     // never promises that.
     virtual bool DrawCoversTarget(const BitmapWrapper& /*target*/) const { return false; }
-
-    // Every marked object renders, whether or not what it shows changed (the
-    // reference the skipping is checked against).
-    static void SetForceFullRender(bool on) noexcept;
-    static bool IsFullRenderForced() noexcept;
-    // Renders done by Draw since the start (a measure for tests and figures).
-    static uint64_t GetRenderCount() noexcept;
 
     const std::string& GetName() const noexcept { return name_; }
     const std::string& GetPath() const noexcept { return path_; }
@@ -223,6 +222,7 @@ public:
     static PropertyRef RoutePointer(GUIBaseObject* object, const std::string& property);
 
 protected:
+    EngineGlobals& engine_;
     bool locked_ = true;
     GUIRect rect_;
     int32_t width_ = 0;
@@ -262,7 +262,7 @@ private:
     bool DescribeWhole(ShownState& state) const;
     bool AnyChildWouldChange() const;
     void SkipDraw();
-    static uint64_t NextSurfaceVersion() noexcept;
+    uint64_t NextSurfaceVersion() noexcept;
 
     // Changes whenever the surface's pixels may have changed (a new surface,
     // a render); unique over all objects, so a parent can tell its children's
@@ -276,5 +276,5 @@ private:
 // not depend on the list's cursor.
 std::vector<GUIBaseObject*> SnapshotChildren(GUIBaseObject::ChildList& list);
 
-// The GUI manager of the engine record, or null before it exists.
-GUIManager* CurrentGUIManager() noexcept;
+// The GUI manager of the engine record, or null while there is none.
+GUIManager* CurrentGUIManager(const EngineGlobals& engine) noexcept;

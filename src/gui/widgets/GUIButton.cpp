@@ -62,15 +62,14 @@ std::unique_ptr<BitmapWrapper> PaintButtonImage(int w, int h, ALLEGRO_COLOR edge
 
 }  // namespace
 
-void RunWidgetScript(const std::optional<std::string>& script, int number) {
+void RunWidgetScript(LuaManager* lua, const std::optional<std::string>& script, int number) {
     if (!script) return;
-    LuaManager* lua = EngineGlobals::Instance()->luaManager;
     if (lua != nullptr) lua->ExecuteScript(*script, number);
 }
 
 // ---- GUIButton ----
 
-GUIButton::GUIButton() { type = GUIType::Button; }
+GUIButton::GUIButton(EngineGlobals& engine) : GUIBaseObject(engine) { type = GUIType::Button; }
 
 GUIButton::~GUIButton() = default;
 
@@ -97,8 +96,9 @@ BitmapWrapper* GUIButton::GetPressedImage() const {
 }
 
 void GUIButton::SetImages(std::string_view normal, std::string_view hover, std::string_view pressed) {
-    SetImageBitmaps(FindGUIImage("Buttons", normal), FindGUIImage("Buttons", hover),
-                    FindGUIImage("Buttons", pressed));
+    const DataLibrary* library = engine_.dataLibrary;
+    SetImageBitmaps(FindGUIImage(library, "Buttons", normal), FindGUIImage(library, "Buttons", hover),
+                    FindGUIImage(library, "Buttons", pressed));
 }
 
 void GUIButton::SetImageBitmaps(BitmapWrapper* normal, BitmapWrapper* hover, BitmapWrapper* pressed) {
@@ -115,7 +115,7 @@ ALLEGRO_COLOR GUIButton::ScaleColour(ALLEGRO_COLOR colour, float factor) {
 
 void GUIButton::GenerateImages(ALLEGRO_COLOR edge, ALLEGRO_COLOR face, ALLEGRO_COLOR innerLine, const char* text) {
     if (text == nullptr || width_ < kMinSize || height_ < kMinSize) return;
-    if (FindSystemFont() == nullptr) return;
+    if (FindSystemFont(engine_.dataLibrary) == nullptr) return;
     DropOwnedImages();
     normal_ = nullptr;
     hoverImage_ = nullptr;
@@ -128,7 +128,7 @@ void GUIButton::PaintOrderedImages() const {
     if (!paintOrder_) return;
     const PaintOrder order = std::move(*paintOrder_);
     paintOrder_.reset();
-    ALLEGRO_FONT* font = FindSystemFont();
+    ALLEGRO_FONT* font = FindSystemFont(engine_.dataLibrary);
     if (font == nullptr) return;
     // Painted as it would have been when ordered: with Allegro's default
     // blender, and without disturbing a draw in progress.
@@ -174,7 +174,7 @@ void GUIButton::SetScriptData(const char* scriptName, int number) {
 }
 
 void GUIButton::SetFunctionData(const char* callbackName) {
-    callback_ = GetButtonFunction(callbackName);
+    callback_ = GetButtonFunction(engine_, callbackName);
     scriptMode_ = false;
     scriptName_.reset();
 }
@@ -193,10 +193,10 @@ bool GUIButton::WasClicked() {
 }
 
 bool GUIButton::Fire() {
-    GUIManager* manager = CurrentGUIManager();
+    GUIManager* manager = CurrentGUIManager(engine_);
     if (manager != nullptr) manager->SetClickedButton(this);
     if (scriptMode_) {
-        RunWidgetScript(scriptName_, scriptNumber_);
+        RunWidgetScript(engine_.luaManager, scriptName_, scriptNumber_);
         return true;
     }
     if (callback_ == nullptr) return true;
@@ -205,10 +205,10 @@ bool GUIButton::Fire() {
         if (target == nullptr) return false;
         // The callback may act on the tree; the name is copied first.
         const std::string name = target->GetName();
-        callback_(name.c_str());
+        callback_(engine_, name.c_str());
         return true;
     }
-    callback_(argument_ ? argument_->c_str() : nullptr);
+    callback_(engine_, argument_ ? argument_->c_str() : nullptr);
     return true;
 }
 
@@ -267,9 +267,10 @@ void GUIButton::SkipRender() {
 
 // ---- GUICheckBox ----
 
-GUICheckBox::GUICheckBox()
-    : checkedImage_(FindGUIImage("Misc", "CheckBoxChecked")),
-      uncheckedImage_(FindGUIImage("Misc", "CheckBoxUnchecked")) {
+GUICheckBox::GUICheckBox(EngineGlobals& engine)
+    : GUIBaseObject(engine),
+      checkedImage_(FindGUIImage(engine_.dataLibrary, "Misc", "CheckBoxChecked")),
+      uncheckedImage_(FindGUIImage(engine_.dataLibrary, "Misc", "CheckBoxUnchecked")) {
     type = GUIType::CheckBox;
 }
 
@@ -291,10 +292,10 @@ bool GUICheckBox::OnInput(int event, int x, int y) {
     if (event != GUIEvent::MouseUp || !Contains(x, y)) return false;
     if (pressed_) {
         if (checked_) {
-            RunWidgetScript(uncheckScript_, uncheckNumber_);
+            RunWidgetScript(engine_.luaManager, uncheckScript_, uncheckNumber_);
             checked_ = false;
         } else {
-            RunWidgetScript(checkScript_, checkNumber_);
+            RunWidgetScript(engine_.luaManager, checkScript_, checkNumber_);
             checked_ = true;
         }
         redraw_ = true;
@@ -315,7 +316,7 @@ void GUICheckBox::Render() {
 
 // ---- GUIColorBox ----
 
-GUIColorBox::GUIColorBox() { type = GUIType::ColorBox; }
+GUIColorBox::GUIColorBox(EngineGlobals& engine) : GUIBaseObject(engine) { type = GUIType::ColorBox; }
 
 bool GUIColorBox::OnInput(int /*event*/, int /*x*/, int /*y*/) { return false; }
 

@@ -14,15 +14,20 @@
 #include <string>
 #include <string_view>
 
-// A native button action; the argument is the button's argument text (null
-// when it has none) or the name of its target object. True when it acted.
-using ButtonCallback = bool (*)(const char* argument);
+struct EngineGlobals;
+class LuaManager;
 
-// The callback of that name: names beginning "Combat" come from the combat
-// table, the others from the menu table; null for an unknown or null name.
-ButtonCallback GetButtonFunction(const char* name);
+// A native button action, handed the record of the button that fired it; the
+// argument is the button's argument text (null when it has none) or the name
+// of its target object. True when it acted.
+using ButtonCallback = bool (*)(EngineGlobals& engine, const char* argument);
+
+// The callback of that name: names beginning "Combat" come from the record's
+// combat table, the others from the menu table; null for an unknown or null
+// name.
+ButtonCallback GetButtonFunction(const EngineGlobals& engine, const char* name);
 // The combat windows' callbacks by name; null when there is none.
-ButtonCallback GetCombatButtonFunction(std::string_view name);
+ButtonCallback GetCombatButtonFunction(const EngineGlobals& engine, std::string_view name);
 
 // What the GUI asks of combat, which lies above it: the battle screen's
 // actions by name. Combat's start-up step puts its table in the engine
@@ -37,7 +42,7 @@ public:
 
 class GUIButton : public GUIBaseObject {
 public:
-    GUIButton();
+    explicit GUIButton(EngineGlobals& engine);
     ~GUIButton() override;
 
     bool OnInput(int event, int x, int y) override;
@@ -140,7 +145,7 @@ private:
 class GUICheckBox : public GUIBaseObject {
 public:
     // Takes its two pictures from Images / GUI / Misc.
-    GUICheckBox();
+    explicit GUICheckBox(EngineGlobals& engine);
 
     bool OnInput(int event, int x, int y) override;
     void Render() override;
@@ -164,7 +169,7 @@ private:
 
 class GUIColorBox : public GUIBaseObject {
 public:
-    GUIColorBox();
+    explicit GUIColorBox(EngineGlobals& engine);
 
     bool OnInput(int event, int x, int y) override;
     void Render() override;
@@ -184,4 +189,4 @@ private:
 
 // Runs a widget's script through the script host; nothing without a name or
 // a host.
-void RunWidgetScript(const std::optional<std::string>& script, int number);
+void RunWidgetScript(LuaManager* lua, const std::optional<std::string>& script, int number);

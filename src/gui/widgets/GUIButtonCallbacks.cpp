@@ -1,6 +1,7 @@
 // The native actions a button can be given by name: the menu behaviour of the
 // built-in windows and the scroll-bar arrows. Every action finds what it acts
-// on through the GUI manager at the moment of the click.
+// on through the GUI manager of the button's record at the moment of the
+// click.
 
 #include "core/EngineGlobals.h"
 #include "gui/widgets/GUIButton.h"
@@ -19,32 +20,32 @@ struct NamedCallback {
 };
 
 // The parent of the button being clicked; null without one.
-GUIBaseObject* ClickedButtonParent() {
-    GUIManager* manager = CurrentGUIManager();
+GUIBaseObject* ClickedButtonParent(const EngineGlobals& engine) {
+    GUIManager* manager = CurrentGUIManager(engine);
     if (manager == nullptr || manager->GetClickedButton() == nullptr) return nullptr;
     return manager->GetClickedButton()->GetParent();
 }
 
-bool HideParent(const char*) {
-    GUIBaseObject* parent = ClickedButtonParent();
+bool HideParent(EngineGlobals& engine, const char*) {
+    GUIBaseObject* parent = ClickedButtonParent(engine);
     if (parent == nullptr) return false;
     parent->Hide();
-    GUIManager::ObjectList& menus = CurrentGUIManager()->GetMenuStack();
+    GUIManager::ObjectList& menus = CurrentGUIManager(engine)->GetMenuStack();
     menus.RemoveFirst();
     if (GUIBaseObject* next = menus.First()) next->Show();
     return true;
 }
 
-bool ShowParent(const char*) {
-    GUIBaseObject* parent = ClickedButtonParent();
+bool ShowParent(EngineGlobals& engine, const char*) {
+    GUIBaseObject* parent = ClickedButtonParent(engine);
     if (parent == nullptr) return false;
     parent->Show();
     return true;
 }
 
 // The manager's active scroll bar, when it is one.
-GUIScrollBar* ActiveScrollBar() {
-    GUIManager* manager = CurrentGUIManager();
+GUIScrollBar* ActiveScrollBar(const EngineGlobals& engine) {
+    GUIManager* manager = CurrentGUIManager(engine);
     if (manager == nullptr) return nullptr;
     GUIBaseObject* bar = manager->GetActiveScrollBar();
     if (bar == nullptr || bar->GetType() != GUIType::ScrollBar) return nullptr;
@@ -53,15 +54,15 @@ GUIScrollBar* ActiveScrollBar() {
 
 // Moves the active scroll bar by its step; false without one.
 template <void (GUIScrollBar::*Move)()>
-bool MoveActiveScrollBar(const char*) {
-    GUIScrollBar* bar = ActiveScrollBar();
+bool MoveActiveScrollBar(EngineGlobals& engine, const char*) {
+    GUIScrollBar* bar = ActiveScrollBar(engine);
     if (bar == nullptr) return false;
     (bar->*Move)();
     return true;
 }
 
-bool OpenMenu(const char* menuName) {
-    GUIManager* manager = CurrentGUIManager();
+bool OpenMenu(EngineGlobals& engine, const char* menuName) {
+    GUIManager* manager = CurrentGUIManager(engine);
     if (menuName == nullptr || manager == nullptr) return false;
     GUIBaseObject* menu = manager->FindObject(menuName);
     if (menu == nullptr) return false;
@@ -69,9 +70,9 @@ bool OpenMenu(const char* menuName) {
     return true;
 }
 
-bool QuitGame(const char*) {
+bool QuitGame(EngineGlobals& engine, const char*) {
     std::fprintf(stderr, "quit game");
-    EngineGlobals::Instance()->quit = true;
+    engine.quit = true;
     return true;
 }
 
@@ -97,14 +98,14 @@ ButtonCallback Lookup(const std::array<NamedCallback, N>& table, std::string_vie
 // The combat windows' actions. Combat lies above the GUI, so its table is
 // the one the record holds; until combat files one no combat name has a
 // callback.
-ButtonCallback GetCombatButtonFunction(std::string_view name) {
-    const CombatButtons* table = EngineGlobals::Instance()->combatButtons;
+ButtonCallback GetCombatButtonFunction(const EngineGlobals& engine, std::string_view name) {
+    const CombatButtons* table = engine.combatButtons;
     return table != nullptr ? table->Find(name) : nullptr;
 }
 
-ButtonCallback GetButtonFunction(const char* name) {
+ButtonCallback GetButtonFunction(const EngineGlobals& engine, const char* name) {
     if (name == nullptr) return nullptr;
     const std::string_view text(name);
-    if (text.substr(0, 6) == "Combat") return GetCombatButtonFunction(text);
+    if (text.substr(0, 6) == "Combat") return GetCombatButtonFunction(engine, text);
     return Lookup(kMenuCallbacks, text);
 }

@@ -1,5 +1,6 @@
 #include "gui/widgets/GUIDropMenu.h"
 
+#include "core/EngineGlobals.h"
 #include "gui/widgets/GUIResources.h"
 #include "resources/BitmapWrapper.h"
 
@@ -25,7 +26,10 @@ void Fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, ALLEGRO_COLOR colour) 
 
 }  // namespace
 
-GUIDropMenu::GUIDropMenu() : font_(FindSystemFont()), colour_(al_map_rgba(0, 0, 0, 255)) { type = GUIType::DropMenu; }
+GUIDropMenu::GUIDropMenu(EngineGlobals& engine)
+    : GUIBaseObject(engine), font_(FindSystemFont(engine.dataLibrary)), colour_(al_map_rgba(0, 0, 0, 255)) {
+    type = GUIType::DropMenu;
+}
 
 bool GUIDropMenu::OnInput(int /*event*/, int /*x*/, int /*y*/) {
     redraw_ = true;

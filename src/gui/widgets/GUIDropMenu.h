@@ -33,7 +33,7 @@ public:
     static constexpr std::size_t kMaxFields = 64;
     static constexpr std::size_t kMaxEntries = 200;
 
-    GUIDropMenu();
+    explicit GUIDropMenu(EngineGlobals& engine);
 
     // Takes nothing, but asks to be drawn anew.
     bool OnInput(int event, int x, int y) override;

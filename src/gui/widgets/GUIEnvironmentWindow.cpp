@@ -11,27 +11,28 @@
 #include <cstdio>
 
 void WorldLayers::DrawMap(BitmapWrapper* target, Camera* camera, int32_t layer) {
-    if (MapManager* maps = EngineGlobals::Instance()->mapManager) maps->Draw(target, camera, layer);
+    if (MapManager* maps = engine_.mapManager) maps->Draw(target, camera, layer);
 }
 
 void WorldLayers::DrawShooter(BitmapWrapper* target, Camera* camera) {
-    if (ShooterMinigameManager* shooter = EngineGlobals::Instance()->shooterManager) shooter->Draw(target, camera);
+    if (ShooterMinigameManager* shooter = engine_.shooterManager) shooter->Draw(target, camera);
 }
 
 void WorldLayers::DrawEntities(BitmapWrapper* target, Camera* camera) {
-    if (EntityManager* entities = EngineGlobals::Instance()->entityManager) entities->DrawSorted(target, camera);
+    if (EntityManager* entities = engine_.entityManager) entities->DrawSorted(target, camera);
 }
 
-GUIEnvironmentWindow::GUIEnvironmentWindow() : layers_(std::make_unique<WorldLayers>()) {
+GUIEnvironmentWindow::GUIEnvironmentWindow(EngineGlobals& engine)
+    : GUIBaseObject(engine), layers_(std::make_unique<WorldLayers>(engine)) {
     type = GUIType::EnvironmentWindow;
 }
 
 void GUIEnvironmentWindow::SetWorldLayers(std::unique_ptr<WorldLayers> layers) {
-    layers_ = layers != nullptr ? std::move(layers) : std::make_unique<WorldLayers>();
+    layers_ = layers != nullptr ? std::move(layers) : std::make_unique<WorldLayers>(engine_);
 }
 
 Camera* GUIEnvironmentWindow::ChooseCamera() {
-    CameraManager* cameras = EngineGlobals::Instance()->cameraManager;
+    CameraManager* cameras = engine_.cameraManager;
     Camera* camera = cameras != nullptr ? cameras->GetActiveCamera() : nullptr;
     if (camera != nullptr) return camera;
     std::fprintf(stderr, "Display Manager reports there is no active Camera.\n");
@@ -97,9 +98,9 @@ void GUIEnvironmentWindow::DrawGround(BitmapWrapper* canvas, Camera* camera) {
 // the target's corner, of its size, without a border and with a view of its
 // own size qualifies; anything else renders through the surface.
 bool GUIEnvironmentWindow::DrawStraightOnto(const BitmapWrapper& target) {
-    if (!GetDrawingShortcuts().worldOntoTarget || parent_ != nullptr || bordered_) return false;
+    if (!engine_.drawing.shortcuts.worldOntoTarget || parent_ != nullptr || bordered_) return false;
     if (drawX_ != 0 || drawY_ != 0 || width_ != target.GetWidth() || height_ != target.GetHeight()) return false;
-    CameraManager* cameras = EngineGlobals::Instance()->cameraManager;
+    CameraManager* cameras = engine_.cameraManager;
     Camera* camera = cameras != nullptr ? cameras->GetActiveCamera() : nullptr;
     if (camera == nullptr) return false;
     camera->Update();

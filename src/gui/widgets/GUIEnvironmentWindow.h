@@ -18,19 +18,24 @@ class BitmapWrapper;
 class Camera;
 
 // The world's drawing steps as the window calls them. The default draws
-// through the engine's managers; tests put a recording one in its place.
+// through the managers the record holds at the time of the draw; tests put a
+// recording one in its place.
 class WorldLayers {
 public:
+    explicit WorldLayers(const EngineGlobals& engine) : engine_(engine) {}
     virtual ~WorldLayers() = default;
     // Layer 0 lies under the entities, layer 1 over them.
     virtual void DrawMap(BitmapWrapper* target, Camera* camera, int32_t layer);
     virtual void DrawShooter(BitmapWrapper* target, Camera* camera);
     virtual void DrawEntities(BitmapWrapper* target, Camera* camera);
+
+private:
+    const EngineGlobals& engine_;
 };
 
 class GUIEnvironmentWindow : public GUIBaseObject {
 public:
-    GUIEnvironmentWindow();
+    explicit GUIEnvironmentWindow(EngineGlobals& engine);
 
     void Render() override;
     // Every render fills the whole window itself (with the world, or with
@@ -46,7 +51,7 @@ public:
 
 private:
     // The active camera, falling back to "Default"; null when there is none.
-    static Camera* ChooseCamera();
+    Camera* ChooseCamera();
     bool ViewFitsWindow(const BitmapWrapper& view) const noexcept;
     // The world's layers and the window's children, from black.
     void DrawWorld(BitmapWrapper* canvas, Camera* camera);

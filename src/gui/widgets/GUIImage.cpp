@@ -7,12 +7,12 @@
 
 // ---- GUIImage ----
 
-GUIImage::GUIImage() { type = GUIType::Image; }
+GUIImage::GUIImage(EngineGlobals& engine) : GUIBaseObject(engine) { type = GUIType::Image; }
 
 GUIImage::~GUIImage() = default;
 
 void GUIImage::SetImageByName(std::string_view name) {
-    const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
+    const DataLibrary* library = engine_.dataLibrary;
     SetImage(library != nullptr ? library->FindAnywhere<BitmapWrapper>(name) : nullptr);
 }
 
@@ -51,10 +51,10 @@ void GUIImage::SkipRender() {
 
 // ---- GUISmartImage ----
 
-GUISmartImage::GUISmartImage() { type = GUIType::SmartImage; }
+GUISmartImage::GUISmartImage(EngineGlobals& engine) : GUIBaseObject(engine) { type = GUIType::SmartImage; }
 
 void GUISmartImage::SetImage(const std::string& list, const std::string& item, const std::string& property) {
-    PropertyManager* properties = EngineGlobals::Instance()->propertyManager;
+    PropertyManager* properties = engine_.propertyManager;
     if (properties == nullptr) return;
     const PropertyRef ref = properties->RoutingFunction(list, item, property);
     if (properties->GetType() != PropertyType::Display) return;

@@ -10,7 +10,7 @@
 
 class GUIImage : public GUIBaseObject {
 public:
-    GUIImage();
+    explicit GUIImage(EngineGlobals& engine);
     ~GUIImage() override;
 
     void Render() override;
@@ -41,7 +41,7 @@ private:
 
 class GUISmartImage : public GUIBaseObject {
 public:
-    GUISmartImage();
+    explicit GUISmartImage(EngineGlobals& engine);
 
     // Draws the watched image at the top-left, then the children; nothing at
     // all while no image is watched.

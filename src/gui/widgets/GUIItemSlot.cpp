@@ -5,11 +5,11 @@
 
 #include <cstdio>
 
-GUIItemObjectButton::GUIItemObjectButton() { locked_ = false; }
+GUIItemObjectButton::GUIItemObjectButton(EngineGlobals& engine) : GUIButton(engine) { locked_ = false; }
 
 bool GUIItemObjectButton::OnInput(int event, int x, int y) {
     redraw_ = true;
-    GUIManager* manager = CurrentGUIManager();
+    GUIManager* manager = CurrentGUIManager(engine_);
     switch (event) {
         case GUIEvent::Tick:
             // The button's own rectangle, as for every button: a tick carries

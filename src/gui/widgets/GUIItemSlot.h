@@ -12,7 +12,7 @@ class GUIItemObjectButton;
 
 class GUIItemSlotWindow : public GUIWindow {
 public:
-    GUIItemSlotWindow() = default;
+    explicit GUIItemSlotWindow(EngineGlobals& engine) : GUIWindow(engine) {}
     virtual ~GUIItemSlotWindow() override = default;
 
     GUIItemObjectButton* GetHeldItem() const noexcept { return heldItem_; }
@@ -26,7 +26,7 @@ private:
 class GUIItemObjectButton : public GUIButton {
 public:
     // Unlocked from the start, so that it can be dragged.
-    GUIItemObjectButton();
+    explicit GUIItemObjectButton(EngineGlobals& engine);
     virtual ~GUIItemObjectButton() override = default;
 
     // Hover on ticks; a press inside starts a drag (and is also offered to

@@ -24,9 +24,10 @@ constexpr int32_t kStepReserve = 20;
 
 }  // namespace
 
-GUIList::GUIList() : colour_(al_map_rgb(255, 255, 255)), font_(FindSystemFont()) {
+GUIList::GUIList(EngineGlobals& engine)
+    : GUIBaseObject(engine), colour_(al_map_rgb(255, 255, 255)), font_(FindSystemFont(engine.dataLibrary)) {
     type = GUIType::List;
-    auto bar = std::make_unique<GUIScrollBar>();
+    auto bar = std::make_unique<GUIScrollBar>(engine);
     bar_ = bar.get();
     RegisterObject("ListBar", bar.release());
     bar_->SetScrollData(0, 0, 1, 1, true);
@@ -48,7 +49,7 @@ void GUIList::SetListEntry(int32_t index, const std::string& nameList, const std
                            const std::string& nameProperty, const std::string& valueList,
                            const std::string& valueItem, const std::string& valueProperty) {
     if (index < 0 || index >= GetRowCount()) return;
-    PropertyManager* properties = EngineGlobals::Instance()->propertyManager;
+    PropertyManager* properties = engine_.propertyManager;
     if (properties == nullptr) return;
     const PropertyRef name = properties->RoutingFunction(nameList, nameItem, nameProperty);
     const std::string* text = name.As<std::string>(PropertyType::Text);

@@ -21,7 +21,7 @@ public:
     // More rows than this are refused: a script's size is not trusted.
     static constexpr int32_t kMaxRows = 65536;
 
-    GUIList();
+    explicit GUIList(EngineGlobals& engine);
 
     bool OnInput(int event, int x, int y) override;
     void Render() override;

@@ -1,5 +1,6 @@
 #include "gui/widgets/GUIScrollBar.h"
 
+#include "core/EngineGlobals.h"
 #include "core/NumberConversion.h"
 #include "gui/GUIManager.h"
 #include "gui/widgets/GUIButton.h"
@@ -20,11 +21,11 @@ constexpr int32_t kTrackMargin = 3 * GUIScrollBar::kThickness;
 // and nothing at all after a plain click on the box.
 class ScrollBarArrow : public GUIButton {
 public:
-    explicit ScrollBarArrow(GUIScrollBar* bar) : bar_(bar) {}
+    ScrollBarArrow(EngineGlobals& engine, GUIScrollBar* bar) : GUIButton(engine), bar_(bar) {}
 
     bool OnInput(int event, int x, int y) override {
         if (event == GUIEvent::MouseDown && Contains(x, y)) {
-            if (GUIManager* manager = CurrentGUIManager()) manager->SetActiveScrollBar(bar_);
+            if (GUIManager* manager = CurrentGUIManager(engine_)) manager->SetActiveScrollBar(bar_);
         }
         return GUIButton::OnInput(event, x, y);
     }
@@ -35,8 +36,10 @@ private:
 
 }  // namespace
 
-GUIScrollBar::GUIScrollBar()
-    : blank_(FindGUIImage("Misc", "ScrollBarBlank")), box_(FindGUIImage("Misc", "ScrollBarBox")) {
+GUIScrollBar::GUIScrollBar(EngineGlobals& engine)
+    : GUIBaseObject(engine),
+      blank_(FindGUIImage(engine.dataLibrary, "Misc", "ScrollBarBlank")),
+      box_(FindGUIImage(engine.dataLibrary, "Misc", "ScrollBarBox")) {
     type = GUIType::ScrollBar;
 }
 
@@ -74,7 +77,7 @@ void GUIScrollBar::PlaceArrow(const char* name, const char* callback, const char
     // the same name.
     auto* arrow = dynamic_cast<ScrollBarArrow*>(children_.Find(name));
     if (arrow == nullptr) {
-        arrow = new ScrollBarArrow(this);
+        arrow = new ScrollBarArrow(engine_, this);
         children_.Add(name, arrow);
         arrow->SetName(name);
     }
@@ -107,7 +110,7 @@ void GUIScrollBar::SetScrollData(int32_t x, int32_t y, int32_t w, int32_t h, boo
 }
 
 bool GUIScrollBar::OnInput(int event, int x, int y) {
-    GUIManager* manager = CurrentGUIManager();
+    GUIManager* manager = CurrentGUIManager(engine_);
     if (event == GUIEvent::Tick && grabbed_ && manager != nullptr && manager->GetDraggedObject() == this) {
         const int64_t moved = vertical_ ? int64_t{y} - grabY_ : int64_t{x} - grabX_;
         SetValue(SaturateToInt(grabValue_ + moved));

@@ -11,7 +11,7 @@
 class GUIScrollBar : public GUIBaseObject {
 public:
     // The track and box pictures come from Images / GUI / Misc.
-    GUIScrollBar();
+    explicit GUIScrollBar(EngineGlobals& engine);
 
     bool OnInput(int event, int x, int y) override;
     void Render() override;

@@ -53,7 +53,8 @@ int TextWidth(ALLEGRO_FONT* font, const std::string& text) {
 
 // ---- GUITextLine ----
 
-GUITextLine::GUITextLine() : colour_(al_map_rgb(255, 255, 255)), font_(FindSystemFont()) {
+GUITextLine::GUITextLine(EngineGlobals& engine)
+    : GUIBaseObject(engine), colour_(al_map_rgb(255, 255, 255)), font_(FindSystemFont(engine.dataLibrary)) {
     type = GUIType::TextLine;
 }
 
@@ -108,10 +109,10 @@ void GUITextLine::SkipRender() {
 
 // ---- GUISmartTextLine ----
 
-GUISmartTextLine::GUISmartTextLine() { type = GUIType::SmartTextLine; }
+GUISmartTextLine::GUISmartTextLine(EngineGlobals& engine) : GUITextLine(engine) { type = GUIType::SmartTextLine; }
 
 void GUISmartTextLine::WatchProperty(const std::string& list, const std::string& item, const std::string& property) {
-    PropertyManager* properties = EngineGlobals::Instance()->propertyManager;
+    PropertyManager* properties = engine_.propertyManager;
     if (properties == nullptr) return;
     const PropertyRef ref = properties->RoutingFunction(list, item, property);
     switch (properties->GetType()) {
@@ -137,7 +138,7 @@ bool GUISmartTextLine::OnInput(int /*event*/, int /*x*/, int /*y*/) {
 
 // ---- GUIInputTextBox ----
 
-GUIInputTextBox::GUIInputTextBox() {
+GUIInputTextBox::GUIInputTextBox(EngineGlobals& engine) : GUITextLine(engine) {
     type = GUIType::InputTextBox;
     colour_ = al_map_rgb(201, 171, 207);
     autoSize_ = false;
@@ -165,7 +166,7 @@ void GUIInputTextBox::SetBoxFont(ALLEGRO_FONT* font) {
 }
 
 void GUIInputTextBox::TakeFocus() {
-    GUIManager* manager = CurrentGUIManager();
+    GUIManager* manager = CurrentGUIManager(engine_);
     if (manager != nullptr) {
         // Only one box holds the focus; the one that had it stops blinking.
         GUIInputTextBox* previous = manager->GetFocusedInput();
@@ -177,7 +178,7 @@ void GUIInputTextBox::TakeFocus() {
 }
 
 void GUIInputTextBox::DropFocus() {
-    GUIManager* manager = CurrentGUIManager();
+    GUIManager* manager = CurrentGUIManager(engine_);
     if (manager != nullptr && manager->GetFocusedInput() == this) manager->SetFocusedInput(nullptr);
     focused_ = false;
 }
@@ -226,15 +227,15 @@ bool GUIInputTextBox::DeleteBeforeCaret() {
 void GUIInputTextBox::Submit() {
     if (Buffer().empty()) return;
     submitted_ = true;
-    if (std::optional<std::string> line = TakeText()) GUIChatWindow::SendTypedLine(*line);
+    if (std::optional<std::string> line = TakeText()) GUIChatWindow::SendTypedLine(engine_, *line);
 }
 
 bool GUIInputTextBox::HandleKey() {
-    GUIManager* manager = CurrentGUIManager();
+    GUIManager* manager = CurrentGUIManager(engine_);
     if (manager == nullptr || manager->GetFocusedInput() != this) return false;
     redraw_ = true;
     const int key = manager->GetLastKey();
-    const KeyboardManager* keyboard = EngineGlobals::Instance()->keyboardManager;
+    const KeyboardManager* keyboard = engine_.keyboardManager;
     if (IsLetterKey(key) || IsSymbolKey(key)) {
         return Insert(keyboard != nullptr ? keyboard->CharacterFor(key) : '\0');
     }
@@ -256,8 +257,8 @@ bool GUIInputTextBox::OnInput(int event, int x, int y) {
                 return false;
             }
             if (++blink_ > 20) blink_ = 0;
-            GUIManager* manager = CurrentGUIManager();
-            KeyboardManager* keyboard = EngineGlobals::Instance()->keyboardManager;
+            GUIManager* manager = CurrentGUIManager(engine_);
+            KeyboardManager* keyboard = engine_.keyboardManager;
             if (manager == nullptr || keyboard == nullptr) return false;
             const KeyRecord* record = keyboard->FindKeyByCode(manager->GetLastKey());
             if (record != nullptr && record->repeat) return HandleKey();
@@ -276,8 +277,8 @@ bool GUIInputTextBox::OnInput(int event, int x, int y) {
             // key went down in this very update: a second event in the same
             // burst, or a modifier pressed while a letter is held, types
             // nothing more. Held keys keep typing through the repeat ticks.
-            GUIManager* manager = CurrentGUIManager();
-            KeyboardManager* keyboard = EngineGlobals::Instance()->keyboardManager;
+            GUIManager* manager = CurrentGUIManager(engine_);
+            KeyboardManager* keyboard = engine_.keyboardManager;
             if (manager != nullptr && keyboard != nullptr) {
                 const KeyRecord* record = keyboard->FindKeyByCode(manager->GetLastKey());
                 if (record != nullptr && !record->pressed) return true;

@@ -15,7 +15,7 @@
 class GUITextLine : public GUIBaseObject {
 public:
     // Takes the system font from the resource catalogue.
-    GUITextLine();
+    explicit GUITextLine(EngineGlobals& engine);
 
     void Render() override;
     bool DescribeShown(ShownState& state) const override;
@@ -50,7 +50,7 @@ private:
 
 class GUISmartTextLine : public GUITextLine {
 public:
-    GUISmartTextLine();
+    explicit GUISmartTextLine(EngineGlobals& engine);
 
     // Refreshes the shown value from the watched property on every event.
     bool OnInput(int event, int x, int y) override;
@@ -69,7 +69,7 @@ private:
 
 class GUIInputTextBox : public GUITextLine {
 public:
-    GUIInputTextBox();
+    explicit GUIInputTextBox(EngineGlobals& engine);
 
     bool OnInput(int event, int x, int y) override;
     void Render() override;

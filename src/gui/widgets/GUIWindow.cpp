@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-GUIWindow::GUIWindow() : background_(al_map_rgb(0, 0, 0)) {
+GUIWindow::GUIWindow(EngineGlobals& engine) : GUIBaseObject(engine), background_(al_map_rgb(0, 0, 0)) {
     type = GUIType::Window;
     SetBorderImages(nullptr, nullptr, nullptr);
 }
@@ -65,7 +65,7 @@ void GUIPictureWindow::SetPictureDimensions(int32_t x, int32_t y, int32_t x2, in
 }
 
 bool GUIPictureWindow::FindPicture(std::string_view name) {
-    const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
+    const DataLibrary* library = engine_.dataLibrary;
     picture_ = library != nullptr ? library->FindAnywhere<BitmapWrapper>(name) : nullptr;
     return picture_ != nullptr;
 }
@@ -115,7 +115,9 @@ void GUIPictureWindow::EndDrag() {
     panPressed_ = false;
 }
 
-GUIScrollableWindow::GUIScrollableWindow() { type = GUIType::ScrollableWindow; }
+GUIScrollableWindow::GUIScrollableWindow(EngineGlobals& engine) : GUIPictureWindow(engine) {
+    type = GUIType::ScrollableWindow;
+}
 
 void GUIScrollableWindow::SetBackgroundPic(std::string_view name) {
     if (!FindPicture(name)) {
@@ -136,7 +138,7 @@ bool GUIScrollableWindow::OnInput(int event, int x, int y) {
             if (!mouseInside_) return false;
             panPressed_ = true;
             panDragging_ = true;
-            if (GUIManager* manager = CurrentGUIManager()) manager->SetDraggedObject(this);
+            if (GUIManager* manager = CurrentGUIManager(engine_)) manager->SetDraggedObject(this);
             panLastX_ = x;
             panLastY_ = y;
             const int32_t e = edgeWidth_;
@@ -159,7 +161,7 @@ bool GUIScrollableWindow::OnInput(int event, int x, int y) {
     }
 }
 
-GUIResizeWindow::GUIResizeWindow() { type = GUIType::ResizeWindow; }
+GUIResizeWindow::GUIResizeWindow(EngineGlobals& engine) : GUIPictureWindow(engine) { type = GUIType::ResizeWindow; }
 
 void GUIResizeWindow::SetBackgroundPic(std::string_view name) {
     if (!FindPicture(name)) {

@@ -16,7 +16,7 @@
 
 class GUIWindow : public GUIBaseObject {
 public:
-    GUIWindow();
+    explicit GUIWindow(EngineGlobals& engine);
 
     void Render() override;
     bool DescribeShown(ShownState& state) const override;
@@ -45,6 +45,8 @@ protected:
 // region's place in it, and the band along the border.
 class GUIPictureWindow : public GUIWindow {
 public:
+    explicit GUIPictureWindow(EngineGlobals& engine) : GUIWindow(engine) {}
+
     // Draws the picture's region at the top-left of the surface (no fill:
     // where the picture does not reach the surface stays transparent), then
     // the children.
@@ -84,7 +86,7 @@ protected:
 
 class GUIScrollableWindow : public GUIPictureWindow {
 public:
-    GUIScrollableWindow();
+    explicit GUIScrollableWindow(EngineGlobals& engine);
 
     // Pans while the mouse drags from a press inside, unless the press landed
     // in the band along the border. Nothing at all while locked.
@@ -99,7 +101,7 @@ private:
 
 class GUIResizeWindow : public GUIPictureWindow {
 public:
-    GUIResizeWindow();
+    explicit GUIResizeWindow(EngineGlobals& engine);
 
     // Grows with the mouse after a press on its right or bottom border, pans
     // after a press elsewhere inside. Nothing at all while locked.

@@ -283,7 +283,7 @@ void NonPlayingCharacter::UpdateAppearance() {
     straightLayer_ = nullptr;
     AppearanceStamp now;
     now.drawn = BeginAppearance();
-    const bool composed = GetDrawingShortcuts().appearanceCache && drawingList_ != nullptr &&
+    const bool composed = engine_.drawing.shortcuts.appearanceCache && drawingList_ != nullptr &&
                           (!now.drawn || drawingList_->Compose(now.layers));
     if (!composed) {
         appearanceValid_ = false;

@@ -20,7 +20,7 @@ std::unique_ptr<BitmapWrapper> BlankImage(int width, int height, const bool& ope
 
 // A blank face: on the atlas when there is one and it has room.
 std::unique_ptr<BitmapWrapper> BlankFace(ImageAtlas* atlas, int width, int height, const bool& openGLMode) {
-    if (atlas != nullptr && GetDrawingShortcuts().atlas) {
+    if (atlas != nullptr) {
         std::unique_ptr<BitmapWrapper> face = atlas->Allocate(width, height, &openGLMode);
         if (face != nullptr && face->GetBitmap() != nullptr) return face;
     }

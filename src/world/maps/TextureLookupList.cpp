@@ -100,7 +100,8 @@ void TextureLookupList::LoadLookupTextures() {
             for (const int32_t index : entry->lookupIndexes) {
                 if (index < 0 || index >= lookupCount_) continue;
                 if (texture == nullptr) {
-                    auto loaded = std::make_unique<IsometricTexture>(&faces, engine_.openGLMode);
+                    auto loaded = std::make_unique<IsometricTexture>(engine_.drawing.shortcuts.atlas ? &faces : nullptr,
+                                                                     engine_.openGLMode);
                     const std::unique_ptr<BitmapWrapper> image = images->GetBitmapFromActiveFile(entry->recordOffset);
                     loaded->SetImage(image.get());
                     texture = loaded.get();

@@ -50,8 +50,8 @@ TEST_F(ChatManagerTest, TheLogIsRoutedAsTheChatLogList) {
 }
 
 TEST_F(ChatManagerTest, WatchPropertyLinksOnlyAnInputBox) {
-    auto* box = static_cast<GUIInputTextBox*>(gm->AddObject("Box", std::make_unique<GUIInputTextBox>()));
-    gm->AddObject("Pane", std::make_unique<GUIWindow>());
+    auto* box = static_cast<GUIInputTextBox*>(gm->AddObject("Box", std::make_unique<GUIInputTextBox>(g())));
+    gm->AddObject("Pane", std::make_unique<GUIWindow>(g()));
     struct Case {
         const char* script;
         std::string line;
@@ -82,7 +82,7 @@ TEST_F(ChatManagerTest, WatchPropertyBeforeTheManagersExistSaysSo) {
 }
 
 TEST_F(ChatManagerTest, ADestroyedBoxIsNoLongerWatched) {
-    auto* box = static_cast<GUIInputTextBox*>(gm->AddObject("Box", std::make_unique<GUIInputTextBox>()));
+    auto* box = static_cast<GUIInputTextBox*>(gm->AddObject("Box", std::make_unique<GUIInputTextBox>(g())));
     chat->WatchInputBox(box);
     gm->GetTopLevelList().Remove("Box");
     delete box;
@@ -91,7 +91,7 @@ TEST_F(ChatManagerTest, ADestroyedBoxIsNoLongerWatched) {
 }
 
 TEST_F(ChatManagerTest, ALineTheBoxSendsItselfNeverReachesTheLog) {
-    auto* box = static_cast<GUIInputTextBox*>(gm->AddObject("Box", std::make_unique<GUIInputTextBox>()));
+    auto* box = static_cast<GUIInputTextBox*>(gm->AddObject("Box", std::make_unique<GUIInputTextBox>(g())));
     box->SetDimensions(0, 0, 300, 21);
     chat->WatchInputBox(box);
     box->SetString("hello");

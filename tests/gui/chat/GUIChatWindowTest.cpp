@@ -27,7 +27,7 @@ protected:
     GUIChatWindow* Build(int32_t w = 600, int32_t h = 202) {
         gm->ResetActiveList();
         auto* window =
-            static_cast<GUIChatWindow*>(gm->AddObject("DefaultChatWindow", std::make_unique<GUIChatWindow>()));
+            static_cast<GUIChatWindow*>(gm->AddObject("DefaultChatWindow", std::make_unique<GUIChatWindow>(g())));
         window->SetDimensions(0, 0, w, h);
         window->BuildInputBox();
         return window;
@@ -72,7 +72,7 @@ TEST_F(GUIChatWindowTest, RenderingOnlyOnAChangeShowsWhatRenderingEveryFrameShow
     guitest::GameFolder folder;
     GUIChatWindow* tracked = Build();
     gm->ResetActiveList();
-    auto* forced = static_cast<GUIChatWindow*>(gm->AddObject("OtherChat", std::make_unique<GUIChatWindow>()));
+    auto* forced = static_cast<GUIChatWindow*>(gm->AddObject("OtherChat", std::make_unique<GUIChatWindow>(g())));
     forced->SetDimensions(0, 0, 600, 202);
     forced->BuildInputBox();
     auto a = BitmapWrapper::Create(600, 202, nullptr);
@@ -80,13 +80,13 @@ TEST_F(GUIChatWindowTest, RenderingOnlyOnAChangeShowsWhatRenderingEveryFrameShow
     auto frame = [&](const char* what) {
         for (GUIChatWindow* w : {tracked, forced}) w->HandleInput(GUIEvent::Tick, 900, 900);
         a->ClearToBlack();
-        const uint64_t before = GUIBaseObject::GetRenderCount();
+        const uint64_t before = g().guiRender.renderCount;
         tracked->Draw(a.get());
-        const uint64_t renders = GUIBaseObject::GetRenderCount() - before;
-        GUIBaseObject::SetForceFullRender(true);
+        const uint64_t renders = g().guiRender.renderCount - before;
+        g().guiRender.forceFullRender = true;
         b->ClearToBlack();
         forced->Draw(b.get());
-        GUIBaseObject::SetForceFullRender(false);
+        g().guiRender.forceFullRender = false;
         int differing = 0;
         for (int y = 0; y < 202; ++y)
             for (int x = 0; x < 600; ++x) {
@@ -173,7 +173,7 @@ TEST_F(GUIChatWindowTest, TheNewestLineSitsLowestAndOlderOnesStackUpwards) {
 }
 
 TEST_F(GUIChatWindowTest, TheTwoHundredFiftySeventhLineDropsTheOldest) {
-    GUIChatWindow window;
+    GUIChatWindow window(g());
     for (int i = 0; i <= 256; ++i) window.AddLine(("line " + std::to_string(i)).c_str(), 0);
     window.AddLine(nullptr, 0);
     ASSERT_EQ(window.GetLines().size(), 256u);
@@ -222,7 +222,8 @@ TEST_F(GUIChatWindowTest, WithoutTheChatFontTheBoxUsesTheSystemFontAndNoLinesAre
 
 TEST_F(GUIChatWindowTest, NothingIsDrawnBeforeTheInputBoxIsBuilt) {
     gm->ResetActiveList();
-    auto* window = static_cast<GUIChatWindow*>(gm->AddObject("DefaultChatWindow", std::make_unique<GUIChatWindow>()));
+    auto* window =
+        static_cast<GUIChatWindow*>(gm->AddObject("DefaultChatWindow", std::make_unique<GUIChatWindow>(g())));
     window->SetDimensions(0, 0, 100, 100);
     auto target = BitmapWrapper::Create(100, 100, nullptr);
     target->Fill(50, 50, 50, 255);
@@ -242,7 +243,7 @@ TEST_F(GUIChatWindowTest, AReceivedLineGoesOnlyToTheChatWindow) {
     // Another kind of object under the chat window's name gets nothing.
     gm->GetTopLevelList().Remove("DefaultChatWindow");
     delete window;
-    GUIBaseObject* other = gm->AddObject("DefaultChatWindow", std::make_unique<GUIWindow>());
+    GUIBaseObject* other = gm->AddObject("DefaultChatWindow", std::make_unique<GUIWindow>(g()));
     other->SetDimensions(0, 0, 200, 100);
     auto drawn = [&] {
         auto target = BitmapWrapper::Create(200, 100, nullptr);
@@ -292,22 +293,22 @@ protected:
 
 TEST_F(SendTypedLineTest, TheLineGoesOutWithTheNameWhenOneWasGiven) {
     NetworkManager& client = ConnectClient();
-    GUIChatWindow::SendTypedLine("hello");
+    GUIChatWindow::SendTypedLine(g(), "hello");
     g().outgoingName = "Kit";
-    GUIChatWindow::SendTypedLine("again");
+    GUIChatWindow::SendTypedLine(g(), "again");
     ASSERT_TRUE(PumpUntil(client, [&] { return server.Lines().size() >= 2; }));
     EXPECT_EQ(server.Lines()[0], "hello");
     EXPECT_EQ(server.Lines()[1], "Kit: again");
 }
 
 TEST_F(SendTypedLineTest, NothingIsSentWithoutAConnection) {
-    GUIChatWindow::SendTypedLine("into the void");  // no network client at all
+    GUIChatWindow::SendTypedLine(g(), "into the void");  // no network client at all
     ConnectionSettings settings;
     settings.port = server.Port();
     settings.closeBudgetMs = 200;
     testsupport::OutputCapture quiet;
     g().networkManager = g().Own(std::make_unique<NetworkManager>(settings));
-    GUIChatWindow::SendTypedLine("too early");  // not connected yet
+    GUIChatWindow::SendTypedLine(g(), "too early");  // not connected yet
     NetworkManager& client = *g().networkManager;
     ASSERT_TRUE(PumpUntil(client, [&] { return client.IsConnected(); }));
     for (int i = 0; i < 50; ++i) {

@@ -88,7 +88,7 @@ TEST_F(DialogueBindingsTest, EveryFunctionSaysWhatIsWrongAndOnlyThat) {
 
     delete dm;
     dm = nullptr;
-    ASSERT_EQ(FindDialogueManager(), nullptr);
+    ASSERT_EQ(FindDialogueManager(g()), nullptr);
     for (const FunctionCase& c : kCases) EXPECT_EQ(RunCapturing(CallOf(c, c.goodArgs)), c.missingLine) << c.name;
 }
 

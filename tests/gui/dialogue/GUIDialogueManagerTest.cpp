@@ -42,7 +42,7 @@ TEST_F(DialogueTest, HasTenBlankVisibleLines) {
         EXPECT_EQ(dm->GetResponseId(i), -1);
     }
     EXPECT_EQ(dm->GetLine(10), nullptr);
-    EXPECT_EQ(FindDialogueManager(), dm);
+    EXPECT_EQ(FindDialogueManager(g()), dm);
 }
 
 TEST_F(DialogueTest, ShowingLocksThePlayersInputAndHidingGivesItBack) {
@@ -486,7 +486,7 @@ TEST_F(DialoguePictureTest, PortraitDrawsOverTheBackgroundAndOnlyPortraitEntries
     dm->QueueSetPortrait(Path("Nobody"));
     PlayAll();
     EXPECT_EQ(dm->GetPortrait(), before);
-    EXPECT_EQ(GUIDialogueManager::FindPortrait(PortraitPath{{"Images", "", "People", "Face"}}), nullptr);
+    EXPECT_EQ(dm->FindPortrait(PortraitPath{{"Images", "", "People", "Face"}}), nullptr);
 }
 
 class DialogueWithoutFontTest : public DialogueTest {

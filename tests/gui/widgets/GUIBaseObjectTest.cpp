@@ -14,6 +14,7 @@ using testsupport::PixelOf;
 // A widget that records what reaches its own reaction.
 class Probe : public GUIBaseObject {
 public:
+    using GUIBaseObject::GUIBaseObject;
     bool OnInput(int event, int x, int y) override {
         ++calls;
         lastEvent = event;
@@ -31,7 +32,7 @@ public:
 // A top-level probe added to the manager at (x, y) with size (w, h).
 Probe* AddTopLevel(GUIManager& gm, const char* name, int x, int y, int w, int h) {
     gm.ResetActiveList();
-    auto* probe = static_cast<Probe*>(gm.AddObject(name, std::make_unique<Probe>()));
+    auto* probe = static_cast<Probe*>(gm.AddObject(name, std::make_unique<Probe>(gm.GetEngine())));
     probe->SetDimensions(x, y, w, h);
     return probe;
 }
@@ -43,7 +44,7 @@ std::unique_ptr<BitmapWrapper> SolidImage(int w, int h, ALLEGRO_COLOR colour) {
 }
 
 TEST_F(GUITest, HitTestIncludesAllFourEdges) {
-    GUIBaseObject object;
+    GUIBaseObject object(g());
     object.SetDimensions(10, 20, 30, 40);  // right 40, bottom 60
     struct Case {
         int x, y;
@@ -57,7 +58,7 @@ TEST_F(GUITest, ChildReceivesAPressOnlyInsideItsParent) {
     // The child reaches outside its parent; a press there misses the parent
     // and so cannot hit the child either.
     Probe* parent = AddTopLevel(*gm, "Parent", 100, 100, 50, 50);
-    auto* child = new Probe;
+    auto* child = new Probe(g());
     parent->RegisterObject("Child", child);
     child->SetDimensions(20, 20, 100, 100);
     child->takes = true;
@@ -133,7 +134,7 @@ TEST_F(GUITest, DragIsClampedToTheFixedRootAreaAndToTheParent) {
     EXPECT_EQ(window->GetRect().top, 0);
     EXPECT_EQ(window->GetX(), 0);
 
-    auto* child = new Probe;
+    auto* child = new Probe(g());
     window->RegisterObject("C", child);
     child->SetDimensions(10, 10, 20, 20);
     child->MoveBy(100, 100);
@@ -142,10 +143,10 @@ TEST_F(GUITest, DragIsClampedToTheFixedRootAreaAndToTheParent) {
 }
 
 TEST_F(GUITest, FindChildReturnsTheFirstOfDuplicateNamesDepthFirst) {
-    GUIWindow root;
-    auto* a = new GUIWindow;
-    auto* b = new GUIWindow;
-    auto* deep = new GUIWindow;
+    GUIWindow root(g());
+    auto* a = new GUIWindow(g());
+    auto* b = new GUIWindow(g());
+    auto* deep = new GUIWindow(g());
     root.RegisterObject("A", a);
     root.RegisterObject("Twin", b);
     a->RegisterObject("Twin", deep);
@@ -155,14 +156,14 @@ TEST_F(GUITest, FindChildReturnsTheFirstOfDuplicateNamesDepthFirst) {
 }
 
 TEST_F(GUITest, UnRegisterWithAnUnknownNameSaysSo) {
-    GUIWindow root;
+    GUIWindow root(g());
     testsupport::OutputCapture capture;
     root.UnRegisterObject("Ghost");
     EXPECT_EQ(capture.Stderr(), "GUIBaseObject::UnRegisterObject error, name: Ghost given does not exist.");
 }
 
 TEST_F(GUITest, SetDimensionsRefusesSizesOutsideTheRange) {
-    GUIBaseObject object;
+    GUIBaseObject object(g());
     ASSERT_TRUE(object.SetDimensions(5, 5, 10, 10));
     for (auto [w, h] : {std::pair{0, 10}, {10, 0}, {-3, 10}, {4097, 10}, {10, 4097}}) {
         EXPECT_FALSE(object.SetDimensions(1, 1, w, h));
@@ -178,14 +179,14 @@ TEST_F(GUITest, SetDimensionsRefusesSizesOutsideTheRange) {
 TEST_F(GUITest, PlacesAtTheEndsOfTheIntRangeSaturate) {
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-    GUIBaseObject object;
+    GUIBaseObject object(g());
     ASSERT_TRUE(object.SetDimensions(kMax, kMin, 30, 40));
     EXPECT_EQ(object.GetRect().right, kMax);
     EXPECT_EQ(object.GetRect().bottom, kMin + 40);
     EXPECT_FALSE(object.Contains(0, 0));
 
     Probe* parent = AddTopLevel(*gm, "FarParent", kMin, kMax, 50, 50);
-    auto* child = new Probe;
+    auto* child = new Probe(g());
     parent->RegisterObject("Child", child);
     child->SetDimensions(0, 0, 10, 10);
     gm->SetMousePosition(5.0f, -5.0f);
@@ -198,7 +199,7 @@ TEST_F(GUITest, PlacesAtTheEndsOfTheIntRangeSaturate) {
 TEST_F(GUITest, BorderDrawingTilesEdgesAndPutsCornersOnTop) {
     auto corner = SolidImage(4, 4, al_map_rgb(255, 0, 0));
     auto edge = SolidImage(3, 3, al_map_rgb(0, 0, 255));
-    GUIWindow window;
+    GUIWindow window(g());
     window.SetDimensions(0, 0, 20, 12);
     window.SetBorderImages(corner.get(), edge.get(), edge.get());
     auto target = BitmapWrapper::Create(20, 12, nullptr);
@@ -216,7 +217,7 @@ TEST_F(GUITest, BorderDrawingWithAZeroSizedEdgeImageEnds) {
     // An image that failed to load keeps the size it was asked for: zero.
     auto flat = BitmapWrapper::Create(0, 0, nullptr);
     auto corner = SolidImage(4, 4, al_map_rgb(255, 0, 0));
-    GUIWindow window;
+    GUIWindow window(g());
     window.SetDimensions(0, 0, 20, 12);
     window.SetBorderImages(corner.get(), flat.get(), flat.get());
     auto target = BitmapWrapper::Create(20, 12, nullptr);
@@ -228,7 +229,7 @@ TEST_F(GUITest, TraceLinesNameEachDrawnObject) {
     g().guiTrace = true;
     Probe* shown = AddTopLevel(*gm, "Shown", 0, 0, 10, 10);
     gm->ResetActiveList();
-    gm->AddObject("Bare", std::make_unique<Probe>());
+    gm->AddObject("Bare", std::make_unique<Probe>(g()));
     static_cast<void>(shown);
     auto target = BitmapWrapper::Create(20, 20, nullptr);
     testsupport::OutputCapture capture;
@@ -248,10 +249,10 @@ namespace {
 TEST_F(GUITest, ASurfaceIsMadeOnlyWhenDrawnOrAskedFor) {
     Probe* shown = AddTopLevel(*gm, "Shown", 0, 0, 10, 10);
     gm->ResetActiveList();
-    auto* hidden = static_cast<GUIWindow*>(gm->AddObject("Hidden", std::make_unique<GUIWindow>()));
+    auto* hidden = static_cast<GUIWindow*>(gm->AddObject("Hidden", std::make_unique<GUIWindow>(g())));
     hidden->SetDimensions(0, 0, 10, 10);
     Probe* asked = AddTopLevel(*gm, "Asked", 0, 0, 10, 10);
-    auto* inner = new Probe;
+    auto* inner = new Probe(g());
     hidden->RegisterObject("Inner", inner);
     inner->SetDimensions(1, 1, 4, 4);
     hidden->Hide();

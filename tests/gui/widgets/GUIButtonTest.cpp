@@ -14,7 +14,7 @@ using testsupport::PixelOf;
 template <class T>
 T* AddTop(GUIManager& gm, const char* name, int x, int y, int w, int h) {
     gm.ResetActiveList();
-    auto* object = static_cast<T*>(gm.AddObject(name, std::make_unique<T>()));
+    auto* object = static_cast<T*>(gm.AddObject(name, std::make_unique<T>(gm.GetEngine())));
     object->SetDimensions(x, y, w, h);
     return object;
 }
@@ -40,7 +40,7 @@ TEST_F(GUITest, AButtonClickIsAPressAndAReleaseBothInside) {
         auto* window = AddTop<GUIWindow>(*gm, "Menu", 0, 0, 120, 60);
         window->Hide();
         auto* button = AddTop<GUIButton>(*gm, "B", 10, 10, 100, 30);
-        window->RegisterObject("Dummy", new GUIWindow);
+        window->RegisterObject("Dummy", new GUIWindow(g()));
         button->SetFunctionData("Button_Show_Parent");
         // The click shows the parent when it happens; a top-level button has
         // none, so the result alone tells.
@@ -67,7 +67,7 @@ TEST_F(GUITest, UnknownCallbacksStillTakeTheClickButAMissingTargetDoesNot) {
 
 TEST_F(GUITest, ButtonsInsideWindowsHover) {
     auto* window = AddTop<GUIWindow>(*gm, "W", 100, 100, 200, 100);
-    auto* button = new GUIButton;
+    auto* button = new GUIButton(g());
     window->RegisterObject("B", button);
     button->SetDimensions(10, 10, 50, 20);
     gm->SetMousePosition(120.0f, 115.0f);
@@ -84,7 +84,7 @@ TEST_F(GUITest, HideParentClosesTheMenuAndShowsTheOneBelow) {
     gm->OpenMenu(pause);
     gm->OpenMenu(options);
     EXPECT_FALSE(pause->IsVisible());
-    auto* back = new GUIButton;
+    auto* back = new GUIButton(g());
     options->RegisterObject("Back", back);
     back->SetDimensions(10, 10, 50, 20);
     back->SetFunctionData("Button_Hide_Parent");
@@ -99,25 +99,43 @@ TEST_F(GUITest, CallbacksWithoutWhatTheyNeedReportNothingDone) {
     gm->SetClickedButton(nullptr);
     for (const char* name : {"Button_Hide_Parent", "Button_Show_Parent", "Button_Scrollbar_Increment",
                              "Button_Scrollbar_Decrement", "Button_Open_Menu"}) {
-        ButtonCallback callback = GetButtonFunction(name);
+        ButtonCallback callback = GetButtonFunction(g(), name);
         ASSERT_NE(callback, nullptr) << name;
-        EXPECT_FALSE(callback(nullptr)) << name;
+        EXPECT_FALSE(callback(g(), nullptr)) << name;
     }
-    EXPECT_EQ(GetButtonFunction("CombatUnknown"), nullptr);
-    EXPECT_EQ(GetButtonFunction(nullptr), nullptr);
+    EXPECT_EQ(GetButtonFunction(g(), "CombatUnknown"), nullptr);
+    EXPECT_EQ(GetButtonFunction(g(), nullptr), nullptr);
 }
 
 TEST_F(GUITest, QuitGameSetsTheQuitFlag) {
     testsupport::OutputCapture capture;
-    EXPECT_TRUE(GetButtonFunction("Button_QuitGame")(nullptr));
+    EXPECT_TRUE(GetButtonFunction(g(), "Button_QuitGame")(g(), nullptr));
     EXPECT_EQ(capture.Stderr(), "quit game");
     EXPECT_TRUE(g().quit);
+}
+
+// A button acts on the record it was made in, not on the engine's: clicked
+// in a record of its own (without a GUI manager), its action lands there.
+TEST_F(GUITest, AClickedButtonActsOnTheRecordItWasMadeIn) {
+    EngineGlobals own;
+    {
+        GUIButton button(own);
+        button.SetDimensions(0, 0, 40, 20);
+        button.SetFunctionData("Button_QuitGame");
+        testsupport::OutputCapture capture;
+        button.HandleInput(GUIEvent::MouseDown, 5, 5);
+        EXPECT_TRUE(button.HandleInput(GUIEvent::MouseUp, 5, 5));
+        EXPECT_EQ(capture.Stderr(), "quit game");
+        EXPECT_EQ(gm->GetClickedButton(), nullptr) << "the engine's manager never saw the click";
+    }
+    EXPECT_TRUE(own.quit);
+    EXPECT_FALSE(g().quit);
 }
 
 bool Near(int actual, int expected) { return std::abs(actual - expected) <= 1; }
 
 TEST_F(GUITest, GeneratedImagesHaveTheFrameAndScaledColours) {
-    GUIButton button;
+    GUIButton button(g());
     button.SetDimensions(0, 0, 100, 30);
     button.GenerateImages(al_map_rgb(255, 0, 0), al_map_rgb(0, 0, 100), al_map_rgb(0, 200, 0), "");
     ASSERT_TRUE(button.OwnsImages());
@@ -155,7 +173,7 @@ TEST_F(GUITest, GeneratedLabelIsCentredOrStartsAtFourWhenTooWide) {
     const int width = al_get_text_width(font, text);
     int bbx = 0, bby = 0, bbw = 0, bbh = 0;
     al_get_text_dimensions(font, text, &bbx, &bby, &bbw, &bbh);
-    GUIButton button;
+    GUIButton button(g());
     button.SetDimensions(0, 0, 100, 30);
     button.GenerateImages(al_map_rgb(0, 0, 0), al_map_rgb(0, 0, 0), al_map_rgb(0, 0, 0), text);
     EXPECT_EQ(FirstWhiteColumn(*button.GetNormalImage()), (100 - width) / 2 + bbx);
@@ -170,8 +188,8 @@ TEST_F(GUITest, GeneratedLabelIsCentredOrStartsAtFourWhenTooWide) {
 // middle of someone else's drawing: they must come out as if painted when
 // ordered, and leave that drawing's target and blender alone.
 TEST_F(GUITest, GeneratedPicturesPaintedLateMatchAndLeaveTheDrawingStateAlone) {
-    auto ordered = [] {
-        auto button = std::make_unique<GUIButton>();
+    auto ordered = [this] {
+        auto button = std::make_unique<GUIButton>(g());
         button->SetDimensions(0, 0, 60, 24);
         button->GenerateImages(al_map_rgb(255, 0, 0), al_map_rgb(0, 0, 100), al_map_rgb(0, 200, 0), "Ok");
         return button;
@@ -206,8 +224,8 @@ TEST_F(GUITest, GeneratedPicturesPaintedLateMatchAndLeaveTheDrawingStateAlone) {
 TEST_F(GUITest, AGeneratedButtonDrawnAtOnceShowsItsPictureOnItsSurface) {
     for (const bool forced : {false, true}) {
         SCOPED_TRACE(forced ? "every marked object renders" : "renders skipped when unchanged");
-        GUIBaseObject::SetForceFullRender(forced);
-        GUIButton button;
+        g().guiRender.forceFullRender = forced;
+        GUIButton button(g());
         button.SetDimensions(0, 0, 60, 24);
         button.GenerateImages(al_map_rgb(255, 0, 0), al_map_rgb(0, 0, 100), al_map_rgb(0, 200, 0), "Ok");
         auto target = BitmapWrapper::Create(60, 24, nullptr);
@@ -217,21 +235,21 @@ TEST_F(GUITest, AGeneratedButtonDrawnAtOnceShowsItsPictureOnItsSurface) {
         EXPECT_EQ(PixelOf(*target, 6, 12).b, 100) << "the face";
         EXPECT_EQ(PixelOf(*button.GetNormalImage(), 0, 0).r, 255) << "the picture was not drawn over";
     }
-    GUIBaseObject::SetForceFullRender(false);
+    g().guiRender.forceFullRender = false;
 }
 
 TEST_F(GUITest, GeneratedImagesNeedATextAndASize) {
-    GUIButton unsized;
+    GUIButton unsized(g());
     unsized.GenerateImages(al_map_rgb(0, 0, 0), al_map_rgb(0, 0, 0), al_map_rgb(0, 0, 0), "X");
     EXPECT_FALSE(unsized.OwnsImages());
-    GUIButton sized;
+    GUIButton sized(g());
     sized.SetDimensions(0, 0, 40, 20);
     sized.GenerateImages(al_map_rgb(0, 0, 0), al_map_rgb(0, 0, 0), al_map_rgb(0, 0, 0), nullptr);
     EXPECT_FALSE(sized.OwnsImages());
 }
 
 TEST_F(GUITest, LabelIsCentredOnItsX) {
-    GUIButton button;
+    GUIButton button(g());
     ALLEGRO_FONT* font = guitest::SystemFont();
     button.SetText(font, 50, 7, al_map_rgb(1, 2, 3), "Label");
     EXPECT_EQ(button.GetLabelX(), 50 - al_get_text_width(font, "Label") / 2);

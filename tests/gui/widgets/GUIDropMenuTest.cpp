@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         GUITest::SetUp();
         gm->ResetActiveList();
-        menu = static_cast<GUIDropMenu*>(gm->AddObject("Menu", std::make_unique<GUIDropMenu>()));
+        menu = static_cast<GUIDropMenu*>(gm->AddObject("Menu", std::make_unique<GUIDropMenu>(g())));
         menu->SetDimensions(0, 0, 300, 20);
     }
     GUIDropMenu* menu = nullptr;

@@ -26,7 +26,7 @@ using Journal = std::vector<std::string>;
 // band of its own colour so that the pixels show what lies over what.
 class RecordingLayers : public WorldLayers {
 public:
-    explicit RecordingLayers(Journal* journal) : journal_(journal) {}
+    RecordingLayers(const EngineGlobals& engine, Journal* journal) : WorldLayers(engine), journal_(journal) {}
 
     void DrawMap(BitmapWrapper* target, Camera* camera, int32_t layer) override {
         Note(layer == 0 ? "map0" : "map1", target, camera);
@@ -65,7 +65,8 @@ private:
 // tiles through the camera; it counts the times it is drawn.
 class ImageGroundLayers : public WorldLayers {
 public:
-    ImageGroundLayers(const BitmapWrapper* tile, const int* x) : tile_(tile), x_(x) {}
+    ImageGroundLayers(const EngineGlobals& engine, const BitmapWrapper* tile, const int* x)
+        : WorldLayers(engine), tile_(tile), x_(x) {}
     void DrawMap(BitmapWrapper* target, Camera*, int32_t layer) override {
         if (layer != 0) return;
         ++groundDraws;
@@ -84,7 +85,7 @@ private:
 // A child of the world window that says when it is drawn and fills itself.
 class RecordingChild : public GUIBaseObject {
 public:
-    explicit RecordingChild(Journal* journal) : journal_(journal) {}
+    RecordingChild(EngineGlobals& engine, Journal* journal) : GUIBaseObject(engine), journal_(journal) {}
     void Render() override {
         journal_->push_back("child");
         surface_->Fill(255, 255, 255, 255);
@@ -104,9 +105,9 @@ protected:
         g().cameraManager = g().Own(std::make_unique<CameraManager>(g(), "Default", 0, 0, 100, 50));
         gm->ResetActiveList();
         window = static_cast<GUIEnvironmentWindow*>(
-            gm->AddObject("EnvironmentWindow", std::make_unique<GUIEnvironmentWindow>()));
+            gm->AddObject("EnvironmentWindow", std::make_unique<GUIEnvironmentWindow>(g())));
         window->SetDimensions(0, 0, 200, 100);
-        auto layers = std::make_unique<RecordingLayers>(&journal);
+        auto layers = std::make_unique<RecordingLayers>(g(), &journal);
         recorder = layers.get();
         window->SetWorldLayers(std::move(layers));
         // The journal shows each step once; how a still ground is noted and
@@ -133,7 +134,7 @@ protected:
 };
 
 TEST_F(GUIEnvironmentWindowTest, TheChildrenLieBetweenTheEntitiesAndTheUpperLayer) {
-    auto child = std::make_unique<RecordingChild>(&journal);
+    auto child = std::make_unique<RecordingChild>(g(), &journal);
     RecordingChild* raw = child.release();
     window->RegisterObject("Label", raw);
     raw->SetDimensions(40, 10, 40, 20);
@@ -165,7 +166,7 @@ TEST_F(GUIEnvironmentWindowTest, TheChildrenLieBetweenTheEntitiesAndTheUpperLaye
 TEST_F(GUIEnvironmentWindowTest, AViewOfTheWindowsSizeIsDrawnStraightIntoTheWindow) {
     g().Destroy(g().cameraManager);
     g().cameraManager = g().Own(std::make_unique<CameraManager>(g(), "Default", 0, 0, 200, 100));
-    auto child = std::make_unique<RecordingChild>(&journal);
+    auto child = std::make_unique<RecordingChild>(g(), &journal);
     RecordingChild* raw = child.release();
     window->RegisterObject("Label", raw);
     raw->SetDimensions(40, 10, 40, 20);
@@ -213,7 +214,7 @@ TEST_F(GUIEnvironmentWindowTest, AStillGroundIsDrawnOnceAndThenCopied) {
     auto tile = BitmapWrapper::Create(10, 10, nullptr);
     tile->Fill(200, 100, 0, 255);
     int x = 20;
-    auto layers = std::make_unique<ImageGroundLayers>(tile.get(), &x);
+    auto layers = std::make_unique<ImageGroundLayers>(g(), tile.get(), &x);
     ImageGroundLayers* ground = layers.get();
     window->SetWorldLayers(std::move(layers));
     // One screen for every frame, as the game's.

@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(GUIImageTest, AnImageFromTheCatalogueTakesItsSizeAndIsDrawn) {
-    auto* image = static_cast<GUIImage*>(gm->AddObject("Image", std::make_unique<GUIImage>()));
+    auto* image = static_cast<GUIImage*>(gm->AddObject("Image", std::make_unique<GUIImage>(g())));
     image->SetDimensions(10, 10, 50, 50);
     image->SetImageByName("Picture");
     EXPECT_EQ(image->GetWidth(), 30);
@@ -38,7 +38,7 @@ TEST_F(GUIImageTest, AnImageFromTheCatalogueTakesItsSizeAndIsDrawn) {
 }
 
 TEST_F(GUIImageTest, ASmartImageWatchesOnlyImageProperties) {
-    auto* smart = static_cast<GUISmartImage*>(gm->AddObject("Smart", std::make_unique<GUISmartImage>()));
+    auto* smart = static_cast<GUISmartImage*>(gm->AddObject("Smart", std::make_unique<GUISmartImage>(g())));
     smart->SetDimensions(0, 0, 40, 40);
     auto target = BitmapWrapper::Create(100, 100, nullptr);
     target->Fill(9, 9, 9, 255);

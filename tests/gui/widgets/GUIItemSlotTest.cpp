@@ -18,10 +18,10 @@ protected:
     void SetUp() override {
         GUIScriptTest::SetUp();
         gm->ResetActiveList();
-        slot = static_cast<GUIItemSlotWindow*>(gm->AddObject("Bag", std::make_unique<GUIItemSlotWindow>()));
+        slot = static_cast<GUIItemSlotWindow*>(gm->AddObject("Bag", std::make_unique<GUIItemSlotWindow>(g())));
         slot->SetDimensions(100, 100, 200, 100);
-        item = new GUIItemObjectButton();
-        other = new GUIItemObjectButton();
+        item = new GUIItemObjectButton(g());
+        other = new GUIItemObjectButton(g());
         slot->RegisterObject("Other", other);
         slot->RegisterObject("Item", item);
         other->SetDimensions(150, 50, 20, 20);

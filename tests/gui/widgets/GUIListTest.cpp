@@ -18,16 +18,16 @@ protected:
         GUITest::SetUp();
         guitest::FileWidgetPictures(*g().dataLibrary);
         gm->ResetActiveList();
-        window = static_cast<GUIWindow*>(gm->AddObject("Holder", std::make_unique<GUIWindow>()));
+        window = static_cast<GUIWindow*>(gm->AddObject("Holder", std::make_unique<GUIWindow>(g())));
         window->SetDimensions(100, 50, 400, 400);
-        list = new GUIList;
+        list = new GUIList(g());
         window->RegisterObject("List", list);
         list->SetDimensions(20, 30, 200, 20);
     }
 
     // A text property to name rows with: the text of a hidden input box.
     GUIInputTextBox* AddWords(const std::string& name, const std::string& words) {
-        auto* box = new GUIInputTextBox;
+        auto* box = new GUIInputTextBox(g());
         window->RegisterObject(name.c_str(), box);
         box->SetString(words);
         return box;
@@ -51,7 +51,7 @@ TEST_F(GUIListTest, SizingShowsAPageAndStepsTheBarOverTheRest) {
     } cases[] = {{20, 164, 13}, {3, 52, 1}, {10, 164, 144}, {11, 164, 72}, {0, 4, 1}, {1000, 164, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
-        GUIList fresh;
+        GUIList fresh(g());
         fresh.SetDimensions(0, 0, 200, 20);
         ASSERT_TRUE(fresh.SetListSize(c.rows));
         EXPECT_EQ(fresh.GetRowCount(), c.rows);

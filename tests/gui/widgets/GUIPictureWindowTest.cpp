@@ -39,7 +39,7 @@ protected:
     template <class Window>
     Window* AddWindow(int x, int y, int w, int h) {
         gm->ResetActiveList();
-        auto* window = static_cast<Window*>(gm->AddObject("Picture", std::make_unique<Window>()));
+        auto* window = static_cast<Window*>(gm->AddObject("Picture", std::make_unique<Window>(g())));
         window->SetDimensions(x, y, w, h);
         return window;
     }
@@ -199,7 +199,7 @@ TEST_F(GUIPictureWindowTest, MissingPicturesAreReported) {
 
 TEST_F(GUIPictureWindowTest, ATransparentWindowShowsOnlyItsChildren) {
     gm->ResetActiveList();
-    auto* window = static_cast<GUIWindow*>(gm->AddObject("Plain", std::make_unique<GUIWindow>()));
+    auto* window = static_cast<GUIWindow*>(gm->AddObject("Plain", std::make_unique<GUIWindow>(g())));
     window->SetDimensions(0, 0, 20, 20);
     std::unique_ptr<BitmapWrapper> screen = BitmapWrapper::Create(20, 20, nullptr);
     gm->Draw(screen.get());

@@ -40,7 +40,7 @@ struct Scene {
 
 template <typename T>
 T* Add(GUIBaseObject* parent, const char* name, int x, int y, int w, int h) {
-    auto* child = new T;
+    auto* child = new T(*EngineGlobals::Instance());
     parent->RegisterObject(name, child);
     child->SetDimensions(x, y, w, h);
     return child;
@@ -49,9 +49,9 @@ T* Add(GUIBaseObject* parent, const char* name, int x, int y, int w, int h) {
 // Draws onto a fresh black target and blits nothing else.
 void DrawFrame(Scene& scene, bool forced) {
     scene.target->ClearToBlack();
-    GUIBaseObject::SetForceFullRender(forced);
+    EngineGlobals::Instance()->guiRender.forceFullRender = forced;
     scene.root->Draw(scene.target.get());
-    GUIBaseObject::SetForceFullRender(false);
+    EngineGlobals::Instance()->guiRender.forceFullRender = false;
 }
 
 int DifferingPixels(const BitmapWrapper& a, const BitmapWrapper& b) {
@@ -77,23 +77,25 @@ protected:
     }
 
     void TearDown() override {
-        GUIBaseObject::SetForceFullRender(false);
+        g().guiRender.forceFullRender = false;
         GUITest::TearDown();
     }
 
     void Build(Scene& s, const char* name) {
-        s.root = static_cast<GUIWindow*>(gm->AddObject(name, std::make_unique<GUIWindow>()));
+        s.root = static_cast<GUIWindow*>(gm->AddObject(name, std::make_unique<GUIWindow>(g())));
         s.root->SetDimensions(10, 10, 300, 240);
         s.root->SetBackgroundColor(28, 36, 64);
-        s.root->SetBorderImages(FindGUIImage("Windows", "MoonCorner"), FindGUIImage("Windows", "MoonHorizontal"),
-                                FindGUIImage("Windows", "MoonVertical"));
+        const DataLibrary* library = g().dataLibrary;
+        s.root->SetBorderImages(FindGUIImage(library, "Windows", "MoonCorner"),
+                                FindGUIImage(library, "Windows", "MoonHorizontal"),
+                                FindGUIImage(library, "Windows", "MoonVertical"));
         s.title = Add<GUITextLine>(s.root, "Title", 12, 12, 10, 16);
         s.title->SetString("Hello");
         s.button = Add<GUIButton>(s.root, "Button", 12, 36, 80, 29);
         s.button->GenerateImages(al_map_rgb(200, 200, 200), al_map_rgb(60, 90, 160), al_map_rgb(20, 20, 20),
                                  "Press");
         s.check = Add<GUICheckBox>(s.root, "Check", 100, 40, 8, 8);
-        s.bar = new GUIScrollBar;
+        s.bar = new GUIScrollBar(g());
         s.root->RegisterObject("Bar", s.bar);
         s.bar->SetScrollData(270, 12, 8, 150, true);
         s.input = Add<GUIInputTextBox>(s.root, "Input", 12, 72, 150, 22);
@@ -129,9 +131,9 @@ protected:
     void Frame(const std::string& what) {
         Input(GUIEvent::Tick, mouseX, mouseY);
         DrawFrame(forced, true);
-        const uint64_t before = GUIBaseObject::GetRenderCount();
+        const uint64_t before = g().guiRender.renderCount;
         DrawFrame(tracked, false);
-        lastRenders = GUIBaseObject::GetRenderCount() - before;
+        lastRenders = g().guiRender.renderCount - before;
         EXPECT_EQ(DifferingPixels(*tracked.target, *forced.target), 0) << what;
     }
 
@@ -227,7 +229,7 @@ TEST_F(GUIRenderSkippingTest, EveryFrameShowsWhatRenderingEverythingShows) {
 // nothing changed it does not.
 TEST_F(GUIRenderSkippingTest, EachChangeToWhatIsShownMakesTheWindowComposeAnew) {
     ALLEGRO_FONT* font = guitest::SystemFont();
-    BitmapWrapper* other = FindGUIImage("Misc", "ScrollBarBox");
+    BitmapWrapper* other = FindGUIImage(g().dataLibrary, "Misc", "ScrollBarBox");
     struct Case {
         const char* what;
         std::function<GUIBaseObject*(Scene&)> change;

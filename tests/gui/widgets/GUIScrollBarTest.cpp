@@ -16,9 +16,9 @@ protected:
         GUITest::SetUp();
         guitest::FileWidgetPictures(*g().dataLibrary);
         gm->ResetActiveList();
-        window = static_cast<GUIWindow*>(gm->AddObject("Holder", std::make_unique<GUIWindow>()));
+        window = static_cast<GUIWindow*>(gm->AddObject("Holder", std::make_unique<GUIWindow>(g())));
         window->SetDimensions(100, 100, 300, 200);
-        bar = new GUIScrollBar;
+        bar = new GUIScrollBar(g());
         window->RegisterObject("Bar", bar);
     }
 
@@ -154,7 +154,7 @@ TEST_F(GUIScrollBarTest, TheGrabbedBoxFollowsTheMousePixelForPixel) {
 TEST_F(GUIScrollBarTest, ArrowsMoveTheirOwnBarByItsStep) {
     bar->SetScrollData(10, 10, 8, 100, true);
     bar->SetStep(5);
-    GUIScrollBar* other = new GUIScrollBar;
+    GUIScrollBar* other = new GUIScrollBar(g());
     window->RegisterObject("Other", other);
     other->SetScrollData(50, 10, 8, 100, true);
     gm->SetActiveScrollBar(other);

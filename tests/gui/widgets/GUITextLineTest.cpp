@@ -26,7 +26,7 @@ constexpr int kCapsLock = 226;
 constexpr int kF1 = 47;
 
 TEST_F(GUITest, AutoSizeFollowsTheLengthOfTheText) {
-    GUITextLine line;
+    GUITextLine line(g());
     line.SetString("Inventory Window");
     EXPECT_EQ(line.GetWidth(), 160);
     EXPECT_EQ(line.GetHeight(), al_get_font_line_height(guitest::SystemFont())) << "as tall as the font's line";
@@ -44,7 +44,7 @@ TEST_F(GUITest, AutoSizeFollowsTheLengthOfTheText) {
 // The tail of the "g" in "waiting" hangs below the baseline; a line cut at
 // the font's size showed it as a "q".
 TEST_F(GUITest, TheTailOfADescenderIsDrawn) {
-    GUITextLine line;
+    GUITextLine line(g());
     line.SetString("waiting");
     line.GetSurface()->Fill(0, 0, 0, 0);
     line.Render();
@@ -68,14 +68,14 @@ TEST_F(GUITest, ASmallFontKeepsTheLineSixteenTall) {
     AllegroFontPtr small(al_load_ttf_font(guitest::kFontFile, 8, 0));
     ASSERT_NE(small, nullptr);
     ASSERT_LT(al_get_font_line_height(small.get()), 16);
-    GUITextLine line;
+    GUITextLine line(g());
     line.SetFont(small.get());
     line.SetString("tiny");
     EXPECT_EQ(line.GetHeight(), 16);
 }
 
 TEST_F(GUITest, ALineWithoutAFontTakesNoText) {
-    GUITextLine line;
+    GUITextLine line(g());
     line.SetFont(nullptr);
     line.SetString("Hello");
     EXPECT_FALSE(line.GetText().has_value());
@@ -111,7 +111,7 @@ TEST_F(GUITest, WatchedLinesShowTheirValueOnEveryTick) {
     };
     for (const Case& c : cases) {
         gm->ResetActiveList();
-        auto* line = static_cast<GUISmartTextLine*>(gm->AddObject("L", std::make_unique<GUISmartTextLine>()));
+        auto* line = static_cast<GUISmartTextLine*>(gm->AddObject("L", std::make_unique<GUISmartTextLine>(g())));
         line->SetDimensions(0, 0, 10, 16);  // only a visible line takes the tick
         line->WatchProperty("TestValues", "", c.property);
         c.set();
@@ -133,9 +133,9 @@ protected:
     void SetUp() override {
         GUITest::SetUp();
         gm->ResetActiveList();
-        window = gm->AddObject("W", std::make_unique<GUIWindow>());
+        window = gm->AddObject("W", std::make_unique<GUIWindow>(g()));
         window->SetDimensions(0, 0, 400, 100);
-        box = new GUIInputTextBox;
+        box = new GUIInputTextBox(g());
         window->RegisterObject("Box", box);
         box->SetDimensions(10, 10, 300, 21);
         gm->SetMousePosition(20.0f, 20.0f);

@@ -19,9 +19,9 @@ protected:
     void SetUp() override {
         GUITest::SetUp();
         gm->ResetActiveList();
-        GUIBaseObject* window = gm->AddObject("W", std::make_unique<GUIWindow>());
+        GUIBaseObject* window = gm->AddObject("W", std::make_unique<GUIWindow>(g()));
         window->SetDimensions(0, 0, 400, 100);
-        box = new GUIInputTextBox;
+        box = new GUIInputTextBox(g());
         window->RegisterObject("Box", box);
         box->SetDimensions(10, 10, 300, 21);
         gm->SetMousePosition(20.0f, 20.0f);
