@@ -196,7 +196,7 @@ void KeyboardManager::UpdateRecord(KeyRecord& record, bool down, bool isKeyTable
     }
     if (record.up) {
         if (isKeyTable) {
-            if (lastKeyListener_) lastKeyListener_(record.key1);
+            if (lastKeyListener_ != nullptr) lastKeyListener_->NoteLastKey(record.key1);
             if (record.key1 == kKeyCapsLock) capsLock_ = !capsLock_;
         }
         record.pressed = true;

@@ -26,6 +26,13 @@ struct KeyRecord {
     int32_t countdown = 0;  // updates left until the next auto-repeat
 };
 
+// Who hears of every named key freshly pressed.
+class LastKeyListener {
+public:
+    virtual ~LastKeyListener() = default;
+    virtual void NoteLastKey(int32_t key) = 0;
+};
+
 class KeyboardManager {
 public:
     // Allegro's key codes run from 0 to 226.
@@ -84,9 +91,10 @@ public:
     bool IsCapsLockOn() const { return capsLock_; }
     bool IsControlDown() const { return controlDown_; }
 
-    // Called with the key code of every named key freshly pressed; the GUI
-    // manager keeps it as its last key.
-    void SetLastKeyListener(std::function<void(int32_t)> listener) { lastKeyListener_ = std::move(listener); }
+    // Told the key code of every named key freshly pressed (the GUI keeps
+    // it as its last key); null for nobody. The listener outlives the
+    // manager or is taken out first.
+    void SetLastKeyListener(LastKeyListener* listener) noexcept { lastKeyListener_ = listener; }
 
     // Keys that type a character; only they auto-repeat.
     static bool IsTypingKey(int32_t code);
@@ -108,7 +116,7 @@ private:
     bool shiftDown_ = false;
     bool capsLock_ = false;
     bool controlDown_ = false;
-    std::function<void(int32_t)> lastKeyListener_;
+    LastKeyListener* lastKeyListener_ = nullptr;
 };
 
 // "KeyboardManager_SetPlayerInputState", "KeyboardManager_AttachScript",

@@ -16,13 +16,41 @@ namespace {
 
 // The GUI draws all top-level windows, last to first; the world itself is
 // one of them.
-void DrawWindows(const BitmapWrapper& target) {
-    if (GUIManager* gui = EngineGlobals::Instance()->guiManager) {
-        gui->Draw(&target);
-    } else {
-        target.SetAsTarget();
+class WindowsDrawer final : public SceneDrawer {
+public:
+    explicit WindowsDrawer(EngineGlobals& g) : g_(g) {}
+    void DrawScene(const BitmapWrapper& target) override {
+        if (GUIManager* gui = g_.guiManager) {
+            gui->Draw(&target);
+        } else {
+            target.SetAsTarget();
+        }
     }
-}
+
+private:
+    EngineGlobals& g_;
+};
+
+// The GUI manager keeps the last named key pressed.
+class LastKeyKeeper final : public LastKeyListener {
+public:
+    explicit LastKeyKeeper(EngineGlobals& g) : g_(g) {}
+    void NoteLastKey(int32_t key) override {
+        if (GUIManager* gui = g_.guiManager) gui->SetLastKey(key);
+    }
+
+private:
+    EngineGlobals& g_;
+};
+
+class ChatWindowLines final : public ChatLineSink {
+public:
+    explicit ChatWindowLines(EngineGlobals& g) : g_(g) {}
+    void TakeChatLine(const std::string& text) override { GUIDoor::AddReceivedChatLine(g_, text); }
+
+private:
+    EngineGlobals& g_;
+};
 
 }  // namespace
 
@@ -30,14 +58,14 @@ namespace GUIDoor {
 
 void CreateGUIManager(EngineGlobals& g) {
     g.guiManager = g.Own(std::make_unique<GUIManager>(g));
-    if (g.keyboardManager != nullptr) g.keyboardManager->SetLastKeyListener(NoteLastKey);
-    if (g.displayManager != nullptr) g.displayManager->SetSceneDrawer(DrawWindows);
+    if (g.keyboardManager != nullptr) g.keyboardManager->SetLastKeyListener(g.Own(std::make_unique<LastKeyKeeper>(g)));
+    if (g.displayManager != nullptr) g.displayManager->SetSceneDrawer(g.Own(std::make_unique<WindowsDrawer>(g)));
     g.worldUi = g.Own(std::make_unique<GUIWorldUi>(g));
 }
 
 void CreateChatManager(EngineGlobals& g) {
     g.chatManager = g.Own(std::make_unique<ChatManager>());
-    if (g.networkManager != nullptr) g.networkManager->SetChatLineSink(AddReceivedChatLine);
+    if (g.networkManager != nullptr) g.networkManager->SetChatLineSink(g.Own(std::make_unique<ChatWindowLines>(g)));
 }
 
 void CreateDialogueWindow(EngineGlobals& g) {
@@ -87,8 +115,8 @@ void LeaveTitleScreen(EngineGlobals& g) {
     g.guiManager->ShowStandardUI();
 }
 
-void AddReceivedChatLine(const std::string& text) {
-    GUIManager* gui = EngineGlobals::Instance()->guiManager;
+void AddReceivedChatLine(EngineGlobals& g, const std::string& text) {
+    GUIManager* gui = g.guiManager;
     if (gui == nullptr) return;
     // Only the chat window takes the line, not another object of its name.
     GUIBaseObject* window = gui->FindObject("DefaultChatWindow");

@@ -48,6 +48,6 @@ void LeaveTitleScreen(EngineGlobals& g);
 // ---- the network client's chat ----
 // A line received from the game server: the newest line of the chat window
 // (of category 8), when the window exists and is a chat window.
-void AddReceivedChatLine(const std::string& text);
+void AddReceivedChatLine(EngineGlobals& g, const std::string& text);
 
 }  // namespace GUIDoor

@@ -49,10 +49,6 @@ void RemoveEveryEntry(GUIManager::ObjectList& list, const GUIBaseObject* object)
 
 }  // namespace
 
-void NoteLastKey(int32_t key) {
-    if (GUIManager* manager = CurrentGUIManager(*EngineGlobals::Instance())) manager->SetLastKey(key);
-}
-
 GUIManager::GUIManager(EngineGlobals& engine) : engine_(engine) {
     PropertyManager::RegisterRouter("GUI", RouteGUIObject);
 }

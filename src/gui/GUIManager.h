@@ -131,6 +131,3 @@ private:
     ObjectList standardUI_;
 };
 
-// Hands key codes from the keyboard manager to the GUI manager of the engine
-// record (its last-key listener).
-void NoteLastKey(int32_t key);

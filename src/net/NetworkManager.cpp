@@ -91,7 +91,7 @@ void NetworkManager::HandleDataPacket(const std::vector<std::uint8_t>& bytes) {
     switch (packet.kind) {
         case ReceivedPacket::Kind::ChatLine:
             DeliverChatLine(packet.text);
-            if (chatSink_ != nullptr) chatSink_(packet.text);
+            if (chatSink_ != nullptr) chatSink_->TakeChatLine(packet.text);
             break;
         case ReceivedPacket::Kind::Other:
             // Ids that only the transport makes (16, 20, 21, 22) land here

@@ -11,11 +11,15 @@
 #include <string_view>
 #include <vector>
 
+// Takes every chat line the server sends.
+class ChatLineSink {
+public:
+    virtual ~ChatLineSink() = default;
+    virtual void TakeChatLine(const std::string& text) = 0;
+};
+
 class NetworkManager {
 public:
-    // Where received chat lines go besides standard output: the chat window,
-    // wired by the GUI once it exists (the network layer knows no window).
-    using ChatLineSink = void (*)(const std::string& text);
 
     // Starts connecting as the settings say; with noNetwork ("-nonetwork")
     // nothing happens.
@@ -29,7 +33,9 @@ public:
     bool IsConnected() const noexcept { return connected_; }
     // Sends one chat line to the server; dropped unless connected.
     void SendChatMessage(std::string_view text);
-    void SetChatLineSink(ChatLineSink sink) noexcept { chatSink_ = sink; }
+    // Where received chat lines go besides standard output: the chat
+    // window, wired by the GUI's door (the network knows no window).
+    void SetChatLineSink(ChatLineSink* sink) noexcept { chatSink_ = sink; }
 
 private:
     void HandleConnectionMessage(std::uint8_t id);
@@ -38,7 +44,7 @@ private:
     bool noNetwork_ = false;
     bool connected_ = false;
     std::unique_ptr<NetworkClient> peer_;  // null when inert
-    ChatLineSink chatSink_ = nullptr;
+    ChatLineSink* chatSink_ = nullptr;
 };
 
 // Writes a chat line from the server to standard output.

@@ -66,7 +66,7 @@ DisplayManager::~DisplayManager() = default;
 
 void DisplayManager::DrawSceneInto(const BitmapWrapper& target) {
     if (sceneDrawer_ != nullptr) {
-        sceneDrawer_(target);
+        sceneDrawer_->DrawScene(target);
     } else {
         target.SetAsTarget();
     }

@@ -8,6 +8,13 @@
 
 #include <memory>
 
+// Draws what a frame shows onto the target.
+class SceneDrawer {
+public:
+    virtual ~SceneDrawer() = default;
+    virtual void DrawScene(const BitmapWrapper& target) = 0;
+};
+
 class DisplayManager {
 public:
     // Creates the window; on failure prints the three lines and sets quit.
@@ -18,11 +25,10 @@ public:
 
     void DrawFrame();
 
-    // What a frame shows: the composition root hands in the GUI's drawing
-    // of every top-level window (the world is one of them). Without one a
-    // frame shows only what the target already holds.
-    using SceneDrawer = void (*)(const BitmapWrapper& target);
-    void SetSceneDrawer(SceneDrawer drawer) noexcept { sceneDrawer_ = drawer; }
+    // What a frame shows: the GUI's door hands in its drawing of every
+    // top-level window (the world is one of them). Without one a frame
+    // shows only what the target already holds.
+    void SetSceneDrawer(SceneDrawer* drawer) noexcept { sceneDrawer_ = drawer; }
 
     void RequestCapture() noexcept;
     bool IsCaptureTaken() const noexcept { return captureTaken_; }
@@ -52,7 +58,7 @@ private:
     // Draws the scene into the image.
     void DrawSceneInto(const BitmapWrapper& target);
 
-    SceneDrawer sceneDrawer_ = nullptr;
+    SceneDrawer* sceneDrawer_ = nullptr;
 
     bool captureRequested_ = false;
     bool captureTaken_ = false;

@@ -186,8 +186,12 @@ TEST(KeyboardManagerTest, ShiftAndControlFollowEitherKeyOnNamedKeyUpdates) {
 
 TEST(KeyboardManagerTest, FreshNamedKeyPressesReachTheLastKeyListener) {
     KeyboardManager km;
-    Ints seen;
-    km.SetLastKeyListener([&seen](int32_t code) { seen.push_back(code); });
+    struct Recorder final : LastKeyListener {
+        void NoteLastKey(int32_t key) override { seen.push_back(key); }
+        Ints seen;
+    } recorder;
+    Ints& seen = recorder.seen;
+    km.SetLastKeyListener(&recorder);
     ALLEGRO_KEYBOARD_STATE state = StateWith({ALLEGRO_KEY_Q});
     km.UpdateKeys(state);
     km.UpdateKeys(state);  // held: not again

@@ -235,7 +235,7 @@ TEST_F(GUIChatWindowTest, NothingIsDrawnBeforeTheInputBoxIsBuilt) {
 TEST_F(GUIChatWindowTest, AReceivedLineGoesOnlyToTheChatWindow) {
     guitest::GameFolder folder;
     GUIChatWindow* window = Build();
-    GUIDoor::AddReceivedChatLine("Ann: hi");
+    GUIDoor::AddReceivedChatLine(g(), "Ann: hi");
     ASSERT_FALSE(window->GetLines().empty());
     EXPECT_EQ(window->GetLines().front().text, "Ann: hi");
     EXPECT_EQ(window->GetLines().front().categories, 8u);
@@ -253,7 +253,7 @@ TEST_F(GUIChatWindowTest, AReceivedLineGoesOnlyToTheChatWindow) {
     };
     const std::vector<testsupport::Rgba> before = drawn();
     testsupport::OutputCapture capture;
-    GUIDoor::AddReceivedChatLine("Ann: hi again");
+    GUIDoor::AddReceivedChatLine(g(), "Ann: hi again");
     EXPECT_EQ(capture.Stderr(), "");
     EXPECT_EQ(other->GetChildList().Count(), 0);
     EXPECT_TRUE(drawn() == before) << "the other window shows no line";
