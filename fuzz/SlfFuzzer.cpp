@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (mkdtemp(pattern) == nullptr) std::abort();
     const std::filesystem::path folder = pattern;
     EngineGlobals* g = EngineGlobals::Instance();
-    g->pathManager = g->Own(std::make_unique<PathManager>());
+    g->pathManager = g->Own(std::make_unique<PathManager>(g->localPath));
     g->pathManager->AddPath("Decompress", (folder / "copy-").string());
-    g->imageManager = g->Own(std::make_unique<ExternalImageManager>());
+    g->imageManager = g->Own(std::make_unique<ExternalImageManager>(g->pathManager, g->openGLMode));
 
     sif::ArchiveWriter writer;
     writer.AddImage("Grass", sif::Image(32, 32, {30, 200, 30, 255}), false);

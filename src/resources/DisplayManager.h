@@ -8,10 +8,13 @@
 
 #include <memory>
 
+struct EngineGlobals;
+
 class DisplayManager {
 public:
-    // Creates the window; on failure prints the three lines and sets quit.
-    DisplayManager(int width, int height);
+    // Creates the window into the record's display; on failure prints the
+    // three lines and sets the record's quit.
+    DisplayManager(EngineGlobals& engine, int width, int height);
     virtual ~DisplayManager();
     DisplayManager(const DisplayManager&) = delete;
     DisplayManager& operator=(const DisplayManager&) = delete;
@@ -52,6 +55,8 @@ private:
     // Draws the scene into the image.
     void DrawSceneInto(const BitmapWrapper& target);
 
+    // The window, the drawing switches and the pause live in the record.
+    EngineGlobals& engine_;
     SceneDrawer sceneDrawer_ = nullptr;
 
     bool captureRequested_ = false;
