@@ -37,8 +37,9 @@ std::unique_ptr<BitmapWrapper> g_target;
 void DrawAround(IsometricMap& map) {
     const double middleX = 16.0 * map.GetSizeX();
     const double middleY = 16.0 * map.GetSizeY();
-    const Camera still(0, 0, 96, 64);
-    const Camera moved(300, 180, 96, 64);
+    EngineGlobals& engine = *EngineGlobals::Instance();
+    const Camera still(engine, 0, 0, 96, 64);
+    const Camera moved(engine, 300, 180, 96, 64);
     map.DrawAround(g_target.get(), still, 0.0, 0.0);
     map.DrawAround(g_target.get(), moved, middleX, middleY);
     map.DrawAround(g_target.get(), still, -1.0e12, 1.0e12);
