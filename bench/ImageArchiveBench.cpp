@@ -76,7 +76,7 @@ struct Fixture {
 Fixture& Setup() {
     static Fixture fixture;
     EngineGlobals* g = EngineGlobals::Instance();
-    if (g->pathManager == nullptr) g->pathManager = g->Own(std::make_unique<PathManager>());
+    if (g->pathManager == nullptr) g->pathManager = g->Own(std::make_unique<PathManager>(g->localPath));
     const std::string decompress = (fixture.folder / "Decompress").string() + "/";
     if (g->pathManager->GetPath("Decompress") == nullptr) {
         g->pathManager->AddPath("Decompress", decompress);
@@ -84,6 +84,12 @@ Fixture& Setup() {
         g->pathManager->SetPath("Decompress", decompress);
     }
     return fixture;
+}
+
+// A reader as the engine makes it, over the engine record's path manager.
+ExternalImageManager EngineReader() {
+    const EngineGlobals& g = *EngineGlobals::Instance();
+    return ExternalImageManager(g.pathManager, g.openGLMode);
 }
 
 using Clock = std::chrono::steady_clock;
@@ -103,7 +109,7 @@ double BareInflateSeconds(const Fixture& f) {
 
 void BM_ArchiveOpenInflating(benchmark::State& state) {
     Fixture& f = Setup();
-    ExternalImageManager reader;
+    ExternalImageManager reader = EngineReader();
     double readerSeconds = 0, bareSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -125,7 +131,7 @@ BENCHMARK(BM_ArchiveOpenInflating)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_ArchiveOpenFromCopy(benchmark::State& state) {
     Fixture& f = Setup();
-    ExternalImageManager reader;
+    ExternalImageManager reader = EngineReader();
     reader.OpenFile(f.archive);  // makes the copy
     double readerSeconds = 0, bareSeconds = 0;
     for (auto _ : state) {
@@ -143,7 +149,7 @@ BENCHMARK(BM_ArchiveOpenFromCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DecodeAllImages(benchmark::State& state) {
     Fixture& f = Setup();
-    ExternalImageManager reader;
+    ExternalImageManager reader = EngineReader();
     reader.OpenFile(f.archive);
     double readerSeconds = 0, bareSeconds = 0;
     for (auto _ : state) {

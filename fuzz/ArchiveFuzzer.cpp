@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_folder = pattern;
     g_archive = (g_folder / "archive.sif").string();
     EngineGlobals* g = EngineGlobals::Instance();
-    g->pathManager = g->Own(std::make_unique<PathManager>());
+    g->pathManager = g->Own(std::make_unique<PathManager>(g->localPath));
     g->pathManager->AddPath("Decompress", (g_folder / "copy-").string());
-    g->imageManager = g->Own(std::make_unique<ExternalImageManager>());
+    g->imageManager = g->Own(std::make_unique<ExternalImageManager>(g->pathManager, g->openGLMode));
     return 0;
 }
 

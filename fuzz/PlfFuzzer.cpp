@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_level = (g_folder / "level.plf").string();
     g_working = (g_folder / "ActiveChunks.pcf").string();
     EngineGlobals* g = EngineGlobals::Instance();
-    g->taskQueue = g->Own(std::make_unique<DeferredTaskQueue>());
+    g->taskQueue = g->Own(std::make_unique<DeferredTaskQueue>(*g));
     return 0;
 }
 

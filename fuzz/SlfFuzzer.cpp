@@ -37,8 +37,9 @@ std::unique_ptr<BitmapWrapper> g_target;
 void DrawAround(IsometricMap& map) {
     const double middleX = 16.0 * map.GetSizeX();
     const double middleY = 16.0 * map.GetSizeY();
-    const Camera still(*EngineGlobals::Instance(), 0, 0, 96, 64);
-    const Camera moved(*EngineGlobals::Instance(), 300, 180, 96, 64);
+    EngineGlobals& engine = *EngineGlobals::Instance();
+    const Camera still(engine, 0, 0, 96, 64);
+    const Camera moved(engine, 300, 180, 96, 64);
     map.DrawAround(g_target.get(), still, 0.0, 0.0);
     map.DrawAround(g_target.get(), moved, middleX, middleY);
     map.DrawAround(g_target.get(), still, -1.0e12, 1.0e12);
@@ -53,9 +54,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (mkdtemp(pattern) == nullptr) std::abort();
     const std::filesystem::path folder = pattern;
     EngineGlobals* g = EngineGlobals::Instance();
-    g->pathManager = g->Own(std::make_unique<PathManager>());
+    g->pathManager = g->Own(std::make_unique<PathManager>(g->localPath));
     g->pathManager->AddPath("Decompress", (folder / "copy-").string());
-    g->imageManager = g->Own(std::make_unique<ExternalImageManager>());
+    g->imageManager = g->Own(std::make_unique<ExternalImageManager>(g->pathManager, g->openGLMode));
 
     sif::ArchiveWriter writer;
     writer.AddImage("Grass", sif::Image(32, 32, {30, 200, 30, 255}), false);

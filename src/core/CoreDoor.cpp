@@ -11,7 +11,7 @@
 
 namespace CoreDoor {
 
-void CreatePathManager(EngineGlobals& g) { g.pathManager = g.Own(std::make_unique<PathManager>()); }
+void CreatePathManager(EngineGlobals& g) { g.pathManager = g.Own(std::make_unique<PathManager>(g.localPath)); }
 
 void CreatePropertyManager(EngineGlobals& g) { g.propertyManager = g.Own(std::make_unique<PropertyManager>()); }
 
@@ -21,7 +21,7 @@ void CreateKeyboardManager(EngineGlobals& g) { g.keyboardManager = g.Own(std::ma
 
 void CreateTimerManager(EngineGlobals& g) { g.timerManager = g.Own(std::make_unique<TimerManager>()); }
 
-void CreateTaskQueue(EngineGlobals& g) { g.taskQueue = g.Own(std::make_unique<DeferredTaskQueue>()); }
+void CreateTaskQueue(EngineGlobals& g) { g.taskQueue = g.Own(std::make_unique<DeferredTaskQueue>(g)); }
 
 void ReadKeyboardState(EngineGlobals&, LoopRecord& loop) {
     if (al_is_keyboard_installed()) al_get_keyboard_state(&loop.keyboardState);

@@ -14,8 +14,7 @@ constexpr double kMinimumBudgetSeconds = 0.03;
 }  // namespace
 
 DeferredTaskQueue::~DeferredTaskQueue() {
-    EngineGlobals& g = *EngineGlobals::Instance();
-    if (g.taskQueue == this) g.taskQueue = nullptr;
+    if (engine_.taskQueue == this) engine_.taskQueue = nullptr;
 }
 
 void DeferredTaskQueue::Add(float cost, Function function, Argument argument1, Argument argument2,

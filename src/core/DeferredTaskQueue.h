@@ -6,15 +6,17 @@
 #include <cstdint>
 #include <deque>
 
+struct EngineGlobals;
+
 class DeferredTaskQueue {
 public:
     // Task arguments are pointer-sized: producers pass addresses through them.
     using Argument = std::intptr_t;
     using Function = void (*)(Argument, Argument, Argument);
 
-    DeferredTaskQueue() = default;
-    // Clears the engine record's pointer to this queue, so that producers
-    // that withdraw their tasks later find no queue instead of a dead one.
+    explicit DeferredTaskQueue(EngineGlobals& engine) noexcept : engine_(engine) {}
+    // Clears the record's pointer to this queue, so that producers that
+    // withdraw their tasks later find no queue instead of a dead one.
     ~DeferredTaskQueue();
     DeferredTaskQueue(const DeferredTaskQueue&) = delete;
     DeferredTaskQueue& operator=(const DeferredTaskQueue&) = delete;
@@ -52,5 +54,6 @@ private:
     // removes or clears tasks never disturbs its own removal.
     void RunFront();
 
+    EngineGlobals& engine_;
     std::deque<Task> tasks_;
 };

@@ -1,9 +1,8 @@
 #include "core/PathManager.h"
 
-#include "core/EngineGlobals.h"
-
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -11,7 +10,9 @@ constexpr std::string_view kRoot = "Root";
 
 }  // namespace
 
-PathManager::PathManager() { AddPath(kRoot, "UNINITIALIZED"); }
+PathManager::PathManager(std::string localPath) : localPath_(std::move(localPath)) {
+    AddPath(kRoot, "UNINITIALIZED");
+}
 
 const std::string* PathManager::GetPath(std::string_view name) const { return paths_.Find(name); }
 
@@ -37,7 +38,7 @@ void PathManager::SetPathFromRoot(std::string_view name, std::string_view relati
     SetPath(name, *root + std::string(relative));
 }
 
-void PathManager::SetRootToLocal() { SetPath(kRoot, EngineGlobals::Instance()->localPath); }
+void PathManager::SetRootToLocal() { SetPath(kRoot, localPath_); }
 
 std::string PathManager::BuildPath(std::string_view name, std::string_view file) const {
     const std::string* prefix = GetPath(name);

@@ -12,8 +12,9 @@
 
 class PathManager {
 public:
-    // Starts with "Root" = "UNINITIALIZED".
-    PathManager();
+    // Starts with "Root" = "UNINITIALIZED"; `localPath` is the program's own
+    // folder, which SetRootToLocal makes the root.
+    explicit PathManager(std::string localPath);
     PathManager(const PathManager&) = delete;
     PathManager& operator=(const PathManager&) = delete;
 
@@ -34,6 +35,7 @@ public:
     std::string BuildPath(std::string_view name, std::string_view file) const;
 
 private:
+    std::string localPath_;
     NamedList<std::string> paths_{4, true};
 };
 

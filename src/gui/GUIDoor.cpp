@@ -64,7 +64,7 @@ void CreateGUIManager(EngineGlobals& g) {
 }
 
 void CreateChatManager(EngineGlobals& g) {
-    g.chatManager = g.Own(std::make_unique<ChatManager>());
+    g.chatManager = g.Own(std::make_unique<ChatManager>(g));
     if (g.networkManager != nullptr) g.networkManager->SetChatLineSink(g.Own(std::make_unique<ChatWindowLines>(g)));
 }
 

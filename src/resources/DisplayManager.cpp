@@ -31,8 +31,9 @@ void PreferQuickPixelFormatChoice() {
 
 }  // namespace
 
-DisplayManager::DisplayManager(int width, int height) : width_(width), height_(height) {
-    EngineGlobals& g = *EngineGlobals::Instance();
+DisplayManager::DisplayManager(EngineGlobals& engine, int width, int height)
+    : engine_(engine), width_(width), height_(height) {
+    EngineGlobals& g = engine_;
 
     int displayFlags = ALLEGRO_WINDOWED;
     if (g.openGLMode) displayFlags |= ALLEGRO_OPENGL;
@@ -73,7 +74,7 @@ void DisplayManager::DrawSceneInto(const BitmapWrapper& target) {
 }
 
 void DisplayManager::DrawFrame() {
-    EngineGlobals& g = *EngineGlobals::Instance();
+    EngineGlobals& g = engine_;
     if (!g.display) return;
     if (!backBuffer_) backBuffer_ = BitmapWrapper::Wrap(al_get_backbuffer(g.display.get()), &g.openGLMode);
     // A transition owns the screen while the engine is paused: no draw, no
@@ -100,10 +101,9 @@ void DisplayManager::RequestCapture() noexcept {
 }
 
 void DisplayManager::CaptureScreen() {
-    EngineGlobals& g = *EngineGlobals::Instance();
     captureRequested_ = false;
     captureTaken_ = true;
-    if (!captureImage_) captureImage_.Defer(kFixedWidth, kFixedHeight, &g.openGLMode);
+    if (!captureImage_) captureImage_.Defer(kFixedWidth, kFixedHeight, &engine_.openGLMode);
     if (pendingImage_ != nullptr) {
         // The capture keeps whatever it held outside the pending image.
         captureImage_->SetAsTarget();
@@ -125,13 +125,12 @@ void DisplayManager::ClearCapture() {
 }
 
 void DisplayManager::BeginFade(int startLevel, int step) {
-    EngineGlobals& g = *EngineGlobals::Instance();
     fading_ = true;
     fadeLevel_ = startLevel;
     fadeStep_ = step;
     fadeAlpha_ = static_cast<float>(fadeLevel_) / 256.0f;
     // A fade begun while another runs replaces its image; the old one goes.
-    fadeImage_ = BitmapWrapper::Create(kFixedWidth, kFixedHeight, &g.openGLMode);
+    fadeImage_ = BitmapWrapper::Create(kFixedWidth, kFixedHeight, &engine_.openGLMode);
     fadeImage_->ClearToBlack();
 }
 

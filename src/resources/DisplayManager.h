@@ -8,6 +8,8 @@
 
 #include <memory>
 
+struct EngineGlobals;
+
 // Draws what a frame shows onto the target.
 class SceneDrawer {
 public:
@@ -17,8 +19,9 @@ public:
 
 class DisplayManager {
 public:
-    // Creates the window; on failure prints the three lines and sets quit.
-    DisplayManager(int width, int height);
+    // Creates the window into the record's display; on failure prints the
+    // three lines and sets the record's quit.
+    DisplayManager(EngineGlobals& engine, int width, int height);
     virtual ~DisplayManager();
     DisplayManager(const DisplayManager&) = delete;
     DisplayManager& operator=(const DisplayManager&) = delete;
@@ -58,6 +61,8 @@ private:
     // Draws the scene into the image.
     void DrawSceneInto(const BitmapWrapper& target);
 
+    // The window, the drawing switches and the pause live in the record.
+    EngineGlobals& engine_;
     SceneDrawer* sceneDrawer_ = nullptr;
 
     bool captureRequested_ = false;

@@ -1,6 +1,5 @@
 #include "resources/ExternalImageManager.h"
 
-#include "core/EngineGlobals.h"
 #include "core/FileHelpers.h"
 #include "core/PathManager.h"
 #include "resources/DrawingState.h"
@@ -107,8 +106,7 @@ std::array<unsigned char, ImageArchiveFormat::kInflatedHeaderSize> InflatedCopyS
     return bytes;
 }
 
-std::string DecompressCopyPath(std::string_view fileName) {
-    const PathManager* paths = EngineGlobals::Instance()->pathManager;
+std::string DecompressCopyPath(const PathManager* paths, std::string_view fileName) {
     if (paths == nullptr) return std::string(fileName);
     return paths->BuildPath("Decompress", fileName);
 }
@@ -204,7 +202,7 @@ void ExternalImageManager::OpenFile(std::string_view path) {
     if (fileOpen_) CloseFile();
     StartTiming();
     const std::string archivePath(path);
-    const std::string copyPath = DecompressCopyPath(FileNameOf(path));
+    const std::string copyPath = DecompressCopyPath(paths_, FileNameOf(path));
     CheckedCopy checked = CheckCopy(copyPath, archivePath);
     const CopyState copy = checked.state;
     if (copy == CopyState::Usable) {
@@ -372,7 +370,7 @@ ImageAtlas& ExternalImageManager::AtlasOfOpenArchive() {
 }
 
 std::unique_ptr<BitmapWrapper> ExternalImageManager::MakeImage(int width, int height) {
-    const bool* targetHeld = &EngineGlobals::Instance()->openGLMode;
+    const bool* targetHeld = openGLMode_;
     if (GetDrawingShortcuts().atlas) {
         // The image and its gutter are written right after (WritePixels).
         if (auto image = AtlasOfOpenArchive().Allocate(width, height, targetHeld)) return image;

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+class PathManager;
+
 struct ImageArchiveEntry {
     uint32_t offset = 0;  // record offset from the first byte of the archive body
     std::string name;
@@ -33,7 +35,11 @@ public:
     // damaged as soon as it does, before it is all in memory.
     static constexpr uint64_t kMaxInflatedSize = uint64_t{256} << 20;
 
-    ExternalImageManager() = default;
+    // Inflated copies go to the "Decompress" folder of `paths` (the file
+    // name alone without one); images follow the engine's OpenGL switch.
+    // Both outlive the manager.
+    ExternalImageManager(const PathManager* paths, const bool& openGLMode) noexcept
+        : paths_(paths), openGLMode_(&openGLMode) {}
     ExternalImageManager(const ExternalImageManager&) = delete;
     ExternalImageManager& operator=(const ExternalImageManager&) = delete;
 
@@ -82,6 +88,8 @@ private:
     // Positions the file at the named record; null entry after a warning.
     const ImageArchiveEntry* FindEntry(std::string_view name);
 
+    const PathManager* paths_;
+    const bool* openGLMode_;
     std::unique_ptr<MemoryFile> file_;
     // The memory of the archive closed last, read into by the next open: the
     // start-up scripts open a handful of archives of a few megabytes, some of
@@ -118,9 +126,9 @@ private:
 ScriptRows ImageArchiveScriptRows();
 
 // Where the inflated copy of an archive file of this name is kept: the path
-// manager's "Decompress" folder, or the file name alone while the engine has
-// no path manager.
-std::string DecompressCopyPath(std::string_view fileName);
+// manager's "Decompress" folder, or the file name alone without a path
+// manager.
+std::string DecompressCopyPath(const PathManager* paths, std::string_view fileName);
 
 // An inflated copy's header (the 17 bytes the index reader skips) records
 // what the copy was made from: "VCopy", then as unsigned 32-bit

@@ -38,22 +38,27 @@ SoundManager::Clock ClockOrAllegro(SoundManager::Clock clock) {
 
 }  // namespace
 
-SoundManager::SoundManager(std::unique_ptr<AudioLayer> audio, Clock clock)
-    : ownedAudio_(std::move(audio)), audio_(ownedAudio_.get()), clock_(ClockOrAllegro(std::move(clock))) {
+SoundManager::SoundManager(EngineGlobals& engine, bool noMusic, std::unique_ptr<AudioLayer> audio, Clock clock)
+    : engine_(engine),
+      noMusic_(noMusic),
+      ownedAudio_(std::move(audio)),
+      audio_(ownedAudio_.get()),
+      clock_(ClockOrAllegro(std::move(clock))) {
     lastUpdate_ = clock_();
-    if (DataLibrary* library = EngineGlobals::Instance()->dataLibrary) library->SetSoundRegistrar(this);
+    if (DataLibrary* library = engine_.dataLibrary) library->SetSoundRegistrar(this);
 }
 
-SoundManager::SoundManager(AudioLayer& audio, Clock clock)
-    : audio_(&audio), clock_(ClockOrAllegro(std::move(clock))) {
+SoundManager::SoundManager(EngineGlobals& engine, bool noMusic, AudioLayer& audio, Clock clock)
+    : engine_(engine), noMusic_(noMusic), audio_(&audio), clock_(ClockOrAllegro(std::move(clock))) {
     lastUpdate_ = clock_();
-    if (DataLibrary* library = EngineGlobals::Instance()->dataLibrary) library->SetSoundRegistrar(this);
+    if (DataLibrary* library = engine_.dataLibrary) library->SetSoundRegistrar(this);
 }
 
 SoundManager::~SoundManager() {
     // The catalogue may still name one of the entries as its active object,
-    // and must not hand out this manager after it is gone.
-    DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
+    // and must not hand out this manager after it is gone. The catalogue may
+    // itself be gone by now: the record says which one there is.
+    DataLibrary* library = engine_.dataLibrary;
     if (library == nullptr) return;
     if (library->GetSoundRegistrar() == this) library->SetSoundRegistrar(nullptr);
     for (AudioEntry* entry = music_.First(); entry != nullptr; entry = music_.GetNext()) library->Forget(entry);
@@ -170,7 +175,7 @@ void SoundManager::SetLoopPositions(AudioEntry* entry, float startSeconds, float
 // --- By name ------------------------------------------------------------------
 
 void SoundManager::PlayMusicByName(const std::string& name) {
-    if (EngineGlobals::Instance()->noMusic) return;
+    if (noMusic_) return;
     PlayStream(GetMusic(name));
 }
 

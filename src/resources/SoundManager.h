@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+struct EngineGlobals;
+
 // One registered stream and the state the SoundManager keeps for it. The
 // stream record belongs to the catalogue; the entry only points at it.
 class AudioEntry {
@@ -45,9 +47,11 @@ public:
 
     // The manager either owns its audio layer or drives one that outlives it.
     // Without a clock the Allegro clock is used. When the engine has a
-    // resource catalogue, the manager becomes its sound registrar.
-    explicit SoundManager(std::unique_ptr<AudioLayer> audio, Clock clock = {});
-    explicit SoundManager(AudioLayer& audio, Clock clock = {});
+    // resource catalogue, the manager becomes its sound registrar, and on its
+    // end withdraws from whatever catalogue the engine then has. `noMusic`
+    // holds music played by name.
+    SoundManager(EngineGlobals& engine, bool noMusic, std::unique_ptr<AudioLayer> audio, Clock clock = {});
+    SoundManager(EngineGlobals& engine, bool noMusic, AudioLayer& audio, Clock clock = {});
     ~SoundManager() override;
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
@@ -114,6 +118,8 @@ private:
     void UpdateAutoSuppress(float dt);
     void StopEvery(EntryList& list);
 
+    EngineGlobals& engine_;
+    const bool noMusic_;
     std::unique_ptr<AudioLayer> ownedAudio_;
     AudioLayer* audio_;
     Clock clock_;

@@ -49,9 +49,9 @@ protected:
         CombatTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
         al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-        g().pathManager = g().Own(std::make_unique<PathManager>());
+        g().pathManager = g().Own(std::make_unique<PathManager>(g().localPath));
         g().pathManager->AddPath("Decompress", Dir() + "decompress-");
-        g().imageManager = g().Own(std::make_unique<ExternalImageManager>());
+        g().imageManager = g().Own(std::make_unique<ExternalImageManager>(g().pathManager, g().openGLMode));
         g().propertyManager = g().Own(std::make_unique<PropertyManager>());
         g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
         g().aiManager = g().Own(std::make_unique<AIManager>(g()));

@@ -240,9 +240,9 @@ protected:
         EnemyManagerTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
         al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-        g().pathManager = g().Own(std::make_unique<PathManager>());
+        g().pathManager = g().Own(std::make_unique<PathManager>(g().localPath));
         g().pathManager->AddPath("Decompress", Dir() + "decompress-");
-        g().imageManager = g().Own(std::make_unique<ExternalImageManager>());
+        g().imageManager = g().Own(std::make_unique<ExternalImageManager>(g().pathManager, g().openGLMode));
         g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
         testsupport::RegisterFamilies(
             L, {DataLibraryTreeScriptRows(), DataLibraryResourceScriptRows(), FieldSpriteScriptRows()});

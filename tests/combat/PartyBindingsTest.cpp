@@ -207,9 +207,9 @@ TEST_F(PartyBindingsTest, TheDemoPartyScriptBuildsFourMembersWithPortraits) {
     ASSERT_TRUE(testsupport::EnsureAllegro());
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     testsupport::TempDir decompress;
-    g().pathManager = g().Own(std::make_unique<PathManager>());
+    g().pathManager = g().Own(std::make_unique<PathManager>(g().localPath));
     g().pathManager->AddPath("Decompress", decompress.path().string() + "/");
-    g().imageManager = g().Own(std::make_unique<ExternalImageManager>());
+    g().imageManager = g().Own(std::make_unique<ExternalImageManager>(g().pathManager, g().openGLMode));
     g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
     testsupport::RegisterFamilies(
         L, {ImageArchiveScriptRows(), DataLibraryTreeScriptRows(), DataLibraryResourceScriptRows()});

@@ -30,7 +30,8 @@ protected:
     void AddRecord(std::intptr_t id, const void* owner = nullptr) {
         queue.Add(1.0f, Record, id, reinterpret_cast<std::intptr_t>(&ran), 0, owner);
     }
-    DeferredTaskQueue queue;
+    EngineGlobals engine;
+    DeferredTaskQueue queue{engine};
     std::vector<std::intptr_t> ran;
 };
 
@@ -133,13 +134,13 @@ TEST_F(DeferredTaskQueueTest, TaskMayChangeTheQueueWhileRunning) {
 }
 
 TEST(DeferredTaskQueueLifetimeTest, TheEngineRecordForgetsADestroyedQueue) {
-    EngineGlobals& g = *EngineGlobals::Instance();
-    auto queue = std::make_unique<DeferredTaskQueue>();
-    g.taskQueue = queue.get();
-    { DeferredTaskQueue other; }  // another queue's end changes nothing
-    EXPECT_EQ(g.taskQueue, queue.get());
+    EngineGlobals engine;
+    auto queue = std::make_unique<DeferredTaskQueue>(engine);
+    engine.taskQueue = queue.get();
+    { DeferredTaskQueue other(engine); }  // another queue's end changes nothing
+    EXPECT_EQ(engine.taskQueue, queue.get());
     queue.reset();
-    EXPECT_EQ(g.taskQueue, nullptr);
+    EXPECT_EQ(engine.taskQueue, nullptr);
 }
 
 }  // namespace

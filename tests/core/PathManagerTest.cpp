@@ -16,15 +16,14 @@ std::string PathOf(const PathManager& paths, const char* name) {
 class PathManagerTest : public testsupport::EngineTest {};
 
 TEST_F(PathManagerTest, RootIsUninitializedUntilSet) {
-    PathManager paths;
+    PathManager paths(g().localPath);
     EXPECT_EQ(PathOf(paths, "Root"), "UNINITIALIZED");
     paths.AddPathFromRoot("Maps", "Data/Maps/");
     EXPECT_EQ(PathOf(paths, "Maps"), "UNINITIALIZEDData/Maps/");
 }
 
 TEST_F(PathManagerTest, RootToLocalThenPathsFromRoot) {
-    g().localPath = "/opt/vantrel/";
-    PathManager paths;
+    PathManager paths("/opt/vantrel/");
     paths.AddPath("Maps", "old/");
     paths.SetRootToLocal();
     EXPECT_EQ(PathOf(paths, "Root"), "/opt/vantrel/");
@@ -38,7 +37,7 @@ TEST_F(PathManagerTest, RootToLocalThenPathsFromRoot) {
 }
 
 TEST_F(PathManagerTest, SetOnlyChangesStoredNamesAndTheFirstOfDuplicates) {
-    PathManager paths;
+    PathManager paths(g().localPath);
     paths.SetPath("Maps", "Data/Maps/");
     paths.SetPathFromRoot("Maps", "Data/Maps/");
     EXPECT_EQ(paths.GetPath("Maps"), nullptr);
@@ -52,7 +51,7 @@ TEST_F(PathManagerTest, SetOnlyChangesStoredNamesAndTheFirstOfDuplicates) {
 }
 
 TEST_F(PathManagerTest, BuildPathJoinsOrFallsBackToTheFileName) {
-    PathManager paths;
+    PathManager paths(g().localPath);
     paths.AddPath("MapScripts", "Data/Scripts/Maps/");
     testsupport::OutputCapture capture;
     EXPECT_EQ(paths.BuildPath("MapScripts", "Town.lua"), "Data/Scripts/Maps/Town.lua");
@@ -65,7 +64,7 @@ protected:
     void SetUp() override {
         ScriptTest::SetUp();
         // The Path_ functions are the script host's own.
-        paths = g().pathManager = g().Own(std::make_unique<PathManager>());
+        paths = g().pathManager = g().Own(std::make_unique<PathManager>(g().localPath));
     }
 
     PathManager* paths = nullptr;
@@ -73,6 +72,7 @@ protected:
 
 TEST_F(PathBindingsTest, ConstructorRegistersTheFunctionsScriptsUse) {
     g().localPath = "/game/";
+    paths = g().pathManager = g().Own(std::make_unique<PathManager>(g().localPath));
     const std::string err = RunCapturing(R"(
         before = Path_GetPath("Root")
         Path_SetRootToLocal()

@@ -32,9 +32,11 @@ public:
         }
         fs::current_path(dir_.path());
         EngineGlobals& g = *EngineGlobals::Instance();
-        if (g.pathManager == nullptr) g.pathManager = g.Own(std::make_unique<PathManager>());
+        if (g.pathManager == nullptr) g.pathManager = g.Own(std::make_unique<PathManager>(g.localPath));
         g.pathManager->AddPath("Decompress", "Data/Decompress/");
-        if (g.imageManager == nullptr) g.imageManager = g.Own(std::make_unique<ExternalImageManager>());
+        if (g.imageManager == nullptr) {
+            g.imageManager = g.Own(std::make_unique<ExternalImageManager>(g.pathManager, g.openGLMode));
+        }
     }
     ~GameFolder() {
         std::error_code ignored;

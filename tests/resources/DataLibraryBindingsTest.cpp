@@ -66,7 +66,7 @@ protected:
     // pixel colour 1 of the palette's first set) and the palette "Pal".
     void OpenArchive() {
         ASSERT_TRUE(testsupport::EnsureAllegro());
-        images = g().imageManager = g().Own(std::make_unique<ExternalImageManager>());
+        images = g().imageManager = g().Own(std::make_unique<ExternalImageManager>(g().pathManager, g().openGLMode));
         sif::ArchiveWriter writer;
         writer.AddImage("Img", sif::Image(4, 3, sif::Colour{0, 255, 0, 255}), false);
         writer.AddPalette("Pal", {{{255, 0, 0, 255}, {0, 255, 0, 255}}, {{1, 2, 3, 255}, {4, 5, 6, 255}}});

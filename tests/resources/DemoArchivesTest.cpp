@@ -28,9 +28,9 @@ protected:
         EngineTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
         al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-        g().pathManager = g().Own(std::make_unique<PathManager>());
+        g().pathManager = g().Own(std::make_unique<PathManager>(g().localPath));
         g().pathManager->AddPath("Decompress", dir.path().string() + "/");
-        eim = g().imageManager = g().Own(std::make_unique<ExternalImageManager>());
+        eim = g().imageManager = g().Own(std::make_unique<ExternalImageManager>(g().pathManager, g().openGLMode));
     }
 
     std::set<std::string> Open(const char* archive) {

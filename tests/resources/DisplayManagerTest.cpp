@@ -18,7 +18,7 @@ protected:
     // A manager over a real window; skips the test where no X display exists.
     DisplayManager* MakeWindowed(int width = 800, int height = 600) {
         if (!testsupport::HasXDisplay()) return nullptr;
-        g().displayManager = g().Own(std::make_unique<DisplayManager>(width, height));
+        g().displayManager = g().Own(std::make_unique<DisplayManager>(g(), width, height));
         if (!g().display) return nullptr;
         return g().displayManager;
     }
@@ -26,7 +26,7 @@ protected:
     // on memory images.
     DisplayManager* MakeHeadless() {
         testsupport::OutputCapture quiet;
-        g().displayManager = g().Own(std::make_unique<DisplayManager>(0, 0));
+        g().displayManager = g().Own(std::make_unique<DisplayManager>(g(), 0, 0));
         return g().displayManager;
     }
 };
@@ -87,12 +87,15 @@ TEST_F(DisplayManagerTest, NewFadeReplacesTheRunningOnesImage) {
 
 TEST_F(DisplayManagerTest, FailedWindowPrintsThreeLinesAndQuits) {
     testsupport::OutputCapture capture;
-    DisplayManager dm(0, 600);
+    // The quit goes to the record the manager was made for.
+    EngineGlobals own;
+    DisplayManager dm(own, 0, 600);
     EXPECT_EQ(testsupport::Lines(capture.Stderr()),
               (std::vector<std::string>{"Display of size 0 by 600 failed to create.",
                                         "With no display, the program will now exit", " Done"}));
-    EXPECT_TRUE(g().quit);
-    EXPECT_FALSE(g().display);
+    EXPECT_TRUE(own.quit);
+    EXPECT_FALSE(own.display);
+    EXPECT_FALSE(g().quit);
     dm.DrawFrame();  // nothing without a display
 }
 

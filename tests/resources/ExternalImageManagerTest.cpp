@@ -62,9 +62,9 @@ protected:
         EngineTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
         fs::create_directories(DecompressDir());
-        g().pathManager = g().Own(std::make_unique<PathManager>());
+        g().pathManager = g().Own(std::make_unique<PathManager>(g().localPath));
         g().pathManager->AddPath("Decompress", DecompressDir().string() + "/");
-        eim = g().imageManager = g().Own(std::make_unique<ExternalImageManager>());
+        eim = g().imageManager = g().Own(std::make_unique<ExternalImageManager>(g().pathManager, g().openGLMode));
     }
 
     fs::path DecompressDir() const { return dir.path() / "Decompress"; }

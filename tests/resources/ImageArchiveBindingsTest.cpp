@@ -23,7 +23,7 @@ protected:
         EngineTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
         lua_.reset(luaL_newstate());
-        g().pathManager = g().Own(std::make_unique<PathManager>());
+        g().pathManager = g().Own(std::make_unique<PathManager>(g().localPath));
         g().pathManager->AddPath("Decompress", dir.path().string() + "/copy-");
         sif::ArchiveWriter writer;
         writer.AddImage("One", sif::Image(1, 1, {1, 2, 3, 255}), false);
@@ -34,7 +34,7 @@ protected:
     }
 
     ExternalImageManager* MakeManager() {
-        eim_ = g().imageManager = g().Own(std::make_unique<ExternalImageManager>());
+        eim_ = g().imageManager = g().Own(std::make_unique<ExternalImageManager>(g().pathManager, g().openGLMode));
         RegisterScriptRows(lua_.get(), ImageArchiveScriptRows());
         return eim_;
     }

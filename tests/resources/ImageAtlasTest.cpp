@@ -179,7 +179,7 @@ TEST_F(ImageAtlasTest, AnArchiveImageOnAPageDrawsAsTheImageOfItsOwn) {
     std::vector<std::vector<testsupport::Rgba>> pictures;
     for (const bool atlas : {true, false}) {
         GetDrawingShortcuts().atlas = atlas;
-        ExternalImageManager images;
+        ExternalImageManager images(g().pathManager, g().openGLMode);
         images.OpenFileUncompressed(path);
         std::vector<std::unique_ptr<BitmapWrapper>> loaded;
         for (int i = 0; i < 3; ++i) loaded.push_back(images.GetBitmapFromActiveFile("I" + std::to_string(i)));
@@ -214,7 +214,7 @@ TEST_F(ImageAtlasTest, TwoVisitsToOneArchiveShareItsPagesAndAnotherArchiveHasIts
         paths.push_back((dir.path() / name).string());
         ASSERT_TRUE(sif::WriteFile(paths.back(), writer.Build(sif::Form::Plain)));
     }
-    ExternalImageManager images;
+    ExternalImageManager images(g().pathManager, g().openGLMode);
     auto take = [&images](const std::string& path, const char* name) {
         images.OpenFileUncompressed(path);
         auto image = images.GetBitmapFromActiveFile(name);
@@ -247,7 +247,7 @@ TEST_F(ImageAtlasTest, AnArchiveImageWritesItsGutterWhateverThePageHeld) {
     const std::string path = (dir.path() / "A.sif").string();
     ASSERT_TRUE(sif::WriteFile(path, writer.Build(sif::Form::Plain)));
 
-    ExternalImageManager images;
+    ExternalImageManager images(g().pathManager, g().openGLMode);
     images.OpenFileUncompressed(path);
     const auto first = images.GetBitmapFromActiveFile("First");
     ASSERT_NE(first, nullptr);
@@ -319,7 +319,7 @@ TEST_F(ImageAtlasTest, AnArchiveOfSmallImagesGetsASmallPageThatStillTakesImagesU
     ASSERT_TRUE(sif::WriteFile(smallPath, small.Build(sif::Form::Plain)));
     ASSERT_TRUE(sif::WriteFile(widePath, wide.Build(sif::Form::Plain)));
 
-    ExternalImageManager images;
+    ExternalImageManager images(g().pathManager, g().openGLMode);
     images.OpenFileUncompressed(smallPath);
     const auto a = images.GetBitmapFromActiveFile("A");
     const auto b = images.GetBitmapFromActiveFile("B");

@@ -22,7 +22,8 @@ protected:
         library = g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
         auto layer = std::make_unique<testsupport::FakeAudioLayer>();
         audio = layer.get();
-        sound = g().soundManager = g().Own(std::make_unique<SoundManager>(std::move(layer), [] { return 0.0; }));
+        sound = g().soundManager =
+            g().Own(std::make_unique<SoundManager>(g(), g().noMusic, std::move(layer), [] { return 0.0; }));
         ASSERT_TRUE(sound->Init(kSilentAudioDevice, 44100));
         testsupport::RegisterFamilies(L, {DataLibraryTreeScriptRows(), DataLibraryResourceScriptRows(), SoundScriptRows()});
         dir.Write("theme.wav", "stands in for a sound file");

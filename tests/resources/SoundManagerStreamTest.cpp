@@ -30,13 +30,13 @@ protected:
             setenv("ALSOFT_DRIVERS", "null", 0);
             auto layer = std::make_unique<AllegroAudioLayer>();
             real = layer.get();
-            sound = std::make_unique<SoundManager>(std::move(layer));
+            sound = std::make_unique<SoundManager>(g(), g().noMusic, std::move(layer));
             ASSERT_TRUE(sound->Init(kDefaultAudioDevice, 44100));
             ASSERT_TRUE(real->HasDevice()) << "OpenAL's null device did not open";
         } else {
             auto layer = std::make_unique<AllegroAudioLayer>([this] { return now; });
             real = layer.get();
-            sound = std::make_unique<SoundManager>(std::move(layer), [this] { return now; });
+            sound = std::make_unique<SoundManager>(g(), g().noMusic, std::move(layer), [this] { return now; });
             ASSERT_TRUE(sound->Init(kSilentAudioDevice, 44100));
             ASSERT_FALSE(real->HasDevice());
         }

@@ -3,6 +3,7 @@
 // forms, and what it prints.
 
 #include "core/DataBlock.h"
+#include "core/EngineGlobals.h"
 #include "resources/DataLibrary.h"
 #include "resources/SoundManager.h"
 #include "support/FakeAudioLayer.h"
@@ -28,7 +29,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         ASSERT_TRUE(audio.Init(kDefaultAudioDevice, 44100));
-        sound = std::make_unique<SoundManager>(audio, [this] { return now; });
+        sound = std::make_unique<SoundManager>(g(), g().noMusic, audio, [this] { return now; });
     }
 
     void TearDown() override {
@@ -120,7 +121,7 @@ TEST_F(SoundManagerTest, BecomesTheCataloguesSoundRegistrarAndLeavesNoDanglingPo
     sound.reset();
     auto library = std::make_unique<DataLibrary>();
     g().dataLibrary = library.get();
-    sound = std::make_unique<SoundManager>(audio, [this] { return now; });
+    sound = std::make_unique<SoundManager>(g(), g().noMusic, audio, [this] { return now; });
     EXPECT_EQ(library->GetSoundRegistrar(), sound.get());
     EXPECT_EQ(sound->GetAudioLayer(), &audio);
 
@@ -135,9 +136,32 @@ TEST_F(SoundManagerTest, BecomesTheCataloguesSoundRegistrarAndLeavesNoDanglingPo
     g().dataLibrary = nullptr;
 }
 
+// The catalogue the manager withdraws from is the one its record has when it
+// ends: a catalogue that record no longer has may already be gone.
+TEST_F(SoundManagerTest, OnItsEndWithdrawsOnlyFromTheCatalogueItsRecordStillHas) {
+    EngineGlobals own;
+    DataLibrary kept;
+    DataLibrary dropped;
+    own.dataLibrary = &dropped;
+    auto first = std::make_unique<SoundManager>(own, false, audio, [this] { return now; });
+    EXPECT_EQ(dropped.GetSoundRegistrar(), first.get());
+    EXPECT_EQ(g().dataLibrary, nullptr);
+    own.dataLibrary = nullptr;
+    const SoundManager* gone = first.get();
+    first.reset();
+    EXPECT_EQ(dropped.GetSoundRegistrar(), gone);
+
+    own.dataLibrary = &kept;
+    auto second = std::make_unique<SoundManager>(own, false, audio, [this] { return now; });
+    EXPECT_EQ(kept.GetSoundRegistrar(), second.get());
+    second.reset();
+    EXPECT_EQ(kept.GetSoundRegistrar(), nullptr);
+    dropped.SetSoundRegistrar(nullptr);
+}
+
 TEST_F(SoundManagerTest, InitOpensTheLayer) {
     FakeAudioLayer fresh;
-    SoundManager manager(fresh, [] { return 0.0; });
+    SoundManager manager(g(), g().noMusic, fresh, [] { return 0.0; });
     EXPECT_TRUE(manager.Init(kDefaultAudioDevice, 44100));
     EXPECT_EQ(fresh.Calls(), std::vector<std::string>{"Init -1 44100"});
 }
@@ -471,9 +495,10 @@ TEST_F(SoundManagerTest, SuppressingByNameHoldsPlaysBackUntilReleased) {
 // --- By name ----------------------------------------------------------------------
 
 TEST_F(SoundManagerTest, TheNoMusicSwitchHoldsOnlyMusicPlayedByName) {
+    sound.reset();
+    sound = std::make_unique<SoundManager>(g(), true, audio, [this] { return now; });
     AudioEntry* theme = Music("Theme");
     AudioEntry* tick = Effect("TextTick");
-    g().noMusic = true;
     audio.ClearCalls();
 
     // Queued actions reach the manager through its DataBlockSound face.

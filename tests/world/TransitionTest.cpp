@@ -84,7 +84,7 @@ protected:
     // still work on memory images.
     DisplayManager* HeadlessDisplay() {
         OutputCapture quiet;
-        g().displayManager = g().Own(std::make_unique<DisplayManager>(0, 0));
+        g().displayManager = g().Own(std::make_unique<DisplayManager>(g(), 0, 0));
         g().quit = false;
         return g().displayManager;
     }

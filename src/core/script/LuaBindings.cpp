@@ -2,6 +2,7 @@
 // string, arguments), running further scripts, random numbers and the debug
 // switch.
 
+#include "core/EngineGlobals.h"
 #include "core/GameRandom.h"
 #include "core/script/LuaManager.h"
 #include "core/script/ScriptFunction.h"
@@ -60,7 +61,8 @@ int LM_ExecuteScript(ScriptCall& call) {
         const std::string_view pathName = args.Text(1);
         const std::string_view file = args.Text(2);
         if (args.Failed()) return kInvalidArguments;
-        const std::optional<std::string> path = BuildScriptPath(pathName, file);
+        const std::optional<std::string> path =
+            BuildScriptPath(EngineGlobals::Instance()->pathManager, pathName, file);
         if (!path) return kInvalidArguments;
         lm.ExecuteScript(*path, args.Int(3));
         return 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+class PathManager;
+
 // The path manager's prefix for `pathName` followed by `file`; nothing while
-// the path manager does not exist yet, so the caller reports its failure.
-std::optional<std::string> BuildScriptPath(std::string_view pathName, std::string_view file);
+// there is no path manager yet, so the caller reports its failure.
+std::optional<std::string> BuildScriptPath(const PathManager* paths, std::string_view pathName, std::string_view file);

@@ -37,3 +37,8 @@ constexpr ScriptFunctionRow kRows[] = {
 }  // namespace
 
 ScriptRows ChatScriptRows() { return kRows; }
+
+PropertyRef RouteChatLog(const std::string& /*item*/, const std::string& property) {
+    ChatManager* chat = EngineGlobals::Instance()->chatManager;
+    return chat != nullptr ? chat->GetPropertyAddress(property) : PropertyRef{};
+}

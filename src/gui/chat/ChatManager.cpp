@@ -7,11 +7,6 @@
 
 namespace {
 
-PropertyRef RouteChatLog(const std::string& /*item*/, const std::string& property) {
-    ChatManager* chat = EngineGlobals::Instance()->chatManager;
-    return chat != nullptr ? chat->GetPropertyAddress(property) : PropertyRef{};
-}
-
 // The one or two decimal digits after the prefix; none when the first
 // character is not a digit.
 int ReadLogIndex(const std::string& name, std::size_t from) {
@@ -25,11 +20,12 @@ int ReadLogIndex(const std::string& name, std::size_t from) {
 
 }  // namespace
 
-ChatManager::ChatManager() { PropertyManager::RegisterRouter("ChatLog", RouteChatLog); }
+ChatManager::ChatManager(EngineGlobals& engine) : engine_(engine) {
+    PropertyManager::RegisterRouter("ChatLog", RouteChatLog);
+}
 
 ChatManager::~ChatManager() {
-    EngineGlobals& g = *EngineGlobals::Instance();
-    if (g.chatManager == this) g.chatManager = nullptr;
+    if (engine_.chatManager == this) engine_.chatManager = nullptr;
 }
 
 void ChatManager::ForgetObject(const GUIBaseObject* object) noexcept {
@@ -53,7 +49,7 @@ PropertyRef ChatManager::GetPropertyAddress(const std::string& name) {
     // "Log|3abc" reads "3a", which is 3; "Log|" and "Log|x" name nothing.
     const int index = ReadLogIndex(name, kPrefix.size());
     if (index < 0 || index >= kLatestCount) return {};
-    if (PropertyManager* properties = EngineGlobals::Instance()->propertyManager) {
+    if (PropertyManager* properties = engine_.propertyManager) {
         properties->SetType(PropertyType::Text);
     }
     return PropertyRef::Text(&latest_[static_cast<std::size_t>(index)]);

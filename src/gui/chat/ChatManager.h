@@ -14,13 +14,15 @@
 
 class GUIBaseObject;
 class GUIInputTextBox;
+struct EngineGlobals;
 
 class ChatManager : public RootObject {
 public:
     static constexpr int kLatestCount = 10;
 
-    // Files the "ChatLog" property router.
-    ChatManager();
+    // Files the "ChatLog" property router. Text properties are typed on the
+    // record's property manager.
+    explicit ChatManager(EngineGlobals& engine);
     virtual ~ChatManager();
     ChatManager(const ChatManager&) = delete;
     ChatManager& operator=(const ChatManager&) = delete;
@@ -42,6 +44,7 @@ public:
     const std::string& Latest(int index) const { return latest_.at(static_cast<std::size_t>(index)); }
 
 private:
+    EngineGlobals& engine_;
     GUIInputTextBox* watched_ = nullptr;
     std::deque<std::string> log_;
     // Watchers keep these addresses: the ten strings never move.
@@ -50,3 +53,6 @@ private:
 
 // "ChatManager_WatchProperty" (ChatBindings.cpp).
 ScriptRows ChatScriptRows();
+// The "ChatLog" list of property routing: the item is not used
+// (ChatBindings.cpp).
+PropertyRef RouteChatLog(const std::string& item, const std::string& property);

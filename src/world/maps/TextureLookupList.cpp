@@ -11,9 +11,9 @@ namespace {
 // archive open at a time; without one (tests, tools) a private one serves.
 class ImageManagerAccess {
 public:
-    explicit ImageManagerAccess(ExternalImageManager* engineManager) : manager_(engineManager) {
+    explicit ImageManagerAccess(const EngineGlobals& engine) : manager_(engine.imageManager) {
         if (manager_ == nullptr) {
-            own_ = std::make_unique<ExternalImageManager>();
+            own_ = std::make_unique<ExternalImageManager>(engine.pathManager, engine.openGLMode);
             manager_ = own_.get();
         }
     }
@@ -51,7 +51,7 @@ void TextureLookupList::BuildLookupList(const HeadingList* textureHeading) {
     // The entries remember the archive that was indexed, so the textures are
     // later loaded from the very file whose record offsets they hold.
     archiveLists_.Add(record->fileName, new ArchiveList(4, false));
-    ImageManagerAccess images(engine_.imageManager);
+    ImageManagerAccess images(engine_);
     images->OpenFile(record->fileName);
     for (const ImageArchiveEntry& image : images->GetEntries()) {
         textureIndex_.Add(image.name, new TextureEntry{record->fileName, image.offset, 0, {}});
@@ -93,7 +93,7 @@ void TextureLookupList::LoadLookupTextures() {
     ImageAtlas faces;
     for (ArchiveList* list = archiveLists_.First(); list != nullptr; list = archiveLists_.GetNext()) {
         if (list->Count() == 0) continue;
-        ImageManagerAccess images(engine_.imageManager);
+        ImageManagerAccess images(engine_);
         images->OpenFile(archiveLists_.CurrentName());
         for (TextureEntry* entry = list->First(); entry != nullptr; entry = list->GetNext()) {
             IsometricTexture* texture = nullptr;

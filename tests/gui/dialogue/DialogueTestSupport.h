@@ -49,7 +49,7 @@ protected:
         library.AddHeading("Images", "GUI", "Chat");
 
         ASSERT_TRUE(audio.Init(kDefaultAudioDevice, 44100));
-        g().soundManager = g().Own(std::make_unique<SoundManager>(audio, [this] { return now; }));
+        g().soundManager = g().Own(std::make_unique<SoundManager>(g(), g().noMusic, audio, [this] { return now; }));
         audio.AddFile("TextTick", 0.05);
         tickRecord.stream = audio.CreateStream("TextTick", {});
         g().soundManager->AddEffect("TextTick", &tickRecord);

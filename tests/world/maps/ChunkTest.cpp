@@ -212,7 +212,7 @@ TEST_F(ChunkTest, ACutRecordLeavesWhatItLacksAsItWas) {
 }
 
 TEST_F(ChunkTest, TheStepsAreQueuedByNameAndLeaveTheQueueWithTheirChunk) {
-    g().taskQueue = g().Own(std::make_unique<DeferredTaskQueue>());
+    g().taskQueue = g().Own(std::make_unique<DeferredTaskQueue>(g()));
     auto first = std::make_unique<Chunk>(0, 0, 7, g());
     first->BeginLoad(22);
     Chunk second(0, 1, 8, g());

@@ -107,7 +107,7 @@ TEST_F(ChunkedMapTest, TheWorkingFileLivesAsLongAsTheMap) {
 }
 
 TEST_F(ChunkedMapTest, QueuedStepsFindEveryChunkOfTheGridByColumnAndRow) {
-    g().taskQueue = g().Own(std::make_unique<DeferredTaskQueue>());
+    g().taskQueue = g().Own(std::make_unique<DeferredTaskQueue>(g()));
     WriteLevel("Block", chunktest::PatternLevel(3, 3));
     Load("Block");
     // Without a player the window lies at the grid's corner: all nine chunks.
@@ -120,7 +120,7 @@ TEST_F(ChunkedMapTest, QueuedStepsFindEveryChunkOfTheGridByColumnAndRow) {
 }
 
 TEST_F(ChunkedMapTest, TheMapTickStreamsAroundThePlayer) {
-    g().taskQueue = g().Own(std::make_unique<DeferredTaskQueue>());
+    g().taskQueue = g().Own(std::make_unique<DeferredTaskQueue>(g()));
     WriteLevel("Strip", chunktest::PatternLevel(8, 1));
     Load("Strip");
     LevelChunkFile& level = *maps->GetLevelChunkFile();

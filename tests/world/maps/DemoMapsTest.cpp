@@ -281,7 +281,9 @@ TEST_F(DemoMapsTest, RiversideLoadsAndDraws) {
 // textures and its script without a word.
 TEST_F(DemoMapsTest, StartUpScriptsPrepareTheFirstMap) {
     g().mapManager = nullptr;
-    g().pathManager = g().Own(std::make_unique<PathManager>());
+    g().pathManager = g().Own(std::make_unique<PathManager>(g().localPath));
+    // As at start-up, the image manager is made over the path manager.
+    g().imageManager = g().Own(std::make_unique<ExternalImageManager>(g().pathManager, g().openGLMode));
     g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
     FileScenery(*g().dataLibrary);
     FileObjectPictures(*g().dataLibrary);

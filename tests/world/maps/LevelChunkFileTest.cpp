@@ -412,7 +412,7 @@ TEST_F(LevelChunkFileTest, LoadChunkFailures) {
 }
 
 TEST_F(LevelChunkFileTest, QueuedStepsFindTheirChunkByNameOrLeaveItAlone) {
-    g().taskQueue = g().Own(std::make_unique<DeferredTaskQueue>());
+    g().taskQueue = g().Own(std::make_unique<DeferredTaskQueue>(g()));
     plf::Level level = chunktest::PatternLevel(7, 1);
     const std::unique_ptr<LevelChunkFile> file = OpenLevel(level);
     file->SetActiveArea(0, 0);

@@ -334,7 +334,8 @@ protected:
         audio.Init(-1, 44100);
         audio.AddFile("river.ogg", 60.0);
         audio.AddFile("cave.ogg", 60.0);
-        sound = g().soundManager = g().Own(std::make_unique<SoundManager>(audio, [this] { return now; }));
+        sound = g().soundManager =
+            g().Own(std::make_unique<SoundManager>(g(), g().noMusic, audio, [this] { return now; }));
         river.stream = audio.CreateStream("river.ogg", {});
         cave.stream = audio.CreateStream("cave.ogg", {});
         sound->AddMusic("River", &river);

@@ -59,9 +59,9 @@ inline std::unique_ptr<HeadingList> TextureHeading(const std::string& archive) {
 // manager.
 inline void SetUpImages(EngineGlobals& g, const testsupport::TempDir& dir) {
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    if (g.pathManager == nullptr) g.pathManager = g.Own(std::make_unique<PathManager>());
+    if (g.pathManager == nullptr) g.pathManager = g.Own(std::make_unique<PathManager>(g.localPath));
     g.pathManager->AddPath("Decompress", dir.path().string() + "/decompress-");
-    g.imageManager = g.Own(std::make_unique<ExternalImageManager>());
+    g.imageManager = g.Own(std::make_unique<ExternalImageManager>(g.pathManager, g.openGLMode));
 }
 
 // A square map with one grass floor tile in every column.
