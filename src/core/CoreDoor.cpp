@@ -13,7 +13,7 @@ namespace CoreDoor {
 
 void CreatePathManager(EngineGlobals& g) { g.pathManager = g.Own(std::make_unique<PathManager>(g.localPath)); }
 
-void CreatePropertyManager(EngineGlobals& g) { g.propertyManager = g.Own(std::make_unique<PropertyManager>()); }
+void CreatePropertyManager(EngineGlobals& g) { g.propertyManager = g.Own(std::make_unique<PropertyManager>(g)); }
 
 void CreateGlobalVariables(EngineGlobals& g) { g.globalVariables = g.Own(std::make_unique<ScriptVariableList>()); }
 

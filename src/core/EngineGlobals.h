@@ -56,9 +56,11 @@ class TransitionPlayer;
 class WorldUi;
 struct PropertyRef;
 
+struct EngineGlobals;
+
 // A family's property router (core/PropertyManager.h): the field that an
-// item and property name, found when it is asked for.
-using PropertyRouter = PropertyRef (*)(const std::string& item, const std::string& property);
+// item and property name, found in the record when it is asked for.
+using PropertyRouter = PropertyRef (*)(EngineGlobals& g, const std::string& item, const std::string& property);
 
 // Told the name of every step of a tick before the step runs.
 using TickObserver = void (*)(const char* stepName);

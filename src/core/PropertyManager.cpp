@@ -7,8 +7,8 @@
 // The routers live in the record, not in the manager: families come into
 // being in any order relative to the manager (the entity manager is made
 // before it), and the routers hold no state of their own.
-void PropertyManager::RegisterRouter(const std::string& listName, Router router) {
-    auto& routers = EngineGlobals::Instance()->propertyRouters;
+void PropertyManager::RegisterRouter(EngineGlobals& g, const std::string& listName, Router router) {
+    auto& routers = g.propertyRouters;
     if (router == nullptr) {
         routers.erase(listName);
         return;
@@ -19,10 +19,10 @@ void PropertyManager::RegisterRouter(const std::string& listName, Router router)
 PropertyRef PropertyManager::RoutingFunction(const std::string& list, const std::string& item,
                                              const std::string& property) {
     type_ = PropertyType::None;
-    const auto& routers = EngineGlobals::Instance()->propertyRouters;
+    const auto& routers = engine_.propertyRouters;
     const auto found = routers.find(list);
     if (found == routers.end()) return {};
-    PropertyRef ref = found->second(item, property);
+    PropertyRef ref = found->second(engine_, item, property);
     // A router that names a code but no field has found nothing.
     if (ref.address == nullptr) ref = {};
     type_ = ref.type;

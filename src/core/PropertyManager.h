@@ -6,11 +6,12 @@
 // Each object family owns the names of its own fields. A family makes them
 // reachable by registering one router for its list name, e.g.
 //
-//     PropertyManager::RegisterRouter("NPC", &RouteActiveNPC);
+//     PropertyManager::RegisterRouter(g, "NPC", &RouteActiveNPC);
 //
 // and the manager never needs to know the family. A router is a plain function
-// that finds its owner when it is called (through EngineGlobals, the active
-// object of a manager, ...), so a router can never outlive what it points into;
+// that finds its owner in the record it is called with when it is called (a
+// manager, the active object of a manager, ...), so a router can never
+// outlive what it points into;
 // when its owner is missing it prints its own line and answers PropertyRef{}.
 //
 // An address handed out stays valid while its owner lives: families keep the
@@ -74,18 +75,21 @@ struct PropertyRef {
     }
 };
 
+struct EngineGlobals;
+
 class PropertyManager {
 public:
     // Answers one family's properties: `item` names the object where the
     // family has several, `property` the field.
-    using Router = PropertyRef (*)(const std::string& item, const std::string& property);
+    using Router = PropertyRef (*)(EngineGlobals& g, const std::string& item, const std::string& property);
 
-    PropertyManager() = default;
+    // Routes through the routers filed in the record.
+    explicit PropertyManager(EngineGlobals& engine) noexcept : engine_(engine) {}
 
-    // Files a family's router under its list name in the engine record;
-    // registering a name again replaces the router, a null router removes
-    // the name. A reset of the record forgets every router.
-    static void RegisterRouter(const std::string& listName, Router router);
+    // Files a family's router under its list name in the record; registering
+    // a name again replaces the router, a null router removes the name. A
+    // reset of the record forgets every router.
+    static void RegisterRouter(EngineGlobals& g, const std::string& listName, Router router);
 
     void SetType(int32_t code) noexcept { type_ = code; }
     // The type code of the last routing; meaningful right after a routing call.
@@ -101,6 +105,7 @@ public:
                                const std::string& property);
 
 private:
+    EngineGlobals& engine_;
     int32_t type_ = PropertyType::None;
 };
 

@@ -19,8 +19,8 @@ namespace {
 
 // The "GUI" list of property routing: the item names an object anywhere in
 // the tree.
-PropertyRef RouteGUIObject(const std::string& item, const std::string& property) {
-    GUIManager* manager = CurrentGUIManager(*EngineGlobals::Instance());
+PropertyRef RouteGUIObject(EngineGlobals& g, const std::string& item, const std::string& property) {
+    GUIManager* manager = CurrentGUIManager(g);
     if (manager == nullptr) return {};
     GUIBaseObject* object = manager->FindObject(item);
     if (object == nullptr) return {};
@@ -50,7 +50,7 @@ void RemoveEveryEntry(GUIManager::ObjectList& list, const GUIBaseObject* object)
 }  // namespace
 
 GUIManager::GUIManager(EngineGlobals& engine) : engine_(engine) {
-    PropertyManager::RegisterRouter("GUI", RouteGUIObject);
+    PropertyManager::RegisterRouter(engine_, "GUI", RouteGUIObject);
 }
 
 GUIManager::~GUIManager() {

@@ -52,7 +52,7 @@ protected:
         g().pathManager = g().Own(std::make_unique<PathManager>(g().localPath));
         g().pathManager->AddPath("Decompress", Dir() + "decompress-");
         g().imageManager = g().Own(std::make_unique<ExternalImageManager>(g().pathManager, g().openGLMode));
-        g().propertyManager = g().Own(std::make_unique<PropertyManager>());
+        g().propertyManager = g().Own(std::make_unique<PropertyManager>(g()));
         g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
         g().aiManager = g().Own(std::make_unique<AIManager>(g()));
         testsupport::RegisterFamilies(L, {ImageArchiveScriptRows(), PropertyScriptRows(), AIScriptRows(),

@@ -16,7 +16,7 @@ namespace {
 using EngineGlobalsTest = testsupport::EngineTest;
 
 int32_t g_routed = 7;
-PropertyRef RouteProbe(const std::string&, const std::string&) { return PropertyRef::Int(&g_routed); }
+PropertyRef RouteProbe(EngineGlobals&, const std::string&, const std::string&) { return PropertyRef::Int(&g_routed); }
 void IgnoreStep(const char*) {}
 
 // One reset is all a test or a shut-down needs: state kept anywhere but the
@@ -24,7 +24,7 @@ void IgnoreStep(const char*) {}
 TEST_F(EngineGlobalsTest, AResetClearsTheStateTheRecordKeeps) {
     GameSrand(99);
     (void)GameRand();
-    PropertyManager::RegisterRouter("Probe", RouteProbe);
+    PropertyManager::RegisterRouter(g(), "Probe", RouteProbe);
     TransitionRequest& request = g().transitionRequest;
     request.currentMode = kModeCombat;
     request.targetMode = kModeTitle;
@@ -41,7 +41,7 @@ TEST_F(EngineGlobalsTest, AResetClearsTheStateTheRecordKeeps) {
     int notABitmap = 0;
     g().drawing.rememberedTarget = reinterpret_cast<ALLEGRO_BITMAP*>(&notABitmap);
     g().guiRender.forceFullRender = true;
-    PropertyManager properties;
+    PropertyManager properties(g());
     ASSERT_TRUE(properties.RoutingFunction("Probe", "", "Any").Found());
 
     g().Reset();

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         scope.emplace(&entity);
-        g().propertyManager = g().Own(std::make_unique<PropertyManager>());
+        g().propertyManager = g().Own(std::make_unique<PropertyManager>(g()));
         RegisterScriptRows(L.get(), PropertyScriptRows());
     }
 
@@ -220,7 +220,7 @@ TEST_F(PropertyBindingsTest, WithoutTheManagerTheFunctionsOnlyReport) {
 // The start-up registers the functions on the script host with the manager.
 TEST_F(PropertyBindingsTest, TheManagersStepRegistersItsFunctionsOnTheScriptHost) {
     g().luaManager = g().Own(std::make_unique<LuaManager>());
-    g().propertyManager = g().Own(std::make_unique<PropertyManager>());
+    g().propertyManager = g().Own(std::make_unique<PropertyManager>(g()));
     lua_State* host = g().luaManager->GetState();
     ASSERT_NE(host, nullptr);
     RegisterScriptFamilies("PropertyManager", host);

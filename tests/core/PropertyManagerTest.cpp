@@ -19,7 +19,7 @@ protected:
     }
     probe::Probe entity;
     std::optional<probe::Scope> scope;
-    PropertyManager manager;
+    PropertyManager manager{*EngineGlobals::Instance()};
 };
 
 TEST_F(PropertyManagerTest, RoutesToTheOwnersFieldWithItsTypeCode) {
@@ -76,11 +76,11 @@ TEST_F(PropertyManagerTest, RouterMissLineComesFromTheFamily) {
 
 TEST_F(PropertyManagerTest, RegisteringAgainReplacesAndNullRemoves) {
     static int32_t other = 5;
-    PropertyManager::RegisterRouter("Probe", [](const std::string&, const std::string&) {
+    PropertyManager::RegisterRouter(g(), "Probe", [](EngineGlobals&, const std::string&, const std::string&) {
         return PropertyRef::Int(&other);
     });
     EXPECT_EQ(manager.RoutingFunction("Probe", "", "Health").address, &other);
-    PropertyManager::RegisterRouter("Probe", nullptr);
+    PropertyManager::RegisterRouter(g(), "Probe", nullptr);
     EXPECT_FALSE(manager.RoutingFunction("Probe", "", "Health").Found());
 }
 

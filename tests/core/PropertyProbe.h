@@ -3,6 +3,7 @@
 // primitive kind and two that are not primitives, reachable through the list
 // name "Probe" while a probe is the active one.
 
+#include "core/EngineGlobals.h"
 #include "core/PropertyManager.h"
 #include "core/RootObject.h"
 
@@ -40,7 +41,7 @@ inline std::string& LastItem() {
     return item;
 }
 
-inline PropertyRef Route(const std::string& item, const std::string& property) {
+inline PropertyRef Route(EngineGlobals&, const std::string& item, const std::string& property) {
     LastItem() = item;
     Probe* p = Active();
     if (p == nullptr) {
@@ -65,7 +66,7 @@ inline PropertyRef Route(const std::string& item, const std::string& property) {
 class Scope {
 public:
     explicit Scope(Probe* p) {
-        PropertyManager::RegisterRouter("Probe", &Route);
+        PropertyManager::RegisterRouter(*EngineGlobals::Instance(), "Probe", &Route);
         Active() = p;
     }
     ~Scope() { Active() = nullptr; }

@@ -36,7 +36,7 @@ inline bool BuildGUIWorld(EngineGlobals& g) {
     library.AddSection("Images");
     library.AddCatalogue("Images", "GUI");
     for (const char* heading : {"Buttons", "Windows", "Misc"}) library.AddHeading("Images", "GUI", heading);
-    g.propertyManager = g.Own(std::make_unique<PropertyManager>());
+    g.propertyManager = g.Own(std::make_unique<PropertyManager>(g));
     // With the script host in place, its functions as the start-up registers
     // them with the manager.
     if (g.luaManager != nullptr) RegisterScriptRows(g.luaManager->GetState(), PropertyScriptRows());

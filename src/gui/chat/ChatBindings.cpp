@@ -38,7 +38,7 @@ constexpr ScriptFunctionRow kRows[] = {
 
 ScriptRows ChatScriptRows() { return kRows; }
 
-PropertyRef RouteChatLog(const std::string& /*item*/, const std::string& property) {
-    ChatManager* chat = EngineGlobals::Instance()->chatManager;
+PropertyRef RouteChatLog(EngineGlobals& g, const std::string& /*item*/, const std::string& property) {
+    ChatManager* chat = g.chatManager;
     return chat != nullptr ? chat->GetPropertyAddress(property) : PropertyRef{};
 }

@@ -21,7 +21,7 @@ int ReadLogIndex(const std::string& name, std::size_t from) {
 }  // namespace
 
 ChatManager::ChatManager(EngineGlobals& engine) : engine_(engine) {
-    PropertyManager::RegisterRouter("ChatLog", RouteChatLog);
+    PropertyManager::RegisterRouter(engine_, "ChatLog", RouteChatLog);
 }
 
 ChatManager::~ChatManager() {

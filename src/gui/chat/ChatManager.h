@@ -55,4 +55,4 @@ private:
 ScriptRows ChatScriptRows();
 // The "ChatLog" list of property routing: the item is not used
 // (ChatBindings.cpp).
-PropertyRef RouteChatLog(const std::string& item, const std::string& property);
+PropertyRef RouteChatLog(EngineGlobals& g, const std::string& item, const std::string& property);

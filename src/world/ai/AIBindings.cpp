@@ -473,13 +473,13 @@ int SetActiveStateList(ScriptCall& call) {
 
 }  // namespace
 
-PropertyRef RouteAIManager(const std::string& item, const std::string& property) {
-    AIManager* manager = Manager();
+PropertyRef RouteAIManager(EngineGlobals& g, const std::string& item, const std::string& property) {
+    AIManager* manager = g.aiManager;
     return manager != nullptr ? manager->GetPropertyAddress(item, property) : PropertyRef{};
 }
 
-PropertyRef RouteActiveDrawingList(const std::string& item, const std::string& property) {
-    const AIDrawingList* list = ActiveDrawingList();
+PropertyRef RouteActiveDrawingList(EngineGlobals& g, const std::string& item, const std::string& property) {
+    const AIDrawingList* list = g.aiManager != nullptr ? g.aiManager->GetActiveDrawingList() : nullptr;
     if (list == nullptr) {
         std::fprintf(stderr, "Routing Function:  Failed, no Active Drawing List set\n");
         return {};

@@ -34,8 +34,8 @@ AIDrawingPackage* AsDrawingPackage(RootObject* object) noexcept {
 
 AIManager::AIManager(EngineGlobals& engine) : engine_(engine) {
     type = kTypeCode;
-    PropertyManager::RegisterRouter("AIManager", &RouteAIManager);
-    PropertyManager::RegisterRouter("ActiveAIDrawingList", &RouteActiveDrawingList);
+    PropertyManager::RegisterRouter(engine_, "AIManager", &RouteAIManager);
+    PropertyManager::RegisterRouter(engine_, "ActiveAIDrawingList", &RouteActiveDrawingList);
 }
 
 AIManager::~AIManager() {

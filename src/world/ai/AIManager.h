@@ -171,5 +171,5 @@ ScriptRows AITrailingScriptRows();
 
 // The routings of the list names "AIManager" and "ActiveAIDrawingList", which
 // find the record's AI manager when they are called (AIBindings.cpp).
-PropertyRef RouteAIManager(const std::string& item, const std::string& property);
-PropertyRef RouteActiveDrawingList(const std::string& item, const std::string& property);
+PropertyRef RouteAIManager(EngineGlobals& g, const std::string& item, const std::string& property);
+PropertyRef RouteActiveDrawingList(EngineGlobals& g, const std::string& item, const std::string& property);

@@ -264,8 +264,8 @@ namespace {
 // that is no character (the entity manager's own lookup line would name an
 // operation the script never called). A router is handed no record: it
 // reads the engine's.
-PropertyRef RouteActiveCharacter(const std::string& /*item*/, const std::string& property) {
-    const EntityManager* entities = EngineGlobals::Instance()->entityManager;
+PropertyRef RouteActiveCharacter(EngineGlobals& g, const std::string& /*item*/, const std::string& property) {
+    const EntityManager* entities = g.entityManager;
     NonPlayingCharacter* character = entities != nullptr ? AsCharacter(entities->GetActiveEntity()) : nullptr;
     if (character == nullptr) {
         std::fputs("Routing Function:  Failed, no Active NPC set\n", stderr);
@@ -278,4 +278,4 @@ PropertyRef RouteActiveCharacter(const std::string& /*item*/, const std::string&
 
 void RegisterNPCRouter(EngineGlobals& engine) { engine.propertyRouters.insert_or_assign("NPC", &RouteActiveCharacter); }
 
-void RegisterNPCRouter() { PropertyManager::RegisterRouter("NPC", &RouteActiveCharacter); }
+void RegisterNPCRouter() { RegisterNPCRouter(*EngineGlobals::Instance()); }

@@ -21,8 +21,8 @@ constexpr const char* kBadList = "invalid argument lmIst";
 
 // The player's fields under the list name "Player" (the item is ignored). A
 // router is handed no record: it reads the engine's.
-PropertyRef RoutePlayer(const std::string& /*item*/, const std::string& property) {
-    PlayerTrobin* player = EngineGlobals::Instance()->player;
+PropertyRef RoutePlayer(EngineGlobals& g, const std::string& /*item*/, const std::string& property) {
+    PlayerTrobin* player = g.player;
     return player != nullptr ? player->PointerRouting(property) : PropertyRef{};
 }
 

@@ -25,8 +25,8 @@ void* FindActiveObject() { return static_cast<void*>(ActiveObject(*EngineGlobals
 
 // Scripts route "Object" with whatever is active; the router says itself
 // when that is no object.
-PropertyRef RouteActiveObject(const std::string& /*item*/, const std::string& property) {
-    ObjectBase* object = ActiveObject(*EngineGlobals::Instance());
+PropertyRef RouteActiveObject(EngineGlobals& g, const std::string& /*item*/, const std::string& property) {
+    ObjectBase* object = ActiveObject(g);
     if (object == nullptr) {
         std::fputs("Routing Function:  Failed, no Active Object set\n", stderr);
         return {};
@@ -175,4 +175,4 @@ ScriptRows ItemScriptRows() { return kItemRows; }
 ScriptRows StaticAnimationScriptRows() { return kAnimationRows; }
 ScriptRows StaticTransitionScriptRows() { return kTransitionRows; }
 
-void RegisterObjectRouter() { PropertyManager::RegisterRouter("Object", &RouteActiveObject); }
+void RegisterObjectRouter() { PropertyManager::RegisterRouter(*EngineGlobals::Instance(), "Object", &RouteActiveObject); }

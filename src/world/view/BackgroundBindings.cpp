@@ -68,8 +68,8 @@ constexpr ScriptFunctionRow kRows[] = {
 
 }  // namespace
 
-PropertyRef RouteBackgroundManager(const std::string& heading, const std::string& property) {
-    BackgroundManager* backgrounds = EngineGlobals::Instance()->backgroundManager;
+PropertyRef RouteBackgroundManager(EngineGlobals& g, const std::string& heading, const std::string& property) {
+    BackgroundManager* backgrounds = g.backgroundManager;
     if (backgrounds == nullptr) return {};
     return backgrounds->GetPropertyAddress(heading, property);
 }

@@ -56,7 +56,7 @@ void BackgroundObject::Draw(int32_t offsetX) const {
 // ---- BackgroundManager ----
 
 BackgroundManager::BackgroundManager(EngineGlobals& engine) : engine_(engine), fillColour_(al_map_rgb(0, 0, 0)) {
-    PropertyManager::RegisterRouter("BackgroundManager", RouteBackgroundManager);
+    PropertyManager::RegisterRouter(engine_, "BackgroundManager", RouteBackgroundManager);
 }
 
 BackgroundManager::~BackgroundManager() {

@@ -143,4 +143,4 @@ private:
 ScriptRows BackgroundScriptRows();
 // The "BackgroundManager" list of property routing: the item is the heading
 // (BackgroundBindings.cpp).
-PropertyRef RouteBackgroundManager(const std::string& heading, const std::string& property);
+PropertyRef RouteBackgroundManager(EngineGlobals& g, const std::string& heading, const std::string& property);

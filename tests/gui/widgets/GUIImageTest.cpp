@@ -52,7 +52,7 @@ TEST_F(GUIImageTest, ASmartImageWatchesOnlyImageProperties) {
     std::unique_ptr<BitmapWrapper> display = BitmapWrapper::Create(16, 16, nullptr);
     display->Fill(0, 180, 0, 255);
     watched = display.get();
-    PropertyManager::RegisterRouter("TestImages", [](const std::string&, const std::string& property) {
+    PropertyManager::RegisterRouter(g(), "TestImages", [](EngineGlobals&, const std::string&, const std::string& property) {
         if (property == "Display") return PropertyRef::Make(PropertyType::Display, watched);
         if (property == "Number") {
             static int32_t number = 4;

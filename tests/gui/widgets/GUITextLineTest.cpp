@@ -86,7 +86,7 @@ int32_t g_watchedInt = 0;
 float g_watchedFloat = 0.0f;
 std::string g_watchedText;
 
-PropertyRef RouteTestValues(const std::string&, const std::string& property) {
+PropertyRef RouteTestValues(EngineGlobals&, const std::string&, const std::string& property) {
     if (property == "Int") return PropertyRef::Int(&g_watchedInt);
     if (property == "Float") return PropertyRef::Float(&g_watchedFloat);
     if (property == "Text") return PropertyRef::Text(&g_watchedText);
@@ -98,7 +98,7 @@ PropertyRef RouteTestValues(const std::string&, const std::string& property) {
 }
 
 TEST_F(GUITest, WatchedLinesShowTheirValueOnEveryTick) {
-    PropertyManager::RegisterRouter("TestValues", RouteTestValues);
+    PropertyManager::RegisterRouter(g(), "TestValues", RouteTestValues);
     struct Case {
         const char* property;
         void (*set)();

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         AITest::SetUp();
         list = std::make_unique<AIDrawingList>(g(), &subject.animTimer, &subject.animDirection);
-        PropertyManager::RegisterRouter("Lists", &RouteList);
+        PropertyManager::RegisterRouter(g(), "Lists", &RouteList);
         Current() = list.get();
     }
     void TearDown() override {
@@ -32,7 +32,7 @@ protected:
         static AIDrawingList* current = nullptr;
         return current;
     }
-    static PropertyRef RouteList(const std::string&, const std::string& property) {
+    static PropertyRef RouteList(EngineGlobals&, const std::string&, const std::string& property) {
         if (property == "AIDrawingList") return PropertyRef::Make(PropertyType::AIDrawingList, Current());
         return {};
     }

@@ -40,7 +40,7 @@ inline Subject*& ActiveSubject() {
     return subject;
 }
 
-inline PropertyRef RouteSubject(const std::string& /*item*/, const std::string& property) {
+inline PropertyRef RouteSubject(EngineGlobals&, const std::string& /*item*/, const std::string& property) {
     Subject* s = ActiveSubject();
     if (s == nullptr) return {};
     if (property == "St|Stationary") return PropertyRef::Bool(&s->stationary);
@@ -69,7 +69,7 @@ protected:
         ScriptTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
         al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-        g().propertyManager = g().Own(std::make_unique<PropertyManager>());
+        g().propertyManager = g().Own(std::make_unique<PropertyManager>(g()));
         g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
         DataLibrary& library = *g().dataLibrary;
         library.AddSection("Images");
@@ -83,7 +83,7 @@ protected:
         manager = g().aiManager = g().Own(std::make_unique<AIManager>(g()));
         testsupport::RegisterFamilies(
             L, {PropertyScriptRows(), AIScriptRows(), AnimationScriptRows(), AITrailingScriptRows()});
-        PropertyManager::RegisterRouter("Subject", &RouteSubject);
+        PropertyManager::RegisterRouter(g(), "Subject", &RouteSubject);
         ActiveSubject() = &subject;
     }
 

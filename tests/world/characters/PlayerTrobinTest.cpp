@@ -191,7 +191,7 @@ TEST_F(PlayerTest, RoutingTable) {
 
 TEST_F(PlayerTest, RoutedThroughThePropertyManagerUnderPlayer) {
     g().player = player.get();
-    PropertyManager pm;
+    PropertyManager pm(g());
     const PropertyRef ref = pm.RoutingFunction("Player", "anything", "Health");
     ASSERT_NE(ref.As<int32_t>(PropertyType::Int), nullptr);
     EXPECT_EQ(*ref.As<int32_t>(PropertyType::Int), 16);

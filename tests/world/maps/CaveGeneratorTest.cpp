@@ -203,7 +203,7 @@ protected:
         heading = maptest::TextureHeading(archive);
         maps->SetTextureHeading(heading.get());
         maps->BuildLookupList();
-        g().propertyManager = g().Own(std::make_unique<PropertyManager>());
+        g().propertyManager = g().Own(std::make_unique<PropertyManager>(g()));
         g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr));
     }
     // Loads "MAPRANDOM" after seeding the engine's generator; the level's

@@ -48,7 +48,7 @@ protected:
     }
     Camera& DefaultCamera() { return *g().cameraManager->GetCameraByIndex(0); }
     PlayerTrobin& MakePlayer() {
-        if (g().propertyManager == nullptr) g().propertyManager = g().Own(std::make_unique<PropertyManager>());
+        if (g().propertyManager == nullptr) g().propertyManager = g().Own(std::make_unique<PropertyManager>(g()));
         g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr));
         return *g().player;
     }

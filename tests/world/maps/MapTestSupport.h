@@ -113,7 +113,7 @@ private:
 // keyboard walks by its keys.
 inline void SetUpCharacters(EngineGlobals& g, lua_State* L, KeyboardManager* keyboard = nullptr) {
     if (g.propertyManager == nullptr) {
-        g.propertyManager = g.Own(std::make_unique<PropertyManager>());
+        g.propertyManager = g.Own(std::make_unique<PropertyManager>(g));
         testsupport::RegisterFamilies(L, {PropertyScriptRows()});
     }
     g.player = g.Own(std::make_unique<PlayerTrobin>(g, keyboard));

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         entities = g().entityManager = g().Own(std::make_unique<EntityManager>(g()));
-        properties = g().propertyManager = g().Own(std::make_unique<PropertyManager>());
+        properties = g().propertyManager = g().Own(std::make_unique<PropertyManager>(g()));
         // As the object functions' registration at start-up files it.
         RegisterObjectRouter();
     }

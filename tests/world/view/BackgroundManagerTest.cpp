@@ -56,7 +56,7 @@ protected:
         ScriptTest::SetUp();
         ASSERT_TRUE(testsupport::EnsureAllegro());
         al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-        g().propertyManager = g().Own(std::make_unique<PropertyManager>());
+        g().propertyManager = g().Own(std::make_unique<PropertyManager>(g()));
         g().cameraManager = g().Own(std::make_unique<CameraManager>(g(), "Default", 0, 0, 800, 600));
         g().dataLibrary = g().Own(std::make_unique<DataLibrary>());
         DataLibrary& library = *g().dataLibrary;
