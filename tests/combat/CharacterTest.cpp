@@ -389,4 +389,33 @@ TEST_F(CharacterTest, TheBaseFillsAnErrorButton) {
     EXPECT_EQ(c.GetCommandPageCount(), 1);
 }
 
+// A party made in another record makes its members there; they report to
+// that record's battle, and a combatant that goes is forgotten by that
+// record's party.
+TEST_F(CharacterTest, CombatantsWorkInTheRecordTheyAreHanded) {
+    EngineGlobals own;
+    combattest::FakeBattle ownBattle;
+    own.combat.battle = &ownBattle;
+    PartyManager ownParty(own);
+    own.combat.partyManager = &ownParty;
+
+    Character* wenmira = ownParty.AddCharacter("Wenmira");
+    ASSERT_NE(wenmira, nullptr);
+    wenmira->SetCombatId(2);
+    Character attacker(own);
+    wenmira->TakeDamage(attacker, 4);
+    EXPECT_EQ(combattest::DecodeReport(ownBattle.queue),
+              (Lines{"sound PlayerInjured", "105 2 4", "text 4 points of damage to Wenmira.", "103", "201 2",
+                     "203 4"}));
+    EXPECT_TRUE(Report().empty()) << "nothing reaches the fixture's battle";
+
+    {
+        Character passing(own);
+        ownParty.PushActiveCharacter(&passing);
+    }
+    EXPECT_EQ(ownParty.GetActiveCharacter(), nullptr);
+    ownParty.PopActiveCharacter();
+    EXPECT_EQ(ownParty.GetActiveCharacter(), wenmira);
+}
+
 }  // namespace
