@@ -15,9 +15,6 @@
 
 namespace {
 
-PartyManager* Party() { return EngineGlobals::Instance()->combat.partyManager; }
-Battle* CurrentBattle() { return EngineGlobals::Instance()->combat.battle; }
-
 // Ticks of `frames` frames shown `ticksPerFrame` ticks each, at most the
 // longest attack animation.
 int32_t AnimationTicks(int32_t frames, int32_t ticksPerFrame) {
@@ -33,7 +30,8 @@ constexpr int32_t kInjuredTicks = 24;
 
 }  // namespace
 
-Character::Character() : name_("Anonymous"), fieldSprite_(std::make_unique<FieldSprite>()) {
+Character::Character(EngineGlobals& engine)
+    : engine_(engine), name_("Anonymous"), fieldSprite_(std::make_unique<FieldSprite>(engine)) {
     stats_.fill(1);
     // The displayed pair is written by the first synchronisation.
     stats_[kDisplayedHP] = 0;
@@ -47,7 +45,10 @@ Character::~Character() {
     if (PartyManager* party = Party()) party->Forget(this);
 }
 
-GUICMWActionQueue* Character::MessageQueue() {
+PartyManager* Character::Party() const noexcept { return engine_.combat.partyManager; }
+Battle* Character::CurrentBattle() const noexcept { return engine_.combat.battle; }
+
+GUICMWActionQueue* Character::MessageQueue() const {
     Battle* battle = CurrentBattle();
     return battle != nullptr ? battle->GetMessageQueue() : nullptr;
 }
@@ -281,7 +282,7 @@ void Character::Leap(int32_t code, const Character* target) {
     const std::string script = leapScript_;
     PartyManager* party = Party();
     if (party != nullptr) party->PushActiveCharacter(this);
-    if (LuaManager* lua = EngineGlobals::Instance()->luaManager) lua->ExecuteScript(script, -1);
+    if (LuaManager* lua = engine_.luaManager) lua->ExecuteScript(script, -1);
     if (party != nullptr) party->PopActiveCharacter();
     if (alive.expired()) return;  // the script deleted this combatant
 

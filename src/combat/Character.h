@@ -25,8 +25,11 @@
 #include <string_view>
 #include <vector>
 
+class Battle;
 class BitmapWrapper;
 class GUICMWActionQueue;
+class PartyManager;
+struct EngineGlobals;
 
 class Character {
 public:
@@ -95,7 +98,10 @@ public:
 
     static constexpr const char* kDefaultLeapScript = "Data/Scripts/Combat/Algorithms/LeapToPoint.lua";
 
-    Character();
+    // The record the combatant lives in: the party, the running battle, the
+    // catalogue and Lua are read there when they are used (they come and go
+    // over its life). Its field sprite lives in the same record.
+    explicit Character(EngineGlobals& engine);
     virtual ~Character();
     Character(const Character&) = delete;
     Character& operator=(const Character&) = delete;
@@ -132,9 +138,10 @@ public:
     }
 
     // The queue the round's report goes onto; none outside a battle.
-    static GUICMWActionQueue* MessageQueue();
+    GUICMWActionQueue* MessageQueue() const;
 
     // ---- accessors ----
+    EngineGlobals& GetEngine() const noexcept { return engine_; }
     const std::string& GetName() const noexcept { return name_; }
     const std::string& GetKOMessage() const noexcept { return koMessage_; }
     StatsBlock& GetStats() noexcept { return stats_; }
@@ -243,7 +250,10 @@ private:
     void PlayAttackFrames();
     void Leap(int32_t code, const Character* target);
     void QueueLeapSteps(int32_t code);
+    PartyManager* Party() const noexcept;
+    Battle* CurrentBattle() const noexcept;
 
+    EngineGlobals& engine_;
     bool ready_ = false;
     bool leader_ = false;
     int32_t combatId_ = 0;

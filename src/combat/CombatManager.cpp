@@ -73,11 +73,6 @@ T* FindOrAdd(GUIManager& gui, const std::string& name, Bounds bounds) {
     return static_cast<T*>(added);
 }
 
-BitmapWrapper* CombatImage(const char* name) {
-    const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
-    return library != nullptr ? library->Get<BitmapWrapper>("Images", "GUI", "Combat", name) : nullptr;
-}
-
 void SetShown(GUIBaseObject* object, bool shown) {
     if (object == nullptr) return;
     if (shown) {
@@ -97,10 +92,11 @@ TurnEntry MakeTurnEntry(Character& combatant) {
 
 }  // namespace
 
-CombatManager::CombatManager() : font_(al_load_ttf_font(kFontFile, kFontSize, 0)) {}
+CombatManager::CombatManager(EngineGlobals& engine)
+    : engine_(engine), font_(al_load_ttf_font(kFontFile, kFontSize, 0)) {}
 
 CombatManager::~CombatManager() {
-    EngineGlobals& g = *EngineGlobals::Instance();
+    EngineGlobals& g = engine_;
     if (g.combat.battle == this) g.combat.battle = nullptr;
     if (g.combat.combatManager == this) g.combat.combatManager = nullptr;
     if (g.battlePreload == &preload_) g.battlePreload = nullptr;
@@ -135,6 +131,11 @@ GUICMWActionQueue* CombatManager::GetMessageQueue() {
 }
 
 // ---- the battle screen ----
+
+BitmapWrapper* CombatManager::CombatImage(const char* name) const {
+    const DataLibrary* library = engine_.dataLibrary;
+    return library != nullptr ? library->Get<BitmapWrapper>("Images", "GUI", "Combat", name) : nullptr;
+}
 
 void CombatManager::BuildBattleScreen(GUIManager& gui) {
     GUIWindow* overlay = FindOrAdd<GUIWindow>(gui, kOverlayName, kOverlayBounds);
@@ -197,7 +198,7 @@ void CombatManager::ForgetWindow(const GUIBaseObject* window) noexcept {
 // ---- starting a battle ----
 
 void CombatManager::InitiateCombat() {
-    EngineGlobals& g = *EngineGlobals::Instance();
+    EngineGlobals& g = engine_;
     party_ = g.combat.partyManager;
     enemies_ = g.combat.enemyManager;
     gui_ = g.guiManager;
@@ -241,7 +242,7 @@ void CombatManager::InitiateCombat() {
 
 void CombatManager::LoadBackground() {
     background_.reset();
-    ExternalImageManager* images = EngineGlobals::Instance()->imageManager;
+    ExternalImageManager* images = engine_.imageManager;
     if (images == nullptr) return;
     images->OpenFile(kBackgroundArchive);
     if (images->IsFileOpen()) background_ = images->GetBitmapFromActiveFile(kBackgroundName);
@@ -249,7 +250,7 @@ void CombatManager::LoadBackground() {
 }
 
 void CombatManager::StartMusic() {
-    const EngineGlobals& g = *EngineGlobals::Instance();
+    const EngineGlobals& g = engine_;
     if (g.soundManager == nullptr || g.noMusic) return;
     AudioEntry* music = g.soundManager->GetMusic(kMusic);
     g.soundManager->PlayStream(music);
@@ -428,7 +429,7 @@ void CombatManager::ExecuteRound() {
 void CombatManager::Leave() {
     if (left_) return;
     left_ = true;
-    EngineGlobals& g = *EngineGlobals::Instance();
+    EngineGlobals& g = engine_;
     g.transitionRequested = true;
     // The hold flag stays as the way in left it: the same map comes back.
     g.transitionRequest.targetMode = kModeWorld;
@@ -455,7 +456,7 @@ void CombatManager::Leave() {
 // ---- drawing ----
 
 void CombatManager::Draw() {
-    EngineGlobals& g = *EngineGlobals::Instance();
+    EngineGlobals& g = engine_;
     if (result_ >= 0 || !g.display) return;
     if (!backBuffer_) backBuffer_ = BitmapWrapper::Wrap(al_get_backbuffer(g.display.get()), &g.openGLMode);
     DrawInto(*backBuffer_);

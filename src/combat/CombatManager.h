@@ -28,6 +28,7 @@
 class BitmapWrapper;
 class EnemyManager;
 class EnemyPrototype;
+struct EngineGlobals;
 class GUIBaseObject;
 class GUIManager;
 class GUICombatCommandWindow;
@@ -49,8 +50,11 @@ public:
     static constexpr int32_t kDefeat = 0;
     static constexpr int32_t kVictory = 1;
 
-    // Loads the status panels' font.
-    CombatManager();
+    // Loads the status panels' font. The record it lives in holds the party,
+    // the enemies, the GUI, the catalogue and the sound and image managers
+    // it finds when a battle starts, and the transition it asks for at the
+    // end.
+    explicit CombatManager(EngineGlobals& engine);
     ~CombatManager() override;
     CombatManager(const CombatManager&) = delete;
     CombatManager& operator=(const CombatManager&) = delete;
@@ -124,7 +128,9 @@ private:
     void FillCommandPage();
     void LoadBackground();
     void StartMusic();
+    BitmapWrapper* CombatImage(const char* name) const;
 
+    EngineGlobals& engine_;
     int32_t result_ = kUndecided;
     int32_t experienceWon_ = 0;
     CombatPreloadList preload_;

@@ -11,7 +11,7 @@
 
 namespace {
 
-CombatManager* Manager() { return EngineGlobals::Instance()->combat.combatManager; }
+CombatManager* Manager(const EngineGlobals& g) { return g.combat.combatManager; }
 
 void ReadKeyboard(EngineGlobals&, LoopRecord& loop) {
     if (al_is_keyboard_installed()) al_get_keyboard_state(&loop.keyboardState);
@@ -25,8 +25,8 @@ void GUITick(EngineGlobals& g, LoopRecord&) {
     if (g.guiManager != nullptr) g.guiManager->HandleInput(GUIEvent::Tick);
 }
 
-void UpdateBattle(EngineGlobals&, LoopRecord&) {
-    if (CombatManager* battle = Manager()) battle->Update();
+void UpdateBattle(EngineGlobals& g, LoopRecord&) {
+    if (CombatManager* battle = Manager(g)) battle->Update();
 }
 
 void UpdateSound(EngineGlobals& g, LoopRecord&) {
@@ -69,9 +69,8 @@ namespace CombatMode {
 
 std::span<const TickStep> TickSteps() { return kCombatTick; }
 
-void HandleEvent(ALLEGRO_EVENT event, LoopRecord* loop) {
+void HandleEvent(EngineGlobals& g, ALLEGRO_EVENT event, LoopRecord* loop) {
     if (loop == nullptr) return;
-    EngineGlobals& g = *EngineGlobals::Instance();
     switch (event.type) {
         case ALLEGRO_EVENT_TIMER:
             for (const TickStep& step : kCombatTick) step.run(g, *loop);
@@ -91,16 +90,16 @@ void HandleEvent(ALLEGRO_EVENT event, LoopRecord* loop) {
     }
 }
 
-void HandleRedraw(ALLEGRO_EVENT_QUEUE* queue, LoopRecord* loop) {
+void HandleRedraw(EngineGlobals& g, ALLEGRO_EVENT_QUEUE* queue, LoopRecord* loop) {
     if (loop == nullptr || !loop->redraw) return;
     // Draws are dropped while events wait; updates never are.
     if (queue != nullptr && !al_is_event_queue_empty(queue)) return;
-    if (CombatManager* battle = Manager()) battle->Draw();
+    if (CombatManager* battle = Manager(g)) battle->Draw();
     loop->redraw = false;
 }
 
-void Enter(EngineGlobals&) {
-    if (CombatManager* battle = Manager()) battle->InitiateCombat();
+void Enter(EngineGlobals& g) {
+    if (CombatManager* battle = Manager(g)) battle->InitiateCombat();
 }
 
 }  // namespace CombatMode

@@ -11,8 +11,10 @@
 
 namespace CombatMode {
 
-void HandleEvent(ALLEGRO_EVENT event, LoopRecord* loop);
-void HandleRedraw(ALLEGRO_EVENT_QUEUE* queue, LoopRecord* loop);
+// The handler pair over the record the battle lives in (combat's door
+// hands it on).
+void HandleEvent(EngineGlobals& g, ALLEGRO_EVENT event, LoopRecord* loop);
+void HandleRedraw(EngineGlobals& g, ALLEGRO_EVENT_QUEUE* queue, LoopRecord* loop);
 // The transition's way in: the battle starts.
 void Enter(EngineGlobals& g);
 

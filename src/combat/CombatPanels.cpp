@@ -4,5 +4,5 @@
 #include "core/EngineGlobals.h"
 
 CharDisplayPanel::~CharDisplayPanel() {
-    if (PartyManager* party = EngineGlobals::Instance()->combat.partyManager) party->ForgetDisplay(this);
+    if (PartyManager* party = combat_.partyManager) party->ForgetDisplay(this);
 }

@@ -9,6 +9,7 @@
 #include <allegro5/allegro_font.h>
 
 class BitmapWrapper;
+struct CombatRecord;
 
 // An (r, g, b) triple of the command window's three colours.
 struct CommandColour {
@@ -33,7 +34,9 @@ public:
 // a panel that goes away is forgotten by the party at once.
 class CharDisplayPanel {
 public:
-    CharDisplayPanel() = default;
+    // The combat objects of the record the panel lives in: the party that
+    // binds it is found there when the panel goes.
+    explicit CharDisplayPanel(CombatRecord& combat) : combat_(combat) {}
     virtual ~CharDisplayPanel();
     CharDisplayPanel(const CharDisplayPanel&) = delete;
     CharDisplayPanel& operator=(const CharDisplayPanel&) = delete;
@@ -43,4 +46,7 @@ public:
     // Onto the panel, in black, after DrawBaseImage.
     virtual void DrawText(const ALLEGRO_FONT& font, int32_t x, int32_t y, std::string_view text) = 0;
     virtual void DrawImage(const BitmapWrapper& image, int32_t x, int32_t y) = 0;
+
+private:
+    CombatRecord& combat_;
 };

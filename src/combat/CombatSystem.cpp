@@ -27,18 +27,18 @@ void InstallCatalogueMakers(EngineGlobals& g) {
 }
 
 void CreateEnemyImageCache(EngineGlobals& g) {
-    g.combat.enemyImageCache = g.Own(std::make_unique<EnemyImageCache>());
+    g.combat.enemyImageCache = g.Own(std::make_unique<EnemyImageCache>(g));
 }
 
 void CreateEnemyManager(EngineGlobals& g) {
-    g.combat.enemyManager = g.Own(std::make_unique<EnemyManager>());
+    g.combat.enemyManager = g.Own(std::make_unique<EnemyManager>(g));
 }
 
 // The combat manager is also the battle the combatants see, and its preload
 // list the world's way of handing over a battle's enemies; its buttons'
 // table becomes the GUI's.
 void CreateCombatManager(EngineGlobals& g) {
-    CombatManager* manager = g.Own(std::make_unique<CombatManager>());
+    CombatManager* manager = g.Own(std::make_unique<CombatManager>(g));
     g.combat.combatManager = manager;
     g.combat.battle = manager;
     g.battlePreload = &manager->GetPreloadList();
@@ -46,7 +46,7 @@ void CreateCombatManager(EngineGlobals& g) {
 }
 
 void CreatePartyManager(EngineGlobals& g) {
-    g.combat.partyManager = g.Own(std::make_unique<PartyManager>());
+    g.combat.partyManager = g.Own(std::make_unique<PartyManager>(g));
 }
 
 // The combat objects in the order they are made. The engine record owns

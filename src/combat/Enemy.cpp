@@ -16,7 +16,7 @@ constexpr int32_t kKnockOutPause = 48;
 
 }  // namespace
 
-Enemy::Enemy() { SetAlgorithmScript(kLeapScript); }
+Enemy::Enemy(EngineGlobals& engine) : Character(engine) { SetAlgorithmScript(kLeapScript); }
 
 void Enemy::InitFromPrototype(const EnemyPrototype* prototype) {
     if (prototype == nullptr) return;
@@ -44,7 +44,7 @@ void Enemy::AddNameSuffix(char letter) {
 
 void Enemy::LoadFieldSprite() {
     if (prototype_ == nullptr || !prototype_->GetLoadingInstructionPath()) return;
-    EngineGlobals& g = *EngineGlobals::Instance();
+    EngineGlobals& g = GetEngine();
     FieldSprite& sprite = GetFieldSprite();
     // The sprite's script builds it as the catalogue's active object.
     if (g.dataLibrary != nullptr) g.dataLibrary->SetActiveObject(&sprite);

@@ -14,7 +14,7 @@ class Enemy : public Character {
 public:
     static constexpr const char* kLeapScript = "Data/Scripts/Combat/Algorithms/LeapToPointE.lua";
 
-    Enemy();
+    explicit Enemy(EngineGlobals& engine);
 
     // Takes everything over from the prototype; nothing for none. A
     // prototype without a combat name gives "Anonymous".

@@ -6,12 +6,12 @@
 #include <algorithm>
 
 EnemyImageCache::~EnemyImageCache() {
-    CombatRecord& combat = EngineGlobals::Instance()->combat;
+    CombatRecord& combat = engine_.combat;
     if (combat.enemyImageCache == this) combat.enemyImageCache = nullptr;
 }
 
 void EnemyImageCache::Open() {
-    reader_ = EngineGlobals::Instance()->imageManager;
+    reader_ = engine_.imageManager;
     if (reader_ != nullptr) reader_->OpenFile(archive_);
 }
 

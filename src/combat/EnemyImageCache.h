@@ -15,6 +15,7 @@
 #include <vector>
 
 class ExternalImageManager;
+struct EngineGlobals;
 
 class EnemyImageCache {
 public:
@@ -22,8 +23,10 @@ public:
     // The longest image name (prefix and number together).
     static constexpr size_t kMaxNameLength = 255;
 
-    // The archive is the game's enemy archive unless a test names another.
-    explicit EnemyImageCache(std::string archive = kArchive) : archive_(std::move(archive)) {}
+    // The record it lives in, whose image manager opens the archive; the
+    // archive is the game's enemy archive unless a test names another.
+    explicit EnemyImageCache(EngineGlobals& engine, std::string archive = kArchive)
+        : engine_(engine), archive_(std::move(archive)) {}
     ~EnemyImageCache();
     EnemyImageCache(const EnemyImageCache&) = delete;
     EnemyImageCache& operator=(const EnemyImageCache&) = delete;
@@ -48,6 +51,7 @@ public:
     int32_t GetMarkerCount() const noexcept { return static_cast<int32_t>(markers_.size()); }
 
 private:
+    EngineGlobals& engine_;
     std::string archive_;
     std::vector<std::string> markers_;
     std::vector<std::pair<std::string, std::unique_ptr<BitmapWrapper>>> images_;

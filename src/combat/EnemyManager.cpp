@@ -12,12 +12,12 @@
 #include <string>
 
 EnemyManager::~EnemyManager() {
-    CombatRecord& combat = EngineGlobals::Instance()->combat;
+    CombatRecord& combat = engine_.combat;
     if (combat.enemyManager == this) combat.enemyManager = nullptr;
 }
 
 void EnemyManager::ScanLibraryForEnemies(std::string_view section) {
-    const DataLibrary* catalogue = EngineGlobals::Instance()->dataLibrary;
+    const DataLibrary* catalogue = engine_.dataLibrary;
     const SectionList* found = catalogue != nullptr ? catalogue->GetSection(section) : nullptr;
     if (found == nullptr) {
         std::fprintf(stderr, "EnemyManager::ScanLibraryForEnemies:  Failed, no Section %s exists\n",
@@ -40,7 +40,7 @@ void EnemyManager::ScanLibraryForEnemies(std::string_view section) {
 }
 
 void EnemyManager::Spawn(const EnemyPrototype* prototype) {
-    auto enemy = std::make_unique<Enemy>();
+    auto enemy = std::make_unique<Enemy>(engine_);
     enemy->InitFromPrototype(prototype);
     enemy->SyncDisplayedValues();
     enemies_.push_back(std::move(enemy));

@@ -18,10 +18,13 @@
 
 class EnemyImageCache;
 class EnemyPrototype;
+struct EngineGlobals;
 
 class EnemyManager {
 public:
-    EnemyManager() = default;
+    // The record it lives in: it makes its enemies there and reads the
+    // catalogue there.
+    explicit EnemyManager(EngineGlobals& engine) : engine_(engine) {}
     ~EnemyManager();
     EnemyManager(const EnemyManager&) = delete;
     EnemyManager& operator=(const EnemyManager&) = delete;
@@ -69,6 +72,7 @@ public:
 private:
     void Spawn(const EnemyPrototype* prototype);
 
+    EngineGlobals& engine_;
     std::vector<std::unique_ptr<Enemy>> enemies_;
     // Borrowed from the catalogue, which keeps them for the whole run.
     std::vector<const EnemyPrototype*> library_;

@@ -13,15 +13,15 @@
 #include <memory>
 
 // The queue owns its blocks: whatever is still queued goes with the sprite.
-FieldSprite::FieldSprite() { instructions_.SetOwnsData(true); }
+FieldSprite::FieldSprite(EngineGlobals& engine) : engine_(engine) { instructions_.SetOwnsData(true); }
 
 FieldSprite::~FieldSprite() {
     ForgetStates();
-    if (DataLibrary* library = EngineGlobals::Instance()->dataLibrary) library->Forget(this);
+    if (DataLibrary* library = engine_.dataLibrary) library->Forget(this);
 }
 
 void FieldSprite::ForgetStates() const noexcept {
-    DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
+    DataLibrary* library = engine_.dataLibrary;
     if (library == nullptr) return;
     for (const auto& state : states_) library->Forget(state.second.get());
 }
@@ -53,7 +53,7 @@ void FieldSprite::SetCanvasSize(int32_t width, int32_t height) {
     canvas_.reset();
     // Without Allegro (tools, early start-up) there is nothing to draw on.
     if (!al_is_system_installed()) return;
-    canvas_ = BitmapWrapper::Create(width, height, &EngineGlobals::Instance()->openGLMode);
+    canvas_ = BitmapWrapper::Create(width, height, &engine_.openGLMode);
 }
 
 // ---- states ----
@@ -144,7 +144,7 @@ void FieldSprite::Update() {
             Perform(*block);
         } else {
             PerformDataBlock(block.get(), &keepRunning_, &endFlag_, &waitCounter_,
-                             EngineGlobals::Instance()->soundManager);
+                             engine_.soundManager);
         }
     }
     RecomputeDrawPosition();
@@ -204,7 +204,7 @@ void FieldSprite::Draw() {
     ALLEGRO_BITMAP* previous = al_get_target_bitmap();
     if (palette_ != -1) SetPaletteIndex(palette_);
     CanvasStamp now = StampNow();
-    if (GetDrawingShortcuts().appearanceCache && canvasCurrent_ && now == canvasStamp_) {
+    if (engine_.drawing.shortcuts.appearanceCache && canvasCurrent_ && now == canvasStamp_) {
         // The canvas already shows this; it is still left as the target
         // when there is no other to go back to.
         if (previous == nullptr) SetDrawTarget(canvas_->GetBitmap());

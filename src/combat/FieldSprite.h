@@ -20,6 +20,7 @@
 #include <vector>
 
 class BitmapWrapper;
+struct EngineGlobals;
 
 // The sprite's own instruction codes (codes below 100 are the common codes
 // of every action queue).
@@ -40,7 +41,9 @@ public:
     // The largest canvas side a script may ask for.
     static constexpr int32_t kMaxCanvasSide = 4096;
 
-    FieldSprite();
+    // The record it lives in: its catalogue, sound manager, drawing mode and
+    // drawing switches, read when they are used (they change over its life).
+    explicit FieldSprite(EngineGlobals& engine);
     // The states and any instructions still queued go with the sprite, and
     // the catalogue forgets it (scripts build it as the active object).
     ~FieldSprite();
@@ -125,6 +128,7 @@ private:
     // left one as its active object).
     void ForgetStates() const noexcept;
 
+    EngineGlobals& engine_;
     bool visible_ = false;
     std::vector<std::pair<std::string, std::unique_ptr<FieldSpriteDrawingList>>> states_;
     FieldSpriteDrawingList* active_ = nullptr;

@@ -118,8 +118,8 @@ void GUICombatTargetWindow::Render() {
     DrawChildren(surface_.get());
 }
 
-std::vector<TargetRecord> GUICombatTargetWindow::ListTargets(int32_t mode, int32_t filterA, int32_t filterB) {
-    const CombatRecord& combat = EngineGlobals::Instance()->combat;
+std::vector<TargetRecord> GUICombatTargetWindow::ListTargets(const CombatRecord& combat, int32_t mode,
+                                                              int32_t filterA, int32_t filterB) {
     std::vector<TargetRecord> list;
     const auto listParty = [&] {
         if (combat.partyManager != nullptr) combat.partyManager->ListTargets(list, filterA, filterB);
@@ -144,7 +144,7 @@ std::vector<TargetRecord> GUICombatTargetWindow::ListTargets(int32_t mode, int32
 
 int32_t GUICombatTargetWindow::BuildTargets(int32_t mode, int32_t filterA, int32_t filterB) {
     ClearChildren();
-    const std::vector<TargetRecord> targets = ListTargets(mode, filterA, filterB);
+    const std::vector<TargetRecord> targets = ListTargets(engine_.combat, mode, filterA, filterB);
     const auto count = static_cast<int32_t>(targets.size());
     Resize(kWidth, kBaseHeight + kButtonHeight * count);
     for (int32_t i = 0; i < count; ++i) {
@@ -165,25 +165,26 @@ std::optional<std::array<std::string, 4>> GUICombatCharDisplay::basePath_;
 
 namespace {
 
-const BitmapWrapper* LookUpImage(const std::array<std::string, 4>& path) {
-    const DataLibrary* library = EngineGlobals::Instance()->dataLibrary;
+const BitmapWrapper* LookUpImage(const EngineGlobals& engine, const std::array<std::string, 4>& path) {
+    const DataLibrary* library = engine.dataLibrary;
     return library != nullptr ? library->Peek<BitmapWrapper>(path[0], path[1], path[2], path[3]) : nullptr;
 }
 
 }  // namespace
 
-GUICombatCharDisplay::GUICombatCharDisplay(EngineGlobals& engine) : GUIBaseObject(engine) {
+GUICombatCharDisplay::GUICombatCharDisplay(EngineGlobals& engine)
+    : GUIBaseObject(engine), CharDisplayPanel(engine.combat) {
     type = CombatGUIType::CharDisplay;
 }
 
 bool GUICombatCharDisplay::OnInput(int /*event*/, int /*x*/, int /*y*/) { return false; }
 
 void GUICombatCharDisplay::Render() {
-    if (GetBaseImage() != nullptr) DrawChildren(surface_.get());
+    if (GetBaseImage(engine_) != nullptr) DrawChildren(surface_.get());
 }
 
-void GUICombatCharDisplay::SetBaseImage(const std::array<std::string, 4>& path) {
-    if (LookUpImage(path) != nullptr) {
+void GUICombatCharDisplay::SetBaseImage(const EngineGlobals& engine, const std::array<std::string, 4>& path) {
+    if (LookUpImage(engine, path) != nullptr) {
         basePath_ = path;
     } else {
         basePath_.reset();
@@ -192,14 +193,16 @@ void GUICombatCharDisplay::SetBaseImage(const std::array<std::string, 4>& path) 
 
 void GUICombatCharDisplay::ClearBaseImage() noexcept { basePath_.reset(); }
 
-const BitmapWrapper* GUICombatCharDisplay::GetBaseImage() { return basePath_ ? LookUpImage(*basePath_) : nullptr; }
+const BitmapWrapper* GUICombatCharDisplay::GetBaseImage(const EngineGlobals& engine) {
+    return basePath_ ? LookUpImage(engine, *basePath_) : nullptr;
+}
 
 void GUICombatCharDisplay::DrawBaseImage() {
     if (surface_ == nullptr) return;
     // Without a base image the panel starts from nothing, so that the text
     // drawn every tick does not pile up on what the last tick drew.
     surface_->ClearToTransparent();
-    if (const BitmapWrapper* base = GetBaseImage()) base->Draw(0, 0, 0);
+    if (const BitmapWrapper* base = GetBaseImage(engine_)) base->Draw(0, 0, 0);
     ClearRedraw();
     MarkSurfaceChanged();
 }

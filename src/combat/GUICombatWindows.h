@@ -108,8 +108,10 @@ public:
     // (argument `filterB`); the window takes the height of the list. The
     // number of buttons made.
     int32_t BuildTargets(int32_t mode, int32_t filterA, int32_t filterB);
-    // The targets a mode lists, in the order of the buttons.
-    static std::vector<TargetRecord> ListTargets(int32_t mode, int32_t filterA, int32_t filterB);
+    // The targets a mode lists, in the order of the buttons, from the party
+    // and the enemies of those combat objects.
+    static std::vector<TargetRecord> ListTargets(const CombatRecord& combat, int32_t mode, int32_t filterA,
+                                                 int32_t filterB);
 
 private:
     std::array<ALLEGRO_COLOR, 3> colours_;
@@ -123,12 +125,12 @@ public:
     // The children, only while a base image is set.
     void Render() override;
 
-    // The base image every panel shares: the catalogue entry at the path
-    // (none when it holds no image).
-    static void SetBaseImage(const std::array<std::string, 4>& path);
+    // The base image every panel shares: the entry at the path in the
+    // record's catalogue (none when it holds no image).
+    static void SetBaseImage(const EngineGlobals& engine, const std::array<std::string, 4>& path);
     static void ClearBaseImage() noexcept;
-    // The shared base image, or none.
-    static const BitmapWrapper* GetBaseImage();
+    // The shared base image in the record's catalogue, or none.
+    static const BitmapWrapper* GetBaseImage(const EngineGlobals& engine);
 
     // ---- CharDisplayPanel ----
     void DrawBaseImage() override;

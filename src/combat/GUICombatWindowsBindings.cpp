@@ -13,7 +13,7 @@ int SetBaseImage(ScriptCall& call) {
     for (int i = 1; i <= call.args.Count() && i <= kPathParts; ++i) path[static_cast<size_t>(i - 1)] = call.args.Text(i);
     if (call.args.Failed()) return kInvalidArguments;
     // A path of fewer parts names no image: the panels go without one.
-    GUICombatCharDisplay::SetBaseImage(path);
+    GUICombatCharDisplay::SetBaseImage(*EngineGlobals::Instance(), path);
     return 0;
 }
 

@@ -5,13 +5,14 @@
 // object gives the function's "not set" line, one of another kind its
 // wrong-kind line, and in both cases nothing changes.
 
-#include "core/EngineGlobals.h"
 #include "core/script/ScriptFunction.h"
 #include "resources/DataLibrary.h"
 
 #include <string>
 
-inline DataLibrary* Library() noexcept { return EngineGlobals::Instance()->dataLibrary; }
+// The catalogue the combat script functions work on: the engine record's
+// (LibraryObjectBindings.cpp).
+DataLibrary* Library() noexcept;
 
 template <class T>
 constexpr ScriptTarget LibraryObjectTarget(const char* missingReason, const char* wrongKindReason) {

@@ -94,8 +94,7 @@ int32_t Grow(const StatGrowth& growth, float b) {
 float DrawB(int32_t level) { return static_cast<float>(level) + static_cast<float>(GameRand() % 71 - 35) / 100.0f; }
 
 // Each report line, then a new line and a pause; a blank line after the last.
-void QueueReport(const std::vector<std::string>& lines) {
-    GUICMWActionQueue* queue = Character::MessageQueue();
+void QueueReport(GUICMWActionQueue* queue, const std::vector<std::string>& lines) {
     if (queue == nullptr) return;
     for (const std::string& line : lines) {
         queue->PushText(line);
@@ -107,7 +106,8 @@ void QueueReport(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-PartyMember::PartyMember(const PartyClassTraits& traits) : traits_(traits) {
+PartyMember::PartyMember(EngineGlobals& engine, const PartyClassTraits& traits)
+    : Character(engine), traits_(traits) {
     SetName(traits.name);
     SetKOMessageText(traits.koMessage);
     StatsBlock& stats = GetStats();
@@ -126,7 +126,7 @@ PartyMember::PartyMember(const PartyClassTraits& traits) : traits_(traits) {
 }
 
 void PartyMember::LoadFieldSprite() {
-    EngineGlobals& g = *EngineGlobals::Instance();
+    EngineGlobals& g = GetEngine();
     FieldSprite& sprite = GetFieldSprite();
     // The sprite's script builds it as the library's active object.
     if (g.dataLibrary != nullptr) g.dataLibrary->SetActiveObject(&sprite);
@@ -185,7 +185,7 @@ bool PartyMember::LevelUp() {
     for (size_t i = 0; i < kGains.size(); ++i) {
         lines.push_back(FormatString(kGains[i], SaturatingSubtract(stats[kStrength + i], before[kStrength + i])));
     }
-    QueueReport(lines);
+    QueueReport(MessageQueue(), lines);
     return grew;
 }
 
@@ -228,7 +228,7 @@ void PartyMember::FillCommandWindow(CommandButtonWindow* window, int32_t page) {
 
 void PartyMember::FillCombatDisplay() {
     CharDisplayPanel* panel = GetCharDisplay();
-    Battle* battle = EngineGlobals::Instance()->combat.battle;
+    Battle* battle = GetEngine().combat.battle;
     const ALLEGRO_FONT* font = battle != nullptr ? battle->GetFont() : nullptr;
     if (panel == nullptr || font == nullptr) return;
 
@@ -242,7 +242,7 @@ void PartyMember::FillCombatDisplay() {
                         FormatString("MP %s/%i", FormatNumber4(stats[kMaxMP], stats[kDisplayedMP]), stats[kMaxMP]));
     }
     // Looked up quietly: the panel is redrawn every tick.
-    if (const DataLibrary* library = EngineGlobals::Instance()->dataLibrary) {
+    if (const DataLibrary* library = GetEngine().dataLibrary) {
         if (const BitmapWrapper* label = library->Peek<BitmapWrapper>("Images", "GUI", "Combat", traits_.label)) {
             panel->DrawImage(*label, 19, 53);
         }
@@ -251,12 +251,12 @@ void PartyMember::FillCombatDisplay() {
 
 // ---- the six ----
 
-Corrabel::Corrabel() : PartyMember(kCorrabel) {}
-Kestivan::Kestivan() : PartyMember(kKestivan) {}
-Wenmira::Wenmira() : PartyMember(kWenmira) {}
-Marzipel::Marzipel() : PartyMember(kMarzipel) {}
-Ismeth::Ismeth() : PartyMember(kIsmeth) {}
-Solvane::Solvane() : PartyMember(kSolvane) {}
+Corrabel::Corrabel(EngineGlobals& engine) : PartyMember(engine, kCorrabel) {}
+Kestivan::Kestivan(EngineGlobals& engine) : PartyMember(engine, kKestivan) {}
+Wenmira::Wenmira(EngineGlobals& engine) : PartyMember(engine, kWenmira) {}
+Marzipel::Marzipel(EngineGlobals& engine) : PartyMember(engine, kMarzipel) {}
+Ismeth::Ismeth(EngineGlobals& engine) : PartyMember(engine, kIsmeth) {}
+Solvane::Solvane(EngineGlobals& engine) : PartyMember(engine, kSolvane) {}
 
 std::array<CommandRow, 4> Solvane::PageZeroRows() const {
     return {{{"Attack", kAttack},
@@ -268,13 +268,13 @@ std::array<CommandRow, 4> Solvane::PageZeroRows() const {
 namespace {
 
 template <class T>
-std::unique_ptr<Character> Make() {
-    return std::make_unique<T>();
+std::unique_ptr<Character> Make(EngineGlobals& engine) {
+    return std::make_unique<T>(engine);
 }
 
 struct PartyClassEntry {
     const char* className;
-    std::unique_ptr<Character> (*make)();
+    std::unique_ptr<Character> (*make)(EngineGlobals& engine);
 };
 
 constexpr std::array<PartyClassEntry, 6> kPartyClasses = {{
@@ -288,9 +288,9 @@ constexpr std::array<PartyClassEntry, 6> kPartyClasses = {{
 
 }  // namespace
 
-std::unique_ptr<Character> CreatePartyMember(std::string_view className) {
+std::unique_ptr<Character> CreatePartyMember(EngineGlobals& engine, std::string_view className) {
     for (const PartyClassEntry& entry : kPartyClasses) {
-        if (className == entry.className) return entry.make();
+        if (className == entry.className) return entry.make(engine);
     }
     return nullptr;
 }

@@ -49,7 +49,7 @@ struct PartyClassTraits {
 
 class PartyMember : public Character {
 public:
-    explicit PartyMember(const PartyClassTraits& traits);
+    PartyMember(EngineGlobals& engine, const PartyClassTraits& traits);
 
     const PartyClassTraits& GetTraits() const noexcept { return traits_; }
 
@@ -81,28 +81,28 @@ private:
 
 class Corrabel : public PartyMember {
 public:
-    Corrabel();
+    explicit Corrabel(EngineGlobals& engine);
 };
 class Kestivan : public PartyMember {
 public:
-    Kestivan();
+    explicit Kestivan(EngineGlobals& engine);
 };
 class Wenmira : public PartyMember {
 public:
-    Wenmira();
+    explicit Wenmira(EngineGlobals& engine);
 };
 class Marzipel : public PartyMember {
 public:
-    Marzipel();
+    explicit Marzipel(EngineGlobals& engine);
 };
 class Ismeth : public PartyMember {
 public:
-    Ismeth();
+    explicit Ismeth(EngineGlobals& engine);
 };
 
 class Solvane : public PartyMember {
 public:
-    Solvane();
+    explicit Solvane(EngineGlobals& engine);
 
     // Nothing in the game changes these; they only steer the command window.
     bool spellMode = false;
@@ -114,4 +114,4 @@ protected:
 };
 
 // A new member of the class with that exact name, or null for any other.
-std::unique_ptr<Character> CreatePartyMember(std::string_view className);
+std::unique_ptr<Character> CreatePartyMember(EngineGlobals& engine, std::string_view className);

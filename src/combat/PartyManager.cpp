@@ -12,14 +12,14 @@
 
 PartyManager::~PartyManager() {
     ClearParty();
-    CombatRecord& combat = EngineGlobals::Instance()->combat;
+    CombatRecord& combat = engine_.combat;
     if (combat.partyManager == this) combat.partyManager = nullptr;
 }
 
 // ---- members ----
 
 Character* PartyManager::AddCharacter(std::string_view className) {
-    std::unique_ptr<Character> member = CreatePartyMember(className);
+    std::unique_ptr<Character> member = CreatePartyMember(engine_, className);
     if (member == nullptr) return nullptr;
     active_ = members_.Add(className, member.release());
     return active_;
@@ -134,14 +134,14 @@ void PartyManager::PlaceOnField(int32_t layout) {
 
 namespace {
 
-void ShowCommandsFor(Character& member) {
-    if (Battle* battle = EngineGlobals::Instance()->combat.battle) battle->ShowCommandsFor(member);
+void ShowCommandsFor(const EngineGlobals& engine, Character& member) {
+    if (Battle* battle = engine.combat.battle) battle->ShowCommandsFor(member);
 }
 
 // The status panel of the member at that place in the party, if the battle
 // screen has one.
-CharDisplayPanel* FindDisplay(int32_t index) {
-    GUIManager* gui = EngineGlobals::Instance()->guiManager;
+CharDisplayPanel* FindDisplay(const EngineGlobals& engine, int32_t index) {
+    GUIManager* gui = engine.guiManager;
     if (gui == nullptr) return nullptr;
     return dynamic_cast<CharDisplayPanel*>(gui->FindObject("CombatCharDisplay" + std::to_string(index)));
 }
@@ -157,9 +157,9 @@ void PartyManager::SetupCombat() {
             leaderFound = true;
             current_ = leader_ = member;
             member->SetActiveMember(true);
-            ShowCommandsFor(*member);
+            ShowCommandsFor(engine_, *member);
         }
-        member->SetCharDisplay(FindDisplay(i));
+        member->SetCharDisplay(FindDisplay(engine_, i));
         member->ResetAction();
     }
 }
@@ -173,7 +173,7 @@ bool PartyManager::NextTurn() {
         Character* member = members_.GetAt(i);
         if (member->IsAlive()) {
             current_ = member;
-            ShowCommandsFor(*member);
+            ShowCommandsFor(engine_, *member);
             return true;
         }
     }

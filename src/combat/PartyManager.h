@@ -17,9 +17,13 @@
 #include <string_view>
 #include <vector>
 
+struct EngineGlobals;
+
 class PartyManager {
 public:
-    PartyManager() = default;
+    // The record it lives in: it makes its members there, and finds the
+    // running battle and the battle screen's panels there.
+    explicit PartyManager(EngineGlobals& engine) : engine_(engine) {}
     ~PartyManager();
     PartyManager(const PartyManager&) = delete;
     PartyManager& operator=(const PartyManager&) = delete;
@@ -89,6 +93,7 @@ private:
     // Deletes a member after every reference to it is gone.
     void Delete(Character* member);
 
+    EngineGlobals& engine_;
     NamedList<Character> members_;
     Character* current_ = nullptr;
     Character* leader_ = nullptr;

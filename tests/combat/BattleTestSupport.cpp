@@ -33,11 +33,11 @@ void BattleTest::SetUp() {
 
     // Filed as combat's start-up step files its own objects.
     CombatRecord& combat = g().combat;
-    enemies = std::make_unique<EnemyManager>();
+    enemies = std::make_unique<EnemyManager>(g());
     combat.enemyManager = enemies.get();
-    cache = std::make_unique<EnemyImageCache>();
+    cache = std::make_unique<EnemyImageCache>(g());
     combat.enemyImageCache = cache.get();
-    manager = std::make_unique<CombatManager>();
+    manager = std::make_unique<CombatManager>(g());
     combat.combatManager = manager.get();
     combat.battle = manager.get();
     g().battlePreload = &manager->GetPreloadList();

@@ -83,7 +83,7 @@ TEST_F(CharacterTest, HitsThatTakeTheLastHPKnockOut) {
         wenmira.SetCombatId(3);
         wenmira.GetStats()[Character::kHP] = row.hp;
         wenmira.SyncDisplayedValues();
-        Character attacker;
+        Character attacker(g());
         wenmira.TakeDamage(attacker, row.damage);
         EXPECT_EQ(wenmira.GetStat(Character::kHP), row.hpAfter);
         const std::string amount = std::to_string(row.damage);
@@ -170,7 +170,7 @@ TEST_F(CharacterTest, AFallenCombatantDoesNothingAndDrawsNothing) {
 }
 
 TEST_F(CharacterTest, AutomaticChoiceAttacksARandomPartyIndex) {
-    Character enemy;
+    Character enemy(g());
     GameSrand(5);
     enemy.ChooseAutoAction();
     EXPECT_EQ(enemy.GetTargetIndex(), Character::kNoTarget) << "nobody to attack in an empty party";
@@ -226,7 +226,7 @@ TEST_F(CharacterTest, AttackTimingKeepsOnlyAHitFrameWithinTheFrames) {
     struct Row {
         int32_t hit, frames, expected;
     };
-    Character c;
+    Character c(g());
     EXPECT_EQ(c.GetHitFrame(), 5);
     EXPECT_EQ(c.GetAttackFrameCount(), 9);
     EXPECT_EQ(c.GetTicksPerFrame(), 6);
@@ -239,7 +239,7 @@ TEST_F(CharacterTest, AttackTimingKeepsOnlyAHitFrameWithinTheFrames) {
 }
 
 TEST_F(CharacterTest, KOMessagesNameTheCombatant) {
-    Character c;
+    Character c(g());
     EXPECT_EQ(c.GetName(), "Anonymous");
     EXPECT_EQ(c.GetKOMessage(), "Anonymous has not set up the KO string!");
     EXPECT_EQ(c.GetStats(), (Character::StatsBlock{1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1}));
@@ -268,7 +268,7 @@ TEST(FormatNumber4Test, WritesFourPlacesBlankedByTheWidth) {
 // ---- animations ----
 
 TEST_F(CharacterTest, AttackAnimationStepsOneFramePerTick) {
-    Character c;
+    Character c(g());
     c.SetFacing(1);
     c.SetAttackAnimProperties(1, 3, 2, 0, 0);
     int32_t busy = 0;
@@ -291,7 +291,7 @@ TEST_F(CharacterTest, AttackAnimationStepsOneFramePerTick) {
 }
 
 TEST_F(CharacterTest, HitAnimations) {
-    Character c;
+    Character c(g());
     int32_t busy = 0;
     c.PlayHitAnimation(Character::kAnimInjured, nullptr, &busy);
     Lines expected{"200", "state Injured"};
@@ -311,7 +311,7 @@ TEST_F(CharacterTest, HitAnimations) {
 }
 
 TEST_F(CharacterTest, LeapPointsStopShortOfTheTargetOnTheAttackersSide) {
-    Character attacker, target;
+    Character attacker(g()), target(g());
     target.GetFieldSprite().SetPosition(200.0f, 330.0f, 0.0f);
     target.GetFieldSprite().SetAttackOffset(40.5f);
     attacker.GetFieldSprite().SetPosition(500.0f, 300.0f, 0.0f);
@@ -327,7 +327,7 @@ TEST_F(CharacterTest, LeapPointsStopShortOfTheTargetOnTheAttackersSide) {
 // Without its script (none runs here: the file does not exist) a leap is a
 // jump: every step stands at the leap's end.
 TEST_F(CharacterTest, ALeapWithoutItsScriptJumps) {
-    Character attacker, target;
+    Character attacker(g()), target(g());
     attacker.SetAlgorithmScript(Dir() + "NoSuchLeap.lua");
     attacker.SetFacing(1);
     attacker.SetScreenPosition(500, 300);
@@ -380,13 +380,42 @@ TEST_F(CharacterTest, TheBaseFillsAnErrorButton) {
         }
         Lines lines;
     } window;
-    Character c;
+    Character c(g());
     testsupport::OutputCapture capture;
     c.FillCommandWindow(nullptr, 0);
     c.FillCommandWindow(&window, 0);
     EXPECT_EQ(window.lines, (Lines{"clear", "8,8 72x29 Error 0"}));
     EXPECT_EQ(capture.Stderr(), "Warning:  Base Character shouldn't be filling the command window!");
     EXPECT_EQ(c.GetCommandPageCount(), 1);
+}
+
+// A party made in another record makes its members there; they report to
+// that record's battle, and a combatant that goes is forgotten by that
+// record's party.
+TEST_F(CharacterTest, CombatantsWorkInTheRecordTheyAreHanded) {
+    EngineGlobals own;
+    combattest::FakeBattle ownBattle;
+    own.combat.battle = &ownBattle;
+    PartyManager ownParty(own);
+    own.combat.partyManager = &ownParty;
+
+    Character* wenmira = ownParty.AddCharacter("Wenmira");
+    ASSERT_NE(wenmira, nullptr);
+    wenmira->SetCombatId(2);
+    Character attacker(own);
+    wenmira->TakeDamage(attacker, 4);
+    EXPECT_EQ(combattest::DecodeReport(ownBattle.queue),
+              (Lines{"sound PlayerInjured", "105 2 4", "text 4 points of damage to Wenmira.", "103", "201 2",
+                     "203 4"}));
+    EXPECT_TRUE(Report().empty()) << "nothing reaches the fixture's battle";
+
+    {
+        Character passing(own);
+        ownParty.PushActiveCharacter(&passing);
+    }
+    EXPECT_EQ(ownParty.GetActiveCharacter(), nullptr);
+    ownParty.PopActiveCharacter();
+    EXPECT_EQ(ownParty.GetActiveCharacter(), wenmira);
 }
 
 }  // namespace

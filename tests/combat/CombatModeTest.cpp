@@ -22,7 +22,7 @@ protected:
         Kind("Wisp", {1, 1, 1, 0, 1, 4});
         manager->InitiateCombat();
     }
-    void Handle(const ALLEGRO_EVENT& event) { CombatMode::HandleEvent(event, &loop); }
+    void Handle(const ALLEGRO_EVENT& event) { CombatMode::HandleEvent(g(), event, &loop); }
     LoopRecord loop;
 };
 
@@ -65,7 +65,7 @@ TEST_F(CombatModeTest, KeysAndButtonsReachTheBattleScreen) {
 
     Handle(MakeEvent(ALLEGRO_EVENT_DISPLAY_CLOSE));
     EXPECT_TRUE(g().quit);
-    CombatMode::HandleEvent(MakeTimerEvent(), nullptr);  // nothing without a loop record
+    CombatMode::HandleEvent(g(), MakeTimerEvent(), nullptr);  // nothing without a loop record
 }
 
 TEST_F(CombatModeTest, AFrameIsDrawnOnlyWhenDueAndNoEventWaits) {
@@ -78,12 +78,12 @@ TEST_F(CombatModeTest, AFrameIsDrawnOnlyWhenDueAndNoEventWaits) {
     ALLEGRO_EVENT waiting{};
     waiting.user.type = ALLEGRO_GET_EVENT_TYPE('T', 'e', 's', 't');
     al_emit_user_event(&source, &waiting, nullptr);
-    CombatMode::HandleRedraw(queue, &loop);
+    CombatMode::HandleRedraw(g(), queue, &loop);
     EXPECT_TRUE(loop.redraw) << "an event waits: the draw is put off";
     al_flush_event_queue(queue);
-    CombatMode::HandleRedraw(queue, &loop);
+    CombatMode::HandleRedraw(g(), queue, &loop);
     EXPECT_FALSE(loop.redraw);
-    CombatMode::HandleRedraw(queue, nullptr);
+    CombatMode::HandleRedraw(g(), queue, nullptr);
 
     al_destroy_event_queue(queue);
     al_destroy_user_event_source(&source);

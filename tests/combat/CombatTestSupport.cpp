@@ -39,7 +39,7 @@ Character* FakeBattle::GetRandomEnemy(int32_t command, int32_t) {
 
 void CombatTest::SetUp() {
     ScriptTest::SetUp();
-    party = std::make_unique<PartyManager>();
+    party = std::make_unique<PartyManager>(g());
     testsupport::RegisterFamilies(L, {PartyScriptRows(), CharacterScriptRows()});
     g().combat.partyManager = party.get();
     g().combat.battle = &battle;
@@ -58,7 +58,7 @@ Character& CombatTest::Add(const char* className) {
 }
 
 Character& CombatTest::AddEnemy(const char* name, int32_t hp) {
-    auto enemy = std::make_unique<Character>();
+    auto enemy = std::make_unique<Character>(g());
     enemy->SetName(name);
     enemy->SetKOMessage("<Name> fades away.");
     enemy->SetBasicProperties(hp, 0, 5, 5, 1, 1, 1, 1);

@@ -49,7 +49,7 @@ Names NamesOf(const EnemyManager& manager) {
 
 class EnemyManagerTest : public combattest::CombatTest {
 protected:
-    EnemyManager manager;
+    EnemyManager manager{g()};
 };
 
 TEST_F(EnemyManagerTest, SameNamesAreToldApartByLetters) {
@@ -259,7 +259,7 @@ protected:
 };
 
 TEST_F(EnemyGraphicsTest, TheCacheLoadsNamedImagesWhileItsArchiveIsOpen) {
-    EnemyImageCache cache(archive);
+    EnemyImageCache cache(g(), archive);
     cache.Add("Blob", "BlobIdle", 0);
     EXPECT_EQ(cache.GetImageCount(), 0) << "closed: nothing loads";
     cache.Open();
@@ -311,7 +311,7 @@ TEST_F(EnemyGraphicsTest, LoadingABattlesGraphicsRunsEachEnemysInstructionsAndSp
     const std::vector<const EnemyPrototype*> list{&blob, &blob};
     manager.SpawnFromList(&list);
 
-    EnemyImageCache cache(archive);
+    EnemyImageCache cache(g(), archive);
     g().combat.enemyImageCache = &cache;
     OutputCapture capture;
     manager.LoadGraphics(cache);

@@ -47,7 +47,7 @@ protected:
     // An enemy in the fake battle, made from a prototype and numbered after
     // the party.
     Enemy& Spawn(const EnemyPrototype& prototype) {
-        auto enemy = std::make_unique<Enemy>();
+        auto enemy = std::make_unique<Enemy>(g());
         enemy->InitFromPrototype(&prototype);
         enemy->SetCombatId(party->GetCount() + static_cast<int32_t>(battle.enemies.size()));
         Enemy& made = *enemy;
@@ -109,7 +109,7 @@ TEST_F(EnemyTest, APrototypeLeftUnfilledMakesAPlainLevelOneEnemy) {
     EXPECT_EQ(enemy.GetHitFrame(), 0);
     EXPECT_EQ(enemy.GetAlgorithmScript(), "Data/Scripts/Combat/Algorithms/LeapToPointE.lua");
 
-    Enemy none;
+    Enemy none(g());
     none.InitFromPrototype(nullptr);
     EXPECT_EQ(none.GetPrototype(), nullptr);
     EXPECT_EQ(none.GetName(), "Anonymous");

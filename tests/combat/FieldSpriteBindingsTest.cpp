@@ -74,7 +74,7 @@ constexpr const char* kTwoStates = R"(
 )";
 
 TEST_F(FieldSpriteBindingsTest, ASpriteScriptBuildsTheSpritesStates) {
-    FieldSprite sprite;
+    FieldSprite sprite(g());
     library->SetActiveObject(&sprite);
     EXPECT_EQ(RunCapturing(kTwoStates), "");
 
@@ -115,7 +115,7 @@ TEST_F(FieldSpriteBindingsTest, FiledAnimationsAreClonedIntoLayers) {
     FieldSpriteanimation* shine = library->Peek<FieldSpriteanimation>("Anims", "Combat", "Shared", "Shine");
     ASSERT_NE(shine, nullptr);
 
-    FieldSprite sprite;
+    FieldSprite sprite(g());
     library->SetActiveObject(&sprite);
     EXPECT_EQ(RunCapturing(R"(
         FSpriteDL_CreateAndPush()
@@ -134,7 +134,7 @@ TEST_F(FieldSpriteBindingsTest, FiledAnimationsAreClonedIntoLayers) {
 }
 
 TEST_F(FieldSpriteBindingsTest, FramesFromTheEnemyImageCache) {
-    EnemyImageCache cache;
+    EnemyImageCache cache(g());
     g().combat.enemyImageCache = &cache;
     // Without an open archive nothing is loaded: the frame is not found.
     FieldSpriteanimation animation;
@@ -188,7 +188,7 @@ TEST_F(FieldSpriteBindingsTest, FunctionLines) {
         {"FSpriteDL_RegisterAnimByPop()", "FSpriteDL_RegisterAnimByPop:  Failed, invalid argument list\n"},
         {"FSpriteDL_PopAndHook()", "FSpriteDL_PopAndHook:  Failed, invalid argument list\n"},
     };
-    FieldSprite sprite;
+    FieldSprite sprite(g());
     for (const LineCase& c : badLists) {
         library->SetActiveObject(&sprite);
         EXPECT_EQ(RunCapturing(c.call), c.line) << c.call;
@@ -237,7 +237,7 @@ TEST_F(FieldSpriteBindingsTest, AnObjectOfAnotherKindIsRefusedAndLeftAlone) {
     EXPECT_EQ(prototype.GetMinLevel(), 101);
 
     // A sprite is active: the animation functions refuse it too.
-    FieldSprite sprite;
+    FieldSprite sprite(g());
     library->SetActiveObject(&sprite);
     EXPECT_EQ(RunCapturing("FSpriteAnim_SetPlayOnce()"),
               "FSpriteAnim_SetPlayOnce:  Failed, active object is not a FieldSpriteanimation\n");
@@ -256,7 +256,7 @@ TEST_F(FieldSpriteBindingsTest, BrokenProtocolsAddNothingAndLoseNothing) {
               "FSpriteDL_RegisterAnimByPop:  Failed, no FSDL in the Stack\n");
 
     // A state hooked twice: the second time the list is the sprite's already.
-    FieldSprite sprite;
+    FieldSprite sprite(g());
     library->SetActiveObject(&sprite);
     EXPECT_EQ(RunCapturing("FSpriteDL_CreateAndPush() FSpriteDL_PopAndHook('Idling')"), "");
     EXPECT_EQ(sprite.GetStateCount(), 1);
@@ -267,7 +267,7 @@ TEST_F(FieldSpriteBindingsTest, BrokenProtocolsAddNothingAndLoseNothing) {
 }
 
 TEST_F(FieldSpriteBindingsTest, ASpriteThatGoesIsForgottenWithItsStates) {
-    auto sprite = std::make_unique<FieldSprite>();
+    auto sprite = std::make_unique<FieldSprite>(g());
     library->SetActiveObject(sprite.get());
     ASSERT_EQ(RunCapturing("FSpriteDL_CreateAndPush() FSpriteDL_PopAndHook('Idling')"), "");
     library->PushActiveEntity();

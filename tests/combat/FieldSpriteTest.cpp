@@ -199,7 +199,7 @@ TEST_F(FieldSpriteTest, ClonesAreLockedCopiesThatStartAfresh) {
 // ---- the sprite ----
 
 TEST_F(FieldSpriteTest, DrawPositionLiftsTheFigureByItsHeight) {
-    FieldSprite sprite;
+    FieldSprite sprite(g());
     sprite.SetDrawingOffsets(-20, -40);
     sprite.SetPosition(100.9f, 300.7f, 20.5f);
     EXPECT_EQ(sprite.GetDrawX(), 80);
@@ -211,7 +211,7 @@ TEST_F(FieldSpriteTest, DrawPositionLiftsTheFigureByItsHeight) {
 }
 
 TEST_F(FieldSpriteTest, InstructionsPlayOutTickByTick) {
-    FieldSprite sprite;
+    FieldSprite sprite(g());
     sprite.AddDrawingList("Moving", std::make_unique<FieldSpriteDrawingList>());
     sprite.AddDrawingList("Idling", std::make_unique<FieldSpriteDrawingList>());
     const FieldSpriteDrawingList* moving = sprite.FindDrawingList("Moving");
@@ -248,7 +248,7 @@ TEST_F(FieldSpriteTest, InstructionsPlayOutTickByTick) {
 
     // Without a counter 200 and 201 count nothing; 201 goes on, 200 and 105
     // end the tick; 102 sets the flags; a state of no name selects none.
-    FieldSprite loose;
+    FieldSprite loose(g());
     loose.AddDrawingList("Idling", std::make_unique<FieldSpriteDrawingList>());
     loose.PushState("Idling");
     loose.PushInstruction(kFsBusyDown);
@@ -267,7 +267,7 @@ TEST_F(FieldSpriteTest, InstructionsPlayOutTickByTick) {
 }
 
 TEST_F(FieldSpriteTest, CommonCodesPauseAndWaitToo) {
-    FieldSprite sprite;
+    FieldSprite sprite(g());
     sprite.PushInstruction(kBlockInteger, 2);  // the wait counter := 2
     sprite.PushInstruction(kBlockPause);
     sprite.PushMove(7.0f, 0.0f, 0.0f);
@@ -285,7 +285,7 @@ TEST_F(FieldSpriteTest, TheActiveStateStepsEachTick) {
     animation.FinishCalcsAndLock();
     auto list = std::make_unique<FieldSpriteDrawingList>();
     const FieldSpriteanimation* layer = list->RegisterAnim("Body", &animation);
-    FieldSprite sprite;
+    FieldSprite sprite(g());
     sprite.AddDrawingList("Idling", std::move(list));
     sprite.Update();
     EXPECT_EQ(layer->GetPosition(), 0) << "no state is active yet";
@@ -307,7 +307,7 @@ TEST_F(FieldSpriteTest, DrawComposesTheActiveStateOnTheCanvasAtTheDrawPosition) 
     auto list = std::make_unique<FieldSpriteDrawingList>();
     list->RegisterAnim("Body", &body);
 
-    FieldSprite sprite;
+    FieldSprite sprite(g());
     sprite.AddDrawingList("Idling", std::move(list));
     sprite.SetActiveDrawingList("Idling");
     sprite.SetCanvasSize(8, 8);
@@ -343,7 +343,7 @@ TEST_F(FieldSpriteTest, TheCanvasIsComposedAgainOnlyWhenWhatItShowsChanges) {
     body.SetAutoUpdate(false);
     auto list = std::make_unique<FieldSpriteDrawingList>();
     list->RegisterAnim("Body", &body);
-    FieldSprite sprite;
+    FieldSprite sprite(g());
     sprite.AddDrawingList("Idling", std::move(list));
     sprite.SetActiveDrawingList("Idling");
     sprite.SetCanvasSize(8, 8);
@@ -373,7 +373,7 @@ TEST_F(FieldSpriteTest, TheCanvasIsComposedAgainOnlyWhenWhatItShowsChanges) {
 
 TEST_F(FieldSpriteTest, InstructionsLeftAtTheEndGoWithTheSprite) {
     // The sanitizer build sees a leak if the queued blocks outlived it.
-    auto sprite = std::make_unique<FieldSprite>();
+    auto sprite = std::make_unique<FieldSprite>(g());
     sprite->PushMove(1.0f, 2.0f, 3.0f);
     sprite->PushState("Idling");
     sprite->PushInstruction(kFsWait, 5);

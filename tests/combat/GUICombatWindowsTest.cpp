@@ -77,7 +77,7 @@ TEST_F(CombatWindowsTest, EachModeListsItsTargets) {
     for (const auto& c : cases) {
         Texts names;
         std::vector<int32_t> ids;
-        for (const TargetRecord& target : GUICombatTargetWindow::ListTargets(c.mode, 1, -1)) {
+        for (const TargetRecord& target : GUICombatTargetWindow::ListTargets(g().combat, c.mode, 1, -1)) {
             names.push_back(target.name);
             ids.push_back(target.combatId);
         }
@@ -191,14 +191,14 @@ TEST_F(CombatWindowsTest, APanelDrawsItsBaseImageOnlyWhileOneIsSet) {
 
     FileCombatImage("Panel", 113, 66);
     ASSERT_TRUE(Run(R"(GUICCD_SetBaseImage("Images", "GUI", "Combat", "Panel"))"));
-    EXPECT_NE(GUICombatCharDisplay::GetBaseImage(), nullptr);
+    EXPECT_NE(GUICombatCharDisplay::GetBaseImage(g()), nullptr);
     const testsupport::Rgba panelPixel = drawn();
     EXPECT_EQ((std::vector<int>{panelPixel.r, panelPixel.g, panelPixel.b}), (std::vector<int>{120, 80, 160}));
 
     // A path that holds no image leaves the panels without one.
     OutputCapture capture;
     ASSERT_TRUE(Run(R"(GUICCD_SetBaseImage("Images", "GUI", "Combat", "Nothing"))"));
-    EXPECT_EQ(GUICombatCharDisplay::GetBaseImage(), nullptr);
+    EXPECT_EQ(GUICombatCharDisplay::GetBaseImage(g()), nullptr);
     ASSERT_TRUE(Run(R"(GUICCD_SetBaseImage("Images", "GUI"))"));
     ASSERT_TRUE(Run(R"(GUICCD_SetBaseImage() GUICCD_SetBaseImage("a", "b", "c", "d", "e"))"));
     EXPECT_EQ(capture.Stderr(), "GUICCD_SetBaseImage:  Failed, invalid argument list\n"
@@ -207,7 +207,7 @@ TEST_F(CombatWindowsTest, APanelDrawsItsBaseImageOnlyWhileOneIsSet) {
 
 TEST_F(CombatWindowsTest, AMembersPanelShowsItsNameAndHP) {
     FileCombatImage("Panel", 113, 66);
-    GUICombatCharDisplay::SetBaseImage({"Images", "GUI", "Combat", "Panel"});
+    GUICombatCharDisplay::SetBaseImage(g(), {"Images", "GUI", "Combat", "Panel"});
     // The panels' font is the combat manager's, loaded from the game folder;
     // here a stand-in font is handed to the member directly.
     auto* panel = dynamic_cast<GUICombatCharDisplay*>(gm->FindObject("CombatCharDisplay1"));

@@ -140,7 +140,7 @@ TEST_F(PartyBindingsTest, TheLeapScriptPlansTheLeapOfTheCombatantWhoseScriptRuns
     dir.Write("Leap.lua", kLeapScript);
     Character& leaper = Add("Kestivan");
     Character& previous = Add("Corrabel");
-    Character target;
+    Character target(g());
     leaper.SetAlgorithmScript(Dir() + "Leap.lua");
     leaper.GetFieldSprite().SetPosition(550.0f, 330.0f, 0.0f);
     target.GetFieldSprite().SetPosition(200.0f, 330.0f, 0.0f);

@@ -275,6 +275,7 @@ TEST_F(PartyClassesTest, TheWindowGetsItsColoursAndARowEvery40Pixels) {
 // ---- status panels ----
 
 struct RecordingPanel : CharDisplayPanel {
+    explicit RecordingPanel(CombatRecord& combat) : CharDisplayPanel(combat) {}
     void DrawBaseImage() override { lines.push_back("base"); }
     void DrawText(const ALLEGRO_FONT&, int32_t x, int32_t y, std::string_view text) override {
         lines.push_back(std::to_string(x) + "," + std::to_string(y) + " " + std::string(text));
@@ -291,7 +292,7 @@ TEST_F(PartyClassesTest, ThePanelShowsNameHPAndForCastersMP) {
     al_init_font_addon();
     ALLEGRO_FONT* font = al_create_builtin_font();
     ASSERT_NE(font, nullptr);
-    RecordingPanel panel;
+    RecordingPanel panel(g().combat);
     Character& ismeth = Add("Ismeth");
     ismeth.SetCharDisplay(&panel);
     ismeth.FillCombatDisplay();
@@ -312,7 +313,7 @@ TEST_F(PartyClassesTest, ThePanelShowsNameHPAndForCastersMP) {
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     g().dataLibrary->Register("Images", "GUI", "Combat", "LabelUnicorn", BitmapWrapper::Create(76, 11, nullptr));
     Character& kestivan = Add("Kestivan");
-    RecordingPanel other;
+    RecordingPanel other(g().combat);
     kestivan.SetCharDisplay(&other);
     kestivan.SyncDisplayedValues();
     panel.lines.clear();

@@ -178,7 +178,7 @@ TEST_F(PartyManagerTest, ExperienceIsSharedOutEvenlyAmongAllMembers) {
 // A status panel of the battle screen, as the GUI files it.
 class TestPanel : public GUIBaseObject, public CharDisplayPanel {
 public:
-    using GUIBaseObject::GUIBaseObject;
+    explicit TestPanel(EngineGlobals& engine) : GUIBaseObject(engine), CharDisplayPanel(engine.combat) {}
     void DrawBaseImage() override { ++redraws; }
     void DrawText(const ALLEGRO_FONT&, int32_t, int32_t, std::string_view) override {}
     void DrawImage(const BitmapWrapper&, int32_t, int32_t) override {}
@@ -205,13 +205,13 @@ TEST_F(PartyManagerTest, EachMemberGetsThePanelOfItsPlace) {
 
 TEST_F(PartyManagerTest, AnActiveCombatantThatIsDeletedIsForgotten) {
     Add("Corrabel");
-    auto enemy = std::make_unique<Character>();
+    auto enemy = std::make_unique<Character>(g());
     party->SetActiveCharacter(enemy.get());
     enemy.reset();
     EXPECT_EQ(party->GetActiveCharacter(), nullptr);
 
     Character& kept = Add("Ismeth");
-    auto leaping = std::make_unique<Character>();
+    auto leaping = std::make_unique<Character>(g());
     party->PushActiveCharacter(leaping.get());
     EXPECT_EQ(party->GetActiveCharacter(), leaping.get());
     party->DelCharacter("Ismeth");  // the one put aside goes meanwhile
