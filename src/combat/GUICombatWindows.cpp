@@ -161,8 +161,6 @@ int32_t GUICombatTargetWindow::BuildTargets(int32_t mode, int32_t filterA, int32
 
 // ---- the status panels ----
 
-std::optional<std::array<std::string, 4>> GUICombatCharDisplay::basePath_;
-
 namespace {
 
 const BitmapWrapper* LookUpImage(const EngineGlobals& engine, const std::array<std::string, 4>& path) {
@@ -183,18 +181,18 @@ void GUICombatCharDisplay::Render() {
     if (GetBaseImage(engine_) != nullptr) DrawChildren(surface_.get());
 }
 
-void GUICombatCharDisplay::SetBaseImage(const EngineGlobals& engine, const std::array<std::string, 4>& path) {
+void GUICombatCharDisplay::SetBaseImage(EngineGlobals& engine, const std::array<std::string, 4>& path) {
+    auto& base = engine.combat.panelBaseImage;
     if (LookUpImage(engine, path) != nullptr) {
-        basePath_ = path;
+        base = path;
     } else {
-        basePath_.reset();
+        base.reset();
     }
 }
 
-void GUICombatCharDisplay::ClearBaseImage() noexcept { basePath_.reset(); }
-
 const BitmapWrapper* GUICombatCharDisplay::GetBaseImage(const EngineGlobals& engine) {
-    return basePath_ ? LookUpImage(engine, *basePath_) : nullptr;
+    const auto& base = engine.combat.panelBaseImage;
+    return base ? LookUpImage(engine, *base) : nullptr;
 }
 
 void GUICombatCharDisplay::DrawBaseImage() {

@@ -127,8 +127,7 @@ public:
 
     // The base image every panel shares: the entry at the path in the
     // record's catalogue (none when it holds no image).
-    static void SetBaseImage(const EngineGlobals& engine, const std::array<std::string, 4>& path);
-    static void ClearBaseImage() noexcept;
+    static void SetBaseImage(EngineGlobals& engine, const std::array<std::string, 4>& path);
     // The shared base image in the record's catalogue, or none.
     static const BitmapWrapper* GetBaseImage(const EngineGlobals& engine);
 
@@ -141,7 +140,6 @@ private:
     // The image is the catalogue's: the panels keep its path and look it up
     // when they draw, so that no panel ever holds an image the catalogue
     // has let go (a new catalogue, in the tests).
-    static std::optional<std::array<std::string, 4>> basePath_;
 };
 
 // The GUICCD_ script function, registered with the GUI's families

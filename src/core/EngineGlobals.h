@@ -105,6 +105,9 @@ struct CombatRecord {
     PartyManager* partyManager = nullptr;
     // What the combatants ask of the running battle (the combat manager).
     Battle* battle = nullptr;
+    // The catalogue path of the picture behind every party member's status
+    // panel ("GUICCD_SetBaseImage"); none while unset.
+    std::optional<std::array<std::string, 4>> panelBaseImage;
 };
 
 // The record's fields, kept apart so that a reset is one assignment.

@@ -45,7 +45,6 @@ void BattleTest::SetUp() {
 }
 
 void BattleTest::TearDown() {
-    GUICombatCharDisplay::ClearBaseImage();
     manager.reset();
     if (enemies != nullptr) enemies->Clear();
     enemies.reset();

@@ -186,7 +186,6 @@ TEST_F(CombatWindowsTest, APanelDrawsItsBaseImageOnlyWhileOneIsSet) {
         panel->Draw(target.get());
         return PixelOf(*target, 50, 160);
     };
-    GUICombatCharDisplay::ClearBaseImage();
     EXPECT_EQ(drawn().b, 255) << "without a base image nothing covers the field";
 
     FileCombatImage("Panel", 113, 66);

@@ -41,6 +41,7 @@ TEST_F(EngineGlobalsTest, AResetClearsTheStateTheRecordKeeps) {
     int notABitmap = 0;
     g().drawing.rememberedTarget = reinterpret_cast<ALLEGRO_BITMAP*>(&notABitmap);
     g().guiRender.forceFullRender = true;
+    g().combat.panelBaseImage = std::array<std::string, 4>{"Images", "GUI", "Combat", "Panel"};
     PropertyManager properties(g());
     ASSERT_TRUE(properties.RoutingFunction("Probe", "", "Any").Found());
 
@@ -66,6 +67,7 @@ TEST_F(EngineGlobalsTest, AResetClearsTheStateTheRecordKeeps) {
     EXPECT_TRUE(g().drawing.shortcuts.coveredWindows);
     EXPECT_EQ(g().drawing.rememberedTarget, nullptr);
     EXPECT_FALSE(g().guiRender.forceFullRender);
+    EXPECT_EQ(g().combat.panelBaseImage, std::nullopt);
 }
 
 // Ids made before a reset may still be compared with ids made after it.
