@@ -292,3 +292,17 @@ void DeletePointer(BitmapWrapper* bitmap, int32_t type) {
     }
     delete bitmap;
 }
+
+PropertyRef RouteAIManager(EngineGlobals& g, const std::string& item, const std::string& property) {
+    AIManager* manager = g.aiManager;
+    return manager != nullptr ? manager->GetPropertyAddress(item, property) : PropertyRef{};
+}
+
+PropertyRef RouteActiveDrawingList(EngineGlobals& g, const std::string& item, const std::string& property) {
+    const AIDrawingList* list = g.aiManager != nullptr ? g.aiManager->GetActiveDrawingList() : nullptr;
+    if (list == nullptr) {
+        std::fprintf(stderr, "Routing Function:  Failed, no Active Drawing List set\n");
+        return {};
+    }
+    return list->GetPropertyAddress(item, property);
+}

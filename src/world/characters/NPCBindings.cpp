@@ -260,22 +260,7 @@ ScriptRows NPCDialogueScriptRows() { return kDialogueRows; }
 
 namespace {
 
-// Scripts route "NPC" with whatever is active; the router says itself when
-// that is no character (the entity manager's own lookup line would name an
-// operation the script never called). A router is handed no record: it
-// reads the engine's.
-PropertyRef RouteActiveCharacter(EngineGlobals& g, const std::string& /*item*/, const std::string& property) {
-    const EntityManager* entities = g.entityManager;
-    NonPlayingCharacter* character = entities != nullptr ? AsCharacter(entities->GetActiveEntity()) : nullptr;
-    if (character == nullptr) {
-        std::fputs("Routing Function:  Failed, no Active NPC set\n", stderr);
-        return {};
-    }
-    return character->PointerRouting(property);
-}
 
 }  // namespace
-
-void RegisterNPCRouter(EngineGlobals& engine) { engine.propertyRouters.insert_or_assign("NPC", &RouteActiveCharacter); }
 
 void RegisterNPCRouter() { RegisterNPCRouter(*EngineGlobals::Instance()); }

@@ -496,3 +496,24 @@ NonPlayingCharacter* ActiveCharacter(const EngineGlobals& engine) {
     const EntityManager* entities = engine.entityManager;
     return entities != nullptr ? AsCharacter(entities->GetActiveNPC()) : nullptr;
 }
+
+namespace {
+
+// Scripts route "NPC" with whatever is active; the router says itself when
+// that is no character (the entity manager's own lookup line would name an
+// operation the script never called).
+PropertyRef RouteActiveCharacter(EngineGlobals& g, const std::string& /*item*/, const std::string& property) {
+    const EntityManager* entities = g.entityManager;
+    NonPlayingCharacter* character = entities != nullptr ? AsCharacter(entities->GetActiveEntity()) : nullptr;
+    if (character == nullptr) {
+        std::fputs("Routing Function:  Failed, no Active NPC set\n", stderr);
+        return {};
+    }
+    return character->PointerRouting(property);
+}
+
+}  // namespace
+
+void RegisterNPCRouter(EngineGlobals& engine) {
+    PropertyManager::RegisterRouter(engine, "NPC", &RouteActiveCharacter);
+}

@@ -137,3 +137,14 @@ ObjectBase* ActiveObject(const EngineGlobals& engine) noexcept {
     const EntityManager* entities = engine.entityManager;
     return entities != nullptr ? AsObject(entities->GetActiveObject()) : nullptr;
 }
+
+// Scripts route "Object" with whatever is active; the router says itself
+// when that is no object.
+PropertyRef RouteActiveObject(EngineGlobals& g, const std::string& /*item*/, const std::string& property) {
+    ObjectBase* object = ActiveObject(g);
+    if (object == nullptr) {
+        std::fputs("Routing Function:  Failed, no Active Object set\n", stderr);
+        return {};
+    }
+    return object->PointerRouting(property);
+}

@@ -136,6 +136,9 @@ ObjectBase* AsObject(RootEntity* entity) noexcept;
 // The record's entity manager's active object, or null.
 ObjectBase* ActiveObject(const EngineGlobals& engine) noexcept;
 
+// The "Object" list of property routing: the record's active object.
+PropertyRef RouteActiveObject(EngineGlobals& g, const std::string& item, const std::string& property);
+
 // Files the "Object" router: the property names of the engine's active
 // object (ObjectBindings.cpp).
 void RegisterObjectRouter();

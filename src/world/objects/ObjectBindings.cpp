@@ -23,16 +23,6 @@ constexpr const char* kWrongType = "Active Object pointer is of the wrong type";
 
 void* FindActiveObject() { return static_cast<void*>(ActiveObject(*EngineGlobals::Instance())); }
 
-// Scripts route "Object" with whatever is active; the router says itself
-// when that is no object.
-PropertyRef RouteActiveObject(EngineGlobals& g, const std::string& /*item*/, const std::string& property) {
-    ObjectBase* object = ActiveObject(g);
-    if (object == nullptr) {
-        std::fputs("Routing Function:  Failed, no Active Object set\n", stderr);
-        return {};
-    }
-    return object->PointerRouting(property);
-}
 
 template <class T>
 bool IsA(const void* object) {
