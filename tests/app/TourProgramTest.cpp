@@ -414,10 +414,17 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     ASSERT_TRUE(PixelBecomes(kWelcomeX, kWelcomeY, kWelcome)) << "the meadow";
     Shot("meadow");
 
-    // The Metaform roaming the meadow notices the player walking towards
-    // it, gives chase, and its touch starts a battle.
-    Hold("Right", 1500);
-    ASSERT_TRUE(WalkUntil("Down", kLong, [&] { return !MapShown(); })) << "the battle screen" << game.Err();
+    // The Metaform roaming the far meadow notices the player walking past
+    // it, gives chase, and its touch starts a battle. Each leg ends against
+    // water, so where the player stands does not hang on how far a hold
+    // carries him: east to the river, south to its bank under the bridge,
+    // then east over the bridge and along the meadow, well north of the way
+    // back. Keys the arrival's fade still locks do nothing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Hold("Down\nRight", 4000);
+    Hold("Down\nLeft", 4000);
+    Shot("meadow-bank");
+    ASSERT_TRUE(WalkUntil("Down\nRight", kLong, [&] { return !MapShown(); })) << "the battle screen" << game.Err();
     Shot("battle");
 
     // The battle, won with the mouse; back in the meadow.
