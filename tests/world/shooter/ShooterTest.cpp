@@ -101,28 +101,24 @@ TEST_F(ShooterTest, AGlimmickBouncesOffTheScreensEdges) {
         EXPECT_GT(glimmick.X(), 0.0f) << "then it flies right";
         EXPECT_EQ(glimmick.VelocityX(), 3.0f);
     }
-    ShooterEnemyGlimmick glimmick(g());
-    glimmick.SetPosition(798.0f, 598.0f, 22, 18);
-    glimmick.SetVelocity(3.0f, 3.0f);
-    glimmick.Move();
-    EXPECT_EQ(glimmick.X(), 800.0f);
-    EXPECT_EQ(glimmick.Y(), 600.0f);
-    EXPECT_EQ(glimmick.VelocityX(), -3.0f);
-    EXPECT_EQ(glimmick.VelocityY(), -3.0f);
-    EXPECT_EQ(glimmick.BoxX2(), 811);
-
-    // The edges are those of the screen of the record it was made for.
+    // The far corner of the screen of the record it was made for: the
+    // engine's, and a smaller one of its own.
     EngineGlobals small;
     small.screenWidth = 320;
     small.screenHeight = 200;
-    ShooterEnemyGlimmick inSmall(small);
-    inSmall.SetPosition(318.0f, 198.0f, 22, 18);
-    inSmall.SetVelocity(3.0f, 3.0f);
-    inSmall.Move();
-    EXPECT_EQ(inSmall.X(), 320.0f);
-    EXPECT_EQ(inSmall.Y(), 200.0f);
-    EXPECT_EQ(inSmall.VelocityX(), -3.0f);
-    EXPECT_EQ(inSmall.VelocityY(), -3.0f);
+    for (EngineGlobals* record : {&g(), &small}) {
+        const auto width = static_cast<float>(record->screenWidth);
+        const auto height = static_cast<float>(record->screenHeight);
+        ShooterEnemyGlimmick glimmick(*record);
+        glimmick.SetPosition(width - 2.0f, height - 2.0f, 22, 18);
+        glimmick.SetVelocity(3.0f, 3.0f);
+        glimmick.Move();
+        EXPECT_EQ(glimmick.X(), width) << record->screenWidth;
+        EXPECT_EQ(glimmick.Y(), height) << record->screenWidth;
+        EXPECT_EQ(glimmick.VelocityX(), -3.0f) << record->screenWidth;
+        EXPECT_EQ(glimmick.VelocityY(), -3.0f) << record->screenWidth;
+        EXPECT_EQ(glimmick.BoxX2(), static_cast<int>(width) + 11) << record->screenWidth;
+    }
 }
 
 TEST_F(ShooterTest, OnlyAnActiveGameMovesAndDrawsItsEnemies) {
