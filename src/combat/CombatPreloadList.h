@@ -8,6 +8,7 @@
 // The combat manager's list is the world's way of handing over a battle's
 // enemies: combat's start-up step puts it in the engine record.
 
+#include "combat/GUICombatWindows.h"
 #include "world/BattlePreload.h"
 
 #include <cstdint>
@@ -20,9 +21,13 @@ public:
     CombatPreloadList(const CombatPreloadList&) = delete;
     CombatPreloadList& operator=(const CombatPreloadList&) = delete;
 
+    // The most enemies one battle takes: every one must be in the list of
+    // targets an attack is aimed from.
+    static constexpr int32_t kMaxEnemies = GUICombatTargetWindow::kMaxTargets;
+
     // The first one makes the list; a list at the most a battle takes
-    // takes no more (with a warning).
-    void AddPreloadEnemy(const EnemyPrototype* prototype) override;
+    // takes no more (with a warning, and false).
+    bool AddPreloadEnemy(const EnemyPrototype* prototype) override;
     // No list any more.
     void ClearPreloadList() override;
 

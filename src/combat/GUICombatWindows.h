@@ -83,6 +83,9 @@ public:
     static constexpr int32_t kButtonHeight = 29;
     static constexpr int32_t kMarginX = (kWidth - kButtonWidth) / 2;
     static constexpr int32_t kMarginY = kBaseHeight / 2;
+    // The most targets one list offers: the window grows a button's height
+    // per target, and no widget is taller than the GUI allows.
+    static constexpr int32_t kMaxTargets = (GUIBaseObject::kMaxSize - kBaseHeight) / kButtonHeight;
 
     // What BuildTargets lists.
     enum Mode : int32_t {

@@ -6,19 +6,14 @@
 
 class EnemyPrototype;
 
-#include <cstdint>
-
 class BattlePreload {
 public:
-    // The most enemies one battle takes. Each is a combatant with its own
-    // field sprite and sprite script, so a list without end is a script run
-    // away, not a battle; no battle script comes near this.
-    static constexpr int32_t kMaxEnemies = 1024;
-
     virtual ~BattlePreload() = default;
     // The next battle brings nobody in particular (random enemies).
     virtual void ClearPreloadList() = 0;
-    // One more enemy of that kind in the next battle (null is ignored); a
-    // battle already at the most is left as it is, with one line.
-    virtual void AddPreloadEnemy(const EnemyPrototype* prototype) = 0;
+    // One more enemy of that kind in the next battle (null is ignored). A
+    // battle holds only as many enemies as an order can be aimed at: one
+    // already at the most is left as it is, with one line, and the answer
+    // is false; the combat side alone knows that number.
+    virtual bool AddPreloadEnemy(const EnemyPrototype* prototype) = 0;
 };

@@ -11,6 +11,7 @@
 #include "gui/widgets/GUIImage.h"
 #include "gui/widgets/GUIWindow.h"
 #include "world/Transition.h"
+#include "world/characters/NPCWorldEnemy.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
 #include "world/maps/MapTestSupport.h"
@@ -493,6 +494,60 @@ TEST_F(CombatManagerTest, ThePreloadListOutlivesABattle) {
     }
     EXPECT_EQ(*std::min_element(counts.begin(), counts.end()), 1);
     EXPECT_EQ(*std::max_element(counts.begin(), counts.end()), 3);
+}
+
+// A world enemy may roll far more enemies than one list of targets can
+// hold: the battle takes as many as an attack can be aimed at, the rest are
+// left out with one line, and every one of them can be clicked on.
+TEST_F(CombatManagerTest, AWorldEnemyWithFiveHundredSpawnsGivesABattleWonWithTheMouse) {
+    for (const char* name : {"Corrabel", "Kestivan", "Wenmira", "Marzipel", "Ismeth", "Solvane"}) Add(name);
+    // Every one of the enemies hits each round: the party outlasts them all.
+    for (Character* member : Members()) member->GetStats()[Character::kHP] = 100000;
+    EnemyPrototype& gnat = Kind("Gnat", {1, 1, 0, 0, 1, 1}, false);
+    DataLibrary& library = *g().dataLibrary;
+    library.AddSection(NPCWorldEnemy::kSection);
+    library.AddCatalogue(NPCWorldEnemy::kSection, NPCWorldEnemy::kCatalogue);
+    library.AddHeading(NPCWorldEnemy::kSection, NPCWorldEnemy::kCatalogue, NPCWorldEnemy::kNormalHeading);
+    library.Register(NPCWorldEnemy::kSection, NPCWorldEnemy::kCatalogue, NPCWorldEnemy::kNormalHeading, "Gnat",
+                     &gnat);
+    NPCWorldEnemy swarm(g());
+    swarm.SetMaxSpawns(500);
+    ASSERT_TRUE(swarm.AddMob("Gnat"));
+    {
+        testsupport::OutputCapture capture;
+        swarm.PrepareCombat();
+        EXPECT_EQ(capture.Stderr(),
+                  "CombatManager::AddPreloadEnemy:  Warning, a battle takes at most 140 enemies; this one is left "
+                  "out\n");
+    }
+    manager->InitiateCombat();
+    ASSERT_EQ(enemies->GetCount(), 140);
+
+    // The first list offers every enemy, each button inside the window.
+    Click(CommandButton(Character::kCommandAttack));
+    GUICombatTargetWindow& targets = *manager->GetTargetWindow();
+    ASSERT_TRUE(targets.IsVisible());
+    ASSERT_EQ(targets.GetChildList().Count(), 140);
+    EXPECT_EQ(targets.GetHeight(), 16 + 140 * 29);
+    const GUIBaseObject& last = *targets.GetChildList().GetAt(139);
+    EXPECT_LE(last.GetY() + last.GetHeight(), targets.GetHeight());
+    Click(TargetButton(0));
+
+    // Round after round every member aims at the first enemy listed, until
+    // the closing report asks for a key. Each round fells six.
+    const auto decided = [&] { return manager->GetMessageWindow()->IsWaitingForKey(); };
+    for (int order = 0; order < 40 * 6 && !decided(); ++order) {
+        if (InOrderPhase()) OrderAttack(0);
+        Tick();
+        if (!InOrderPhase()) {
+            ASSERT_TRUE(PlayReport()) << "the battle stands still";
+        }
+    }
+    ASSERT_TRUE(decided()) << "no order reached the enemies";
+    EXPECT_TRUE(enemies->AllDefeated());
+    PressKey();
+    Tick();
+    EXPECT_EQ(manager->GetResult(), 1);
 }
 
 // ---- the way back ----

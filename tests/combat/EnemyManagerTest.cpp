@@ -378,16 +378,16 @@ TEST_F(EnemyManagerTest, ThePreloadListLastsUntilItIsCleared) {
     preload.AddPreloadEnemy(nullptr);
     EXPECT_EQ(preload.Get(), nullptr) << "nothing to add, nothing made";
     const EnemyPrototype metaform = Kind("Metaform");
-    EXPECT_GE(BattlePreload::kMaxEnemies, 1000) << "far above any battle a script sets up";
-    for (int i = 0; i < BattlePreload::kMaxEnemies; ++i) preload.AddPreloadEnemy(&metaform);
+    // A battle takes as many enemies as one list of targets can offer.
+    for (int i = 0; i < 140; ++i) EXPECT_TRUE(preload.AddPreloadEnemy(&metaform));
     OutputCapture capture;
-    preload.AddPreloadEnemy(&metaform);
+    EXPECT_FALSE(preload.AddPreloadEnemy(&metaform));
     EXPECT_EQ(capture.Stderr(),
-              "CombatManager::AddPreloadEnemy:  Warning, a battle takes at most 1024 enemies; this one is left out\n");
+              "CombatManager::AddPreloadEnemy:  Warning, a battle takes at most 140 enemies; this one is left out\n");
     ASSERT_NE(preload.Get(), nullptr);
-    EXPECT_EQ(preload.Get()->size(), static_cast<size_t>(BattlePreload::kMaxEnemies));
+    EXPECT_EQ(preload.Get()->size(), 140u);
     manager.SpawnFromList(preload.Get());
-    EXPECT_EQ(manager.GetCount(), BattlePreload::kMaxEnemies);
+    EXPECT_EQ(manager.GetCount(), 140);
     preload.ClearPreloadList();
     EXPECT_EQ(preload.Get(), nullptr);
 }

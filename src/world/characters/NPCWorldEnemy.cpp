@@ -157,9 +157,11 @@ void NPCWorldEnemy::PrepareCombat() {
     if (preload == nullptr) return;
     // Each battle brings its own enemies, not every earlier battle's too.
     preload->ClearPreloadList();
+    // Handing over stops at the first enemy the battle has no room for: the
+    // combat side said so in its one line, and more would only repeat it.
     if (maxSpawns_ == 0) {
         for (const Mob& mob : mobs_) {
-            if (mob.prototype != nullptr) preload->AddPreloadEnemy(mob.prototype);
+            if (mob.prototype != nullptr && !preload->AddPreloadEnemy(mob.prototype)) return;
         }
         return;
     }
@@ -175,10 +177,10 @@ void NPCWorldEnemy::PrepareCombat() {
         anyChosen = anyChosen || byRoll[static_cast<size_t>(roll - 1)] != nullptr;
     }
     int32_t handed = 0;
-    for (int32_t i = 0; anyChosen && i < maxSpawns_ && handed < BattlePreload::kMaxEnemies; ++i) {
+    for (int32_t i = 0; anyChosen && i < maxSpawns_; ++i) {
         const EnemyPrototype* prototype = byRoll[static_cast<size_t>(GameRand() % 100)];
         if (prototype == nullptr) continue;
-        preload->AddPreloadEnemy(prototype);
+        if (!preload->AddPreloadEnemy(prototype)) return;
         ++handed;
     }
     if (handed > 0 || !internalName_) return;

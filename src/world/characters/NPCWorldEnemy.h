@@ -71,8 +71,8 @@ public:
     bool IsInAggroRange() const;
 
     // The next battle's enemies, handed to the combat side (which starts
-    // from an empty list). The rolls stop once a battle holds the most
-    // enemies it takes, and are not made when no roll could choose anyone.
+    // from an empty list). The rolls stop once the battle takes no more
+    // enemies, and are not made when no roll could choose anyone.
     void PrepareCombat();
     // The mob a roll of 1 to 100 picks: the first whose share of the
     // running sum of weights holds the roll; -1 for none.

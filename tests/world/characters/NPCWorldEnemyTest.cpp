@@ -25,17 +25,27 @@ namespace {
 
 using testsupport::OutputCapture;
 
-// The combat side as the world sees it: what a battle was handed.
+// The combat side as the world sees it: what a battle was handed, and the
+// enemies it had no room for.
 class RecordingPreload : public BattlePreload {
 public:
     void ClearPreloadList() override {
         ++clears;
         added.clear();
+        refused = 0;
     }
-    void AddPreloadEnemy(const EnemyPrototype* prototype) override {
-        if (prototype != nullptr) added.push_back(prototype);
+    bool AddPreloadEnemy(const EnemyPrototype* prototype) override {
+        if (prototype == nullptr) return true;
+        if (added.size() >= room) {
+            ++refused;
+            return false;
+        }
+        added.push_back(prototype);
+        return true;
     }
+    size_t room = 64;
     int clears = 0;
+    int refused = 0;
     std::vector<const EnemyPrototype*> added;
 };
 
@@ -238,13 +248,21 @@ TEST_F(WorldEnemyTest, TheBattlesEnemiesFromItsMobs) {
     }
     EXPECT_TRUE(preload.added.empty());
 
-    // A count far past any battle hands over as many enemies as one battle
-    // takes, and no more; a count whose rolls can choose nobody makes none.
+    // A count far past any battle hands over as many enemies as the battle
+    // takes and stops at the first it refuses; a count whose rolls can
+    // choose nobody makes none.
     NPCWorldEnemy* horde = Create("Horde", 0, 0);
     ASSERT_TRUE(Run("NPC_WorldEnemy_AddMob('Metalite', 1) NPC_WorldEnemy_SetMaxSpawns(2147483647)"));
     horde->PrepareCombat();
-    EXPECT_EQ(preload.added.size(), static_cast<size_t>(BattlePreload::kMaxEnemies));
-    EXPECT_EQ(std::count(preload.added.begin(), preload.added.end(), &metalite), BattlePreload::kMaxEnemies);
+    EXPECT_EQ(preload.added.size(), preload.room);
+    EXPECT_EQ(std::count(preload.added.begin(), preload.added.end(), &metalite), std::ssize(preload.added));
+    EXPECT_EQ(preload.refused, 1);
+    // So does every mob coming along, past the battle's room.
+    NPCWorldEnemy* crowd = Create("Crowd", 0, 0);
+    for (size_t i = 0; i < preload.room + 10; ++i) ASSERT_TRUE(Run("NPC_WorldEnemy_AddMob('Metaform')"));
+    crowd->PrepareCombat();
+    EXPECT_EQ(preload.added.size(), preload.room);
+    EXPECT_EQ(preload.refused, 1);
     NPCWorldEnemy* weightless = Create("Weightless", 0, 0);
     ASSERT_TRUE(Run("NPC_WorldEnemy_AddMob('Metalite', 0) NPC_WorldEnemy_SetMaxSpawns(2147483647)"));
     {
