@@ -429,7 +429,7 @@ TEST_F(TrailingFigureTest, TheFigureStandsAtThePlayersPlaceOfThirtyMovesEarlier)
     for (const Placing& placing : placings) {
         MakeFigure();
         std::vector<Place> places(1);  // moves count from 1
-        const Place start{7, 8};
+        const Place start{7, 8};  // the constructor's (7, 9), a row below
         int x = 0;
         double figureBeforeJump = 0.0;
         for (int move = 1; move <= 75; ++move) {
