@@ -267,14 +267,14 @@ void AITrailingPackage::SetTargetPointers(const CoordinateRecord* coordinates, c
     targetDirection_ = direction;
 }
 
-void AITrailingPackage::OnTargetPlaced(const CoordinateRecord* target) noexcept {
-    if (target == nullptr || target != target_) return;
+void AITrailingPackage::Restart() noexcept {
+    restartDue_ = false;
     trail_.fill(TrailRecord{});
     trailIndex_ = 0;
     filling_ = true;
-    lastSeenX_ = static_cast<float>(target_->centreX);
-    lastSeenY_ = static_cast<float>(target_->centreY);
-    if (!synced_) return;
+    // The target's place now is where it arrived, not a move of it.
+    lastSeenX_ = ClampToFloat(target_->centreX);
+    lastSeenY_ = ClampToFloat(target_->centreY);
     // Where a replayed move would put it.
     follower_->SetPosition(Trunc(target_->centreX), Trunc(target_->centreY + 1.0), 0);
     StandFollower();
@@ -301,6 +301,10 @@ void AITrailingPackage::StandFollower() noexcept {
 void AITrailingPackage::Update() {
     // Nothing to follow before the target is known either.
     if (!synced_ || target_ == nullptr) return;
+    if (restartDue_) {
+        Restart();
+        return;
+    }
     const float seenX = ClampToFloat(target_->centreX);
     const float seenY = ClampToFloat(target_->centreY);
     const bool moved = seenX != lastSeenX_ || seenY != lastSeenY_;

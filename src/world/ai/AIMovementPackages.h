@@ -130,10 +130,10 @@ public:
     // state address reads as clear (the direction as 4).
     void SetTargetPointers(const CoordinateRecord* coordinates, const bool* stationary, const bool* walking,
                            const bool* running, const int32_t* direction) noexcept;
-    // The target was put somewhere new: the moves recorded so far lead to
-    // where it no longer is (another map, after a load), so the follower
-    // stands on the target's new place and the trail fills anew from there.
-    void OnTargetPlaced(const CoordinateRecord* target) noexcept override;
+    // Every recorded move, and the follower's own place, lie on a map that
+    // is gone: at its next update the follower stands on the target's place
+    // on the new map and the trail fills anew from there.
+    void OnMapUnloaded() noexcept override { restartDue_ = true; }
 
     // The set-up list: the character and the three properties it names (read
     // as stationary, walking, running). Null when one cannot be routed.
@@ -148,6 +148,8 @@ public:
 private:
     void RecordTarget(TrailRecord& record) const noexcept;
     void StandFollower() noexcept;
+    // Empties the trail and stands the follower on the target.
+    void Restart() noexcept;
 
     std::array<TrailRecord, kTrailLength> trail_{};
     int32_t trailIndex_ = 0;
@@ -165,6 +167,9 @@ private:
     bool filling_ = true;
     float lastSeenX_ = -1.0f;
     float lastSeenY_ = -1.0f;
+    // Set by a map unload; the restart waits for the update after it, once
+    // the load and the way in have placed the target.
+    bool restartDue_ = false;
 };
 
 class AIWEChasePackage : public AIBasePackage {

@@ -19,7 +19,6 @@
 #include <string_view>
 #include <vector>
 
-struct CoordinateRecord;
 struct EngineGlobals;
 
 // Field addresses in the order a package's builder appended them. Each slot
@@ -77,10 +76,9 @@ public:
     void Update() override {}
     // Links the package to its subject's fields (base: nothing).
     virtual void SyncPointers(const PackedAddressList& addresses) { static_cast<void>(addresses); }
-    // The entity whose coordinate record this is was put somewhere new (a
-    // placement, not a walk); a package that follows it starts over there
-    // (base: nothing).
-    virtual void OnTargetPlaced(const CoordinateRecord* target) noexcept { static_cast<void>(target); }
+    // The map the package's character moved on was unloaded; the character
+    // itself lives on (base: nothing).
+    virtual void OnMapUnloaded() noexcept {}
     // A field of the package by name (base: none).
     virtual PropertyRef ResolveProperty(const std::string& name) {
         static_cast<void>(name);

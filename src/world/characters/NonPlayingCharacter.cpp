@@ -188,9 +188,9 @@ void NonPlayingCharacter::ClearAIQueue() {
     }
 }
 
-void NonPlayingCharacter::TargetPlaced(const CoordinateRecord* target) noexcept {
-    aiQueue_.ForEachTimed([target](AIBasePackage* package) {
-        if (package != nullptr) package->OnTargetPlaced(target);
+void NonPlayingCharacter::MapUnloaded() noexcept {
+    aiQueue_.ForEachTimed([](AIBasePackage* package) {
+        if (package != nullptr) package->OnMapUnloaded();
     });
 }
 

@@ -132,9 +132,9 @@ public:
     void PushAI(std::string_view entryName, int32_t ticks, std::unique_ptr<AIBasePackage> package, bool noExpiry);
     // Destroys every queued package.
     void ClearAIQueue();
-    // Tells every queued package that the entity with this coordinate record
-    // was placed (not walked) somewhere new.
-    void TargetPlaced(const CoordinateRecord* target) noexcept;
+    // Tells every queued package that the map it moved on is gone (the
+    // character lives on across a map change).
+    void MapUnloaded() noexcept;
     int32_t GetAIQueueCount() const noexcept { return aiQueue_.GetCount(); }
 
     CoordinateRecord& GetCoordinates() noexcept { return coordinates_; }

@@ -137,7 +137,6 @@ void PlayerTrobin::SetPosition(float x, float y, float z) {
     yPos_ = y - kCentreOffsetY;
     zPos_ = z;
     UpdateBox();
-    Placed();
 }
 
 void PlayerTrobin::SetPositionRaw(float x, float y, float z) {
@@ -145,14 +144,6 @@ void PlayerTrobin::SetPositionRaw(float x, float y, float z) {
     yPos_ = y;
     zPos_ = z;
     UpdateBox();
-    Placed();
-}
-
-void PlayerTrobin::Placed() noexcept {
-    // The character that shows the player follows his moves; a placement
-    // (a map load, a way in, a script) is no move of his, and the figure
-    // stands on the new place at once.
-    if (hookedNPC_ != nullptr) hookedNPC_->TargetPlaced(&coordinates_);
 }
 
 void PlayerTrobin::UpdateBox() {

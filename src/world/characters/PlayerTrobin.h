@@ -67,10 +67,9 @@ public:
     // projection.
     void SetIsometric(bool flag) noexcept { isometricInput_ = flag; }
 
-    // Places the player by its centre (map loading, transitions). The
-    // character that shows him stands on the new place too.
+    // Places the player by its centre (map loading, transitions).
     void SetPosition(float x, float y, float z);
-    // Places the player's position itself (scripts), as SetPosition does.
+    // Places the player's position itself (scripts).
     void SetPositionRaw(float x, float y, float z);
     // Box and centre from the position.
     void UpdateBox();
@@ -154,8 +153,6 @@ private:
     };
 
     const CollisionMap& Map() const noexcept { return map_ != nullptr ? *map_ : currentMap_; }
-    // Tells the hooked character that the player was placed, not walked.
-    void Placed() noexcept;
     Actions ReadActions() const;
     const KeyRecord* FindAction(std::string_view name) const;
 

@@ -4,6 +4,7 @@
 // nothing while there is no player.
 
 #include "core/EngineGlobals.h"
+#include "world/characters/NonPlayingCharacter.h"
 #include "world/characters/PlayerTrobin.h"
 
 #include <cstdint>
@@ -41,6 +42,12 @@ inline void PlayerUnregisterHookedNPC(const EngineGlobals& g) noexcept {
 }
 inline void PlayerRegisterHookedNPC(const EngineGlobals& g) noexcept {
     if (PlayerTrobin* player = g.player) player->RegisterHookedNPC();
+}
+// The hooked character outlives the map it walked on; its packages hear of it.
+inline void HookedNPCMapUnloaded(const EngineGlobals& g) noexcept {
+    const PlayerTrobin* player = g.player;
+    if (player == nullptr) return;
+    if (NonPlayingCharacter* hooked = player->GetHookedNPC()) hooked->MapUnloaded();
 }
 
 // The transition request's coordinate-mode target (x, y, z), so that a

@@ -135,6 +135,9 @@ void MapManager::UnloadMap() {
     maphooks::PlayerUnregisterHookedNPC(engine_);
     if (EntityManager* entities = engine_.entityManager) entities->Clear();
     maphooks::PlayerRegisterHookedNPC(engine_);
+    // A trail it follows leads over the old map's places, which mean nothing
+    // on the next one.
+    maphooks::HookedNPCMapUnloaded(engine_);
     map_.reset();
 }
 

@@ -165,10 +165,10 @@ TEST_F(TrailTest, TheTrailWaitsForThirtyMovesThenReplaysThemInOrder) {
     EXPECT_DOUBLE_EQ(npc->GetCoordinates().centreX, 20.0);
 }
 
-// A target put somewhere new (another map) is not a move: the follower
-// stands on the new place at once and trails anew from there, never
-// replaying the moves that led to the old one.
-TEST_F(TrailTest, APlacedTargetIsStoodOnAtOnceAndTrailedAnewFromThere) {
+// After a map unload the trail's places lie on a map that is gone: at its
+// next update the follower stands on the target's place on the new map, and
+// from there it trails anew, never replaying a move of the old one.
+TEST_F(TrailTest, AfterAMapUnloadTheFollowerStandsOnTheTargetAndTrailsAnew) {
     NPCStaticDialogue* npc = Walker("Ada", 0, 0);
     TrailTarget leader;
     CoordinateRecord& target = leader.coordinates;
@@ -181,26 +181,23 @@ TEST_F(TrailTest, APlacedTargetIsStoodOnAtOnceAndTrailedAnewFromThere) {
     }
     ASSERT_DOUBLE_EQ(npc->GetCoordinates().centreX, 100.0);
 
-    // Another entity's placement is none of its business.
-    CoordinateRecord other;
-    npc->TargetPlaced(&other);
-    EXPECT_DOUBLE_EQ(npc->GetCoordinates().centreX, 100.0);
-
+    npc->MapUnloaded();
+    EXPECT_DOUBLE_EQ(npc->GetCoordinates().centreX, 100.0) << "nothing moves before the way in has placed the target";
+    // The new map's way in.
     target.centreX = 5000.4;
     target.centreY = 3000.0;
-    npc->TargetPlaced(&target);
+    npc->Update();
     EXPECT_DOUBLE_EQ(npc->GetCoordinates().centreX, 5000.0);
     EXPECT_DOUBLE_EQ(npc->GetCoordinates().centreY, 3001.0);
     EXPECT_TRUE(*npc->FindStateVariable("Stationary"));
     EXPECT_TRUE(trail->IsFilling());
-    npc->Update();
-    EXPECT_DOUBLE_EQ(npc->GetCoordinates().centreX, 5000.0) << "standing, the target is where it was placed";
+    EXPECT_EQ(trail->GetTrailIndex(), 0) << "the arrival is no move";
     for (int move = 1; move <= 31; ++move) {
         target.centreX = 5000.0 + 10.0 * move;
         npc->Update();
         EXPECT_GE(npc->GetCoordinates().centreX, 5000.0) << move;
     }
-    EXPECT_DOUBLE_EQ(npc->GetCoordinates().centreX, 5010.0) << "the first move after the placement";
+    EXPECT_DOUBLE_EQ(npc->GetCoordinates().centreX, 5010.0) << "the first move on the new map";
 }
 
 TEST_F(NPCTest, ChaseMovesTwiceItsTrotSpeedInOpenGround) {

@@ -4,6 +4,7 @@
 
 #include "resources/BitmapWrapper.h"
 #include "world/ai/AIPackages.h"
+#include "world/Transition.h"
 #include "world/view/Camera.h"
 #include "world/maps/MapManager.h"
 #include "world/characters/NPCTestSupport.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -345,6 +347,133 @@ TEST_F(HookedTest, DestroyingTheHookedCharacterUnregistersIt) {
     player->DestroyHookedNPC();
     EXPECT_EQ(player->GetHookedNPC(), nullptr);
     EXPECT_EQ(entities->GetNPC("PlayerHookedNPC"), nullptr);
+}
+
+// --- the hooked character trailing the player ----------------------------------------
+
+// A hooked figure that trails the player thirty moves behind, and the script
+// functions that place the player.
+class TrailingFigureTest : public HookedTest {
+protected:
+    void SetUp() override {
+        HookedTest::SetUp();
+        // A map load makes its map with the script host at hand.
+        maps = g().mapManager = g().Own(std::make_unique<MapManager>(g(), L));
+        testsupport::RegisterFamilies(L, {PlayerScriptRows(), MapScriptRows(), TransitionScriptRows()});
+        dir.Write("Trailing.lua", R"(
+            NPC_SetInternalName("Marzipel")
+            NPC_AllocateStateVariables(3)
+            NPC_SetStateVariable(0, "Stationary", 1)
+            NPC_SetStateVariable(1, "Walking", 0)
+            NPC_SetStateVariable(2, "Running", 0)
+            NPC_SetPositionData(7, 9, 0)
+            NPC_PushAI("Trail", -1, "Trail Target", "St|Stationary", "St|Walking", "St|Running")
+            AITP_SyncTargetPointers("Player", "", "Coord", "St|Stationary", "St|Walking", "St|Running", "Direction")
+        )");
+        player->SetHookedNPCScript(Dir() + "Trailing.lua");
+        MakeFigure();
+    }
+
+    // A new figure with an empty trail in place of the old one.
+    void MakeFigure() {
+        player->DestroyHookedNPC();
+        player->CreateHookedNPC();
+        figure = player->GetHookedNPC();
+        ASSERT_NE(figure, nullptr);
+        ASSERT_EQ(figure->GetAIQueueCount(), 1);
+    }
+
+    // The player's place after a move: his centre, as the trail records it.
+    struct Place {
+        int x, y;
+    };
+    Place PlayerPlace() const {
+        const CoordinateRecord& at = player->GetCoordinates();
+        return {static_cast<int>(at.centreX), static_cast<int>(at.centreY)};
+    }
+
+    // Where the figure stands: its centre, one row below a recorded place.
+    void ExpectFigureAt(Place place, const std::string& when) {
+        EXPECT_DOUBLE_EQ(figure->GetCoordinates().centreX, place.x) << when;
+        EXPECT_DOUBLE_EQ(figure->GetCoordinates().centreY, place.y + 1) << when;
+    }
+
+    NonPlayingCharacter* figure = nullptr;
+};
+
+// A script walks the player 2 units a tick, then puts him 300 units on. A
+// placement is a move like any other: tick by tick the figure stands at his
+// place of thirty moves earlier, and reaches the far end of the jump thirty
+// moves after it. Each way a script places the player, by his position
+// (x, 100).
+TEST_F(TrailingFigureTest, TheFigureStandsAtThePlayersPlaceOfThirtyMovesEarlier) {
+    struct Placing {
+        const char* name;
+        std::function<std::string(int)> script;
+    };
+    TransitionRequest& request = g().transitionRequest;
+    const Placing placings[] = {
+        {"Player_SetPosition", [](int x) { return "Player_SetPosition(" + std::to_string(x) + ", 100, 0)"; }},
+        // These two place the player by his centre, 48 and 75 from the
+        // position.
+        {"MapM_SetDefaultPosition", [](int x) { return "MapM_SetDefaultPosition(" + std::to_string(x + 48) + ", 175)"; }},
+        {"TH_DropPlayerAtTarget",
+         [&request](int x) {
+             request.entityMode = false;
+             request.x = x + 48;
+             request.y = 175;
+             request.z = 0;
+             return std::string("TH_DropPlayerAtTarget()");
+         }},
+    };
+    for (const Placing& placing : placings) {
+        MakeFigure();
+        std::vector<Place> places(1);  // moves count from 1
+        const Place start{7, 8};  // the constructor's (7, 9), a row below
+        int x = 0;
+        double figureBeforeJump = 0.0;
+        for (int move = 1; move <= 75; ++move) {
+            x += move == 41 ? 300 : 2;
+            ASSERT_TRUE(Run(placing.script(x))) << placing.name;
+            places.push_back(PlayerPlace());
+            entities->UpdateAll();
+            ExpectFigureAt(move <= 30 ? start : places[static_cast<size_t>(move - 30)],
+                           std::string(placing.name) + ", move " + std::to_string(move));
+            if (move == 70) figureBeforeJump = figure->GetCoordinates().centreX;
+            if (move == 71) {
+                EXPECT_EQ(figure->GetCoordinates().centreX - figureBeforeJump, 300.0)
+                    << placing.name << ": the jump, 30 moves after it";
+            }
+        }
+    }
+}
+
+// A map load is where the trail starts afresh: its places lie on the old
+// map. The first update after the load stands the figure where the load and
+// the way in put the player, and from there the figure trails his moves on
+// the new map, never one of the old.
+TEST_F(TrailingFigureTest, AMapLoadStartsTheTrailAtThePlayersPlaceOnTheNewMap) {
+    for (int move = 1; move <= 40; ++move) {
+        ASSERT_TRUE(Run("Player_SetPosition(" + std::to_string(2 * move) + ", 100, 0)"));
+        entities->UpdateAll();
+    }
+    ExpectFigureAt({2 * 10 + 48, 175}, "before the load");
+
+    ASSERT_TRUE(Run("MapM_TransitionMap('MAPNONE') Player_SetPosition(1000, 2000, 0)"));
+    ASSERT_EQ(player->GetHookedNPC(), figure);
+    const Place arrival = PlayerPlace();
+    entities->UpdateAll();
+    ExpectFigureAt(arrival, "the first tick on the new map");
+    EXPECT_TRUE(*figure->FindStateVariable("Stationary"));
+
+    std::vector<Place> places;
+    for (int move = 1; move <= 35; ++move) {
+        ASSERT_TRUE(Run("Player_SetPosition(" + std::to_string(1000 + 2 * move) + ", 2000, 0)"));
+        places.push_back(PlayerPlace());
+        entities->UpdateAll();
+        ExpectFigureAt(move <= 30 ? arrival : places[static_cast<size_t>(move - 31)],
+                       "move " + std::to_string(move) + " on the new map");
+    }
 }
 
 }  // namespace
