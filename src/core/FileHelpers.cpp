@@ -40,7 +40,8 @@ void ClearNonBlocking(int fd) {
 // fresh name fits, whatever the process number (at most 10 digits).
 constexpr std::string_view kPartMark = ".part";
 constexpr size_t kLongestFileName = 255;
-constexpr size_t kLongestStem = kLongestFileName - kPartMark.size() - 10 - 1 - 8;
+constexpr size_t kLongestTail = 10 + 1 + 8;
+constexpr size_t kLongestStem = kLongestFileName - kPartMark.size() - kLongestTail;
 
 // A folder holds far fewer entries than this; a larger one is looked at no
 // further when leftovers are sought.
