@@ -1,11 +1,14 @@
 #include "core/FileHelpers.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <string_view>
 
 namespace {
 
@@ -31,12 +34,90 @@ void ClearNonBlocking(int fd) {
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
+// A fresh name is the target's file name, ".part", the writing process's
+// number, "-" and eight hex digits, in the target's folder. A file name may
+// have at most 255 bytes (NAME_MAX): a long target's name is cut so that the
+// fresh name fits, whatever the process number (at most 10 digits).
+constexpr std::string_view kPartMark = ".part";
+constexpr size_t kLongestFileName = 255;
+constexpr size_t kLongestTail = 10 + 1 + 8;
+constexpr size_t kLongestStem = kLongestFileName - kPartMark.size() - kLongestTail;
+
+// A folder holds far fewer entries than this; a larger one is looked at no
+// further when leftovers are sought.
+constexpr int kMostEntriesSought = 1 << 16;
+
+// The target's folder with its separator ("" for the current folder), and
+// the start of its fresh names up to the process number.
+struct FreshNameParts {
+    std::string folderPrefix;
+    std::string stem;
+};
+
+FreshNameParts FreshNamePartsOf(const std::string& target) {
+    const size_t separator = target.find_last_of('/');
+    const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    const std::string_view name = std::string_view(target).substr(nameStart);
+    return {target.substr(0, nameStart), std::string(name.substr(0, kLongestStem)) + std::string(kPartMark)};
+}
+
+std::string FolderOf(const FreshNameParts& parts) { return parts.folderPrefix.empty() ? "." : parts.folderPrefix; }
+
 std::string FreshNameFor(const std::string& target, int attempt) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     const auto tick = static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
-    return target + ".part" + std::to_string(static_cast<long>(getpid())) + "-" +
-           std::to_string(tick % 1000000007ULL) + "-" + std::to_string(attempt);
+    char unique[9] = {};
+    std::snprintf(unique, sizeof unique, "%08llx", (tick + 0x9E3779B9ULL * static_cast<unsigned>(attempt)) & 0xFFFFFFFFULL);
+    const FreshNameParts parts = FreshNamePartsOf(target);
+    return parts.folderPrefix + parts.stem + std::to_string(static_cast<long>(getpid())) + "-" + unique;
 }
+
+// The process number in a fresh name of this stem (the stem, digits, "-"),
+// or 0 when the name is no such name.
+pid_t WriterOfFreshName(std::string_view name, std::string_view stem) {
+    if (name.substr(0, stem.size()) != stem) return 0;
+    const std::string_view rest = name.substr(stem.size());
+    const size_t digits = rest.find_first_not_of("0123456789");
+    if (digits == 0 || digits == std::string_view::npos || digits > 10 || rest[digits] != '-') return 0;
+    long long number = 0;
+    for (const char digit : rest.substr(0, digits)) number = number * 10 + (digit - '0');
+    return number > 0 && number <= 0x7FFFFFFF ? static_cast<pid_t>(number) : 0;
+}
+
+// A number that names a process, this one or another user's, is alive.
+bool ProcessHasEnded(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+struct DirCloser {
+    void operator()(DIR* dir) const noexcept { closedir(dir); }
+};
+
+// Removes the fresh files for the target that processes no longer running
+// left (killed while they wrote); a link or a folder of such a name is not
+// the engine's and stays.
+void RemoveLeftoverFreshFiles(const std::string& target) {
+    const FreshNameParts parts = FreshNamePartsOf(target);
+    const int folderFd = open(FolderOf(parts).c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (folderFd < 0) return;
+    const std::unique_ptr<DIR, DirCloser> folder(fdopendir(folderFd));
+    if (folder == nullptr) {
+        close(folderFd);
+        return;
+    }
+    int sought = 0;
+    while (const dirent* entry = readdir(folder.get())) {
+        if (++sought > kMostEntriesSought) break;
+        const pid_t writer = WriterOfFreshName(entry->d_name, parts.stem);
+        if (writer == 0 || !ProcessHasEnded(writer)) continue;
+        struct stat info {};
+        if (fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+            unlinkat(folderFd, entry->d_name, 0);
+        }
+    }
+}
+
+// The errors of a folder whose file system makes no unnamed files (or of a
+// system that knows no O_TMPFILE).
+bool RefusesUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
 }  // namespace
 
@@ -54,7 +135,23 @@ FilePtr OpenRegularFile(const std::string& path, FileAccess access, FileLinks li
     return StreamOf(fd, access == FileAccess::Read ? "rb" : "r+b");
 }
 
-ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)) {
+ReplacementFile::ReplacementFile(std::string target, FreshFile form) : target_(std::move(target)) {
+    RemoveLeftoverFreshFiles(target_);
+    if (form == FreshFile::Unnamed && MakeUnnamed()) return;
+    if (form == FreshFile::Named || RefusesUnnamedFiles(error_)) MakeNamed();
+}
+
+bool ReplacementFile::MakeUnnamed() {
+    const int fd = open(FolderOf(FreshNamePartsOf(target_)).c_str(), O_TMPFILE | O_RDWR | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error_ = errno;
+        return false;
+    }
+    unnamed_ = Adopt(fd);
+    return true;
+}
+
+void ReplacementFile::MakeNamed() {
     for (int attempt = 0; attempt < kFreshNameAttempts; ++attempt) {
         const std::string name = FreshNameFor(target_, attempt);
         // O_EXCL with O_CREAT fails on anything that exists, a link
@@ -65,30 +162,60 @@ ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)
             if (errno == EEXIST) continue;
             return;
         }
-        struct stat info {};
-        if (fstat(fd, &info) != 0) {
-            error_ = errno;
-            close(fd);
+        if (Adopt(fd)) {
+            fresh_ = name;
+        } else {
             unlink(name.c_str());
-            return;
         }
-        ClearNonBlocking(fd);
-        stream_ = StreamOf(fd, "w+b");
-        if (stream_ == nullptr) {
-            error_ = errno;
-            unlink(name.c_str());
-            return;
-        }
-        fresh_ = name;
-        identity_ = IdentityOf(info);
-        error_ = 0;
         return;
     }
 }
 
+// Keeps the new file's descriptor as the stream and its identity; the
+// descriptor is closed when either cannot be had.
+bool ReplacementFile::Adopt(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        error_ = errno;
+        close(fd);
+        return false;
+    }
+    ClearNonBlocking(fd);
+    stream_ = StreamOf(fd, "w+b");
+    if (stream_ == nullptr) {
+        error_ = errno;
+        return false;
+    }
+    identity_ = IdentityOf(info);
+    error_ = 0;
+    return true;
+}
+
 ReplacementFile::~ReplacementFile() {
     stream_.reset();
-    if (!committed_ && identity_) RemoveIfSameFile(fresh_, *identity_);
+    if (!committed_ && identity_ && !fresh_.empty()) RemoveIfSameFile(fresh_, *identity_);
+}
+
+// Gives the unnamed file a fresh name: through its /proc link, which any
+// process may link, or where /proc is missing by its descriptor, which
+// needs a privilege. linkat never replaces nor follows what stands at the
+// new name.
+bool ReplacementFile::LinkUnnamed() {
+    const int fd = fileno(stream_.get());
+    const std::string procLink = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < kFreshNameAttempts; ++attempt) {
+        const std::string name = FreshNameFor(target_, attempt);
+        int linked = linkat(AT_FDCWD, procLink.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+        if (linked != 0 && errno == ENOENT) linked = linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+        if (linked == 0) {
+            fresh_ = name;
+            unnamed_ = false;
+            return true;
+        }
+        error_ = errno;
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 bool ReplacementFile::Commit() {
@@ -96,14 +223,15 @@ bool ReplacementFile::Commit() {
     errno = 0;
     if (std::fflush(stream_.get()) != 0 || std::ferror(stream_.get()) != 0) {
         error_ = errno != 0 ? errno : EIO;
-    } else if (std::rename(fresh_.c_str(), target_.c_str()) != 0) {
+    } else if (!unnamed_ || LinkUnnamed()) {
+        if (std::rename(fresh_.c_str(), target_.c_str()) == 0) {
+            committed_ = true;
+            return true;
+        }
         error_ = errno;
-    } else {
-        committed_ = true;
-        return true;
     }
     stream_.reset();
-    RemoveIfSameFile(fresh_, *identity_);
+    if (!fresh_.empty()) RemoveIfSameFile(fresh_, *identity_);
     identity_.reset();
     return false;
 }
@@ -112,6 +240,13 @@ bool RemoveIfSameFile(const std::string& path, const FileIdentity& identity) {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !(IdentityOf(info) == identity)) return false;
     return unlink(path.c_str()) == 0;
+}
+
+bool NameTheSameFile(const std::string& first, const std::string& second) {
+    struct stat firstInfo {};
+    struct stat secondInfo {};
+    return ::stat(first.c_str(), &firstInfo) == 0 && ::stat(second.c_str(), &secondInfo) == 0 &&
+           IdentityOf(firstInfo) == IdentityOf(secondInfo);
 }
 
 bool RemoveRegularFile(const std::string& path) {

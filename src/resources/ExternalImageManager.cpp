@@ -198,13 +198,52 @@ bool ExternalImageManager::WriteCopy(const std::string& copyPath, const std::str
     return false;
 }
 
+namespace {
+
+// True when the file at the path begins as a zlib stream: a compressed
+// archive, which a copy never is (its header begins "VCopy", or the archive
+// tool's own header in a copy an older engine made).
+bool HoldsAnArchive(const std::string& path) {
+    const FilePtr file = OpenRegularFile(path, FileAccess::Read, FileLinks::Refuse);
+    unsigned char start[2] = {};
+    return file && std::fread(start, 1, sizeof start, file.get()) == sizeof start &&
+           ZLibDecompressor::IsStreamHeader(start[0], start[1]);
+}
+
+// Whether the copy may be written: never over the archive it is made from
+// (the "Decompress" folder may be the archives' own folder, by the same path
+// or through a link), nor over another archive of the same name. A refused
+// copy is told with one line; the archive then serves this open from memory.
+bool MayWriteCopy(const std::string& copyPath, const std::string& archivePath, bool copyIsTheArchive, CopyState copy) {
+    if (copyIsTheArchive) {
+        std::fprintf(stderr,
+                     "ExternalImageManager::OpenFile:  The copy %s would replace its own archive %s: not written, "
+                     "the archive is read in memory\n",
+                     copyPath.c_str(), archivePath.c_str());
+        return false;
+    }
+    if (copy == CopyState::Stale && HoldsAnArchive(copyPath)) {
+        std::fprintf(stderr,
+                     "ExternalImageManager::OpenFile:  The copy of %s would replace %s, another archive: not written, "
+                     "the archive is read in memory\n",
+                     archivePath.c_str(), copyPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void ExternalImageManager::OpenFile(std::string_view path) {
     if (fileOpen_) CloseFile();
     StartTiming();
     const std::string archivePath(path);
     const std::string copyPath = DecompressCopyPath(paths_, FileNameOf(path));
-    CheckedCopy checked = CheckCopy(copyPath, archivePath);
+    // The archive itself is never read as its own copy.
+    const bool copyIsTheArchive = NameTheSameFile(copyPath, archivePath);
+    CheckedCopy checked = copyIsTheArchive ? CheckedCopy{} : CheckCopy(copyPath, archivePath);
     const CopyState copy = checked.state;
+    const bool writeCopy = copy != CopyState::Usable && MayWriteCopy(copyPath, archivePath, copyIsTheArchive, copy);
     if (copy == CopyState::Usable) {
         file_ = std::make_unique<MemoryFile>();
         if (!file_->Load(checked.file.get(), std::move(spareStorage_))) {
@@ -214,7 +253,7 @@ void ExternalImageManager::OpenFile(std::string_view path) {
         }
         StopTiming(Phase::Read);
     } else {
-        if (copy == CopyState::Stale) {
+        if (copy == CopyState::Stale && writeCopy) {
             std::fprintf(stderr, "ExternalImageManager::OpenFile:  %s does not match %s, inflating it again\n",
                          copyPath.c_str(), archivePath.c_str());
         }
@@ -222,7 +261,7 @@ void ExternalImageManager::OpenFile(std::string_view path) {
         StopTiming(Phase::Process);
     }
     if (!ReadIndex(ImageArchiveFormat::kInflatedHeaderSize, "OpenFile", path)) return;
-    if (copy != CopyState::Usable) {
+    if (writeCopy) {
         if (!WriteCopy(copyPath, archivePath)) {
             entries_.clear();
             file_.reset();

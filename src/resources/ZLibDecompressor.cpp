@@ -72,3 +72,7 @@ int ZLibDecompressor::Inflate(std::FILE* source, const Sink& sink, uint64_t maxO
     } while (result != Z_STREAM_END);
     return result == Z_STREAM_END ? Z_OK : Z_DATA_ERROR;
 }
+
+bool ZLibDecompressor::IsStreamHeader(unsigned char first, unsigned char second) noexcept {
+    return (first & 0x0F) == Z_DEFLATED && (first >> 4) <= 7 && ((first << 8) | second) % 31 == 0;
+}

@@ -28,4 +28,7 @@ public:
     // Output beyond `maxOutput` bytes is never handed over: the inflation
     // stops with kTooLarge as soon as the stream goes past it.
     static int Inflate(std::FILE* source, const Sink& sink, uint64_t maxOutput = kNoLimit);
+    // True when the two bytes are a zlib stream's header (RFC 1950: deflate
+    // with a window of at most 32 KiB, and a check that is a multiple of 31).
+    static bool IsStreamHeader(unsigned char first, unsigned char second) noexcept;
 };

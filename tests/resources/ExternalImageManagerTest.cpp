@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +26,11 @@ namespace {
 using testsupport::Rgba;
 
 using testsupport::PixelOf;
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
 
 // An image whose every pixel differs, so a shifted row or column shows.
 sif::Image Pattern(uint32_t w, uint32_t h) {
@@ -369,6 +376,90 @@ TEST_F(ExternalImageManagerTest, TheCopyTakesOnlyTheNameOfWhatStoodThere) {
         testsupport::ExpectUntouched(occupant, copy, other);
         EXPECT_EQ(testsupport::PartFilesIn(DecompressDir()), std::vector<std::string>{});
         fs::remove_all(copy);
+    }
+}
+
+// A copy is never written over the archive it is made from, however the
+// "Decompress" folder reaches it (the archives' own folder, by its path, spelt
+// otherwise or through a link; a link or a second name of the archive at the
+// copy's name), nor over another archive of that name. Each open says so in
+// one line and serves the archive from memory; the archives keep every byte.
+TEST_F(ExternalImageManagerTest, ACopyIsNeverWrittenOverAnArchive) {
+    const fs::path data = dir.path() / "Data";
+    const fs::path archive = data / "Std.sif";
+    fs::create_directories(data);
+    const std::vector<uint8_t> archiveBytes = StandardArchive().Build(sif::Form::Compressed);
+    sif::ArchiveWriter another;
+    another.AddImage("Only", Pattern(2, 2), false);
+    const std::vector<uint8_t> anotherBytes = another.Build(sif::Form::Compressed);
+    const std::string ownArchive = "ExternalImageManager::OpenFile:  The copy %s would replace its own archive " +
+                                   archive.string() + ": not written, the archive is read in memory\n";
+    const std::string anotherArchive = "ExternalImageManager::OpenFile:  The copy of " + archive.string() +
+                                       " would replace %s, another archive: not written, the archive is read in memory\n";
+    struct Case {
+        const char* label;
+        fs::path decompress;                  // the "Decompress" folder
+        std::function<void()> place;          // puts what stands at the copy's name
+        const std::string& line;              // %s: the copy's path
+        const std::vector<uint8_t>* occupant; // the bytes of another archive at the copy's name
+    };
+    const Case cases[] = {
+        {"the archives' own folder", data, [] {}, ownArchive, nullptr},
+        {"the archives' folder spelt otherwise", dir.path() / "Decompress" / ".." / "Data", [] {}, ownArchive, nullptr},
+        {"the archives' folder through a link", dir.path() / "DataLink",
+         [&] { fs::create_directory_symlink(data, dir.path() / "DataLink"); }, ownArchive, nullptr},
+        {"a second name of the archive", DecompressDir(),
+         [&] { fs::create_hard_link(archive, CopyOf("Std.sif")); }, ownArchive, nullptr},
+        {"a link to the archive", DecompressDir(), [&] { fs::create_symlink(archive, CopyOf("Std.sif")); },
+         ownArchive, nullptr},
+        {"another archive of that name", DecompressDir(),
+         [&] { ASSERT_TRUE(sif::WriteFile(CopyOf("Std.sif").string(), anotherBytes)); }, anotherArchive,
+         &anotherBytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(sif::WriteFile(archive.string(), archiveBytes));
+        c.place();
+        g().pathManager->SetPath("Decompress", c.decompress.string() + "/");
+        const std::string copy = (c.decompress / "Std.sif").string();
+        char line[1024];
+        std::snprintf(line, sizeof line, c.line.c_str(), copy.c_str());
+        // The second start finds what the first one left.
+        for (int start = 0; start < 2; ++start) {
+            EXPECT_EQ(Open(sif::Form::Compressed, archive.string()), line);
+            ASSERT_TRUE(eim->IsFileOpen());
+            EXPECT_EQ(eim->GetEntryCount(), 3u);
+            std::unique_ptr<BitmapWrapper> sprite = eim->GetBitmapFromActiveFile("Sprite");
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_EQ(PixelOf(*sprite, 2, 1), (Rgba{7, 8, 200, 255}));
+            eim->CloseFile();
+            EXPECT_EQ(ReadBytes(archive.string()), archiveBytes);
+            if (c.occupant != nullptr) {
+                EXPECT_EQ(ReadBytes(copy), *c.occupant);
+            }
+        }
+        EXPECT_EQ(testsupport::PartFilesIn(data), std::vector<std::string>{});
+        EXPECT_EQ(testsupport::PartFilesIn(DecompressDir()), std::vector<std::string>{});
+        fs::remove(dir.path() / "DataLink");
+        fs::remove(CopyOf("Std.sif"));
+    }
+}
+
+// An archive's name may take all 255 bytes a file name has: its copy is
+// still written, and serves the next open.
+TEST_F(ExternalImageManagerTest, ALongArchiveNameStillGetsItsCopy) {
+    for (const size_t length : {size_t{233}, size_t{239}, size_t{255}}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'a') + ".sif";
+        const std::string path = WriteArchive(name, StandardArchive().Build(sif::Form::Compressed));
+        EXPECT_EQ(Open(sif::Form::Compressed, path), "");
+        ASSERT_TRUE(eim->IsFileOpen());
+        EXPECT_EQ(fs::file_size(CopyOf(name)), StandardArchive().Body(sif::kCompressedHeaderSize).size());
+        eim->CloseFile();
+        fs::remove(path);
+        EXPECT_EQ(Open(sif::Form::Compressed, path), "");
+        EXPECT_EQ(eim->GetEntryCount(), 3u);
+        EXPECT_EQ(testsupport::PartFilesIn(DecompressDir()), std::vector<std::string>{});
     }
 }
 
