@@ -4,8 +4,10 @@
 //
 // Every way into a map, of every kind, shows the player on the first frame
 // drawn: the active camera's view holds the player's centre, and the figure
-// that shows him stands on it. And the shooter fires whichever order its
-// stage script makes its camera and sets the game mode in.
+// that shows him stands on it. The welcome window's zoom follows him on the
+// flat maps and keeps off the isometric ones. And the shooter fires
+// whichever order its stage script makes its camera and sets the game mode
+// in.
 
 #include "app/Engine.h"
 #include "app/ModeHandlers.h"
@@ -13,6 +15,8 @@
 #include "core/CommandLine.h"
 #include "core/EngineGlobals.h"
 #include "core/script/LuaManager.h"
+#include "gui/GUIManager.h"
+#include "gui/widgets/GUITextLine.h"
 #include "support/TestSupport.h"
 #include "world/Transition.h"
 #include "world/characters/NonPlayingCharacter.h"
@@ -266,6 +270,86 @@ TEST_F(WaysIntoAMapSceneTest, TheFirstFrameOfEveryWayInShowsThePlayer) {
               "the meadow after a battle: isometric, in view, figure on him\n"
               "DebugRoom by the map button: isometric, in view, figure on him\n"
               "a cave by its button: isometric, in view, figure on him\n");
+}
+
+// Which camera the world is seen through, how large and within which
+// boundaries, and what the welcome window's zoom label and reply line say.
+std::string ZoomState(EngineGlobals& g) {
+    const CameraManager& cameras = *g.cameraManager;
+    const Camera* active = cameras.GetActiveCamera();
+    std::ostringstream out;
+    if (active == nullptr) {
+        out << "no camera";
+    } else {
+        out << (active == cameras.GetCamera("Zoom")      ? "zoom"
+                : active == cameras.GetCamera("Default") ? "default"
+                                                         : "another")
+            << " camera " << active->GetWidth() << " by " << active->GetHeight() << " within (" << active->GetMinX()
+            << ", " << active->GetMinY() << ", " << active->GetMaxX() << ", " << active->GetMaxY() << ")";
+    }
+    const auto text = [&](const char* name) {
+        const auto* line = dynamic_cast<const GUITextLine*>(g.guiManager->FindObject(name));
+        return line != nullptr && line->GetText() ? *line->GetText() : std::string("<none>");
+    };
+    out << ", \"" << text("WelcomeZoomLabel") << "\", \"" << text("WelcomeReply") << "\"";
+    return out.str();
+}
+
+TEST_F(WaysIntoAMapSceneTest, TheZoomFollowsThePlayerOnTheFlatMapsAndKeepsOffTheIsometricOnes) {
+    const std::string log = Play(Game(), Log(), [](Driver& game, EngineGlobals& g) {
+        const auto note = [&](const std::string& where) { game.Note(where + ": " + ZoomState(g)); };
+        game.Ticks(5);
+        game.Click(kZoomButton);
+        game.Ticks(2);
+        note("DebugRoom, clicked");
+        game.Click(kFieldsButton);
+        game.FirstFrame("the fields");
+        game.Click(kZoomButton);
+        game.FirstFrame("the fields zoomed in");
+        note("the fields zoomed in");
+        // Forty units a tick eastward along the path, far past the first view.
+        for (int step = 1; step <= 25; ++step) {
+            game.Script(("Player_SetPosition(" + std::to_string(192 - 48 + 40 * step) + ", 736 - 75, 0)").c_str());
+            game.Tick();
+        }
+        game.FirstFrame("the fields zoomed in, a thousand units east");
+        // Down the cottage's stairs and up again, zoomed in, and out in the
+        // cellar and in again.
+        game.Script("Player_SetPosition(672 - 48, 384 - 75, 0)");
+        game.FirstFrame("the cellar zoomed in");
+        note("the cellar zoomed in");
+        game.Click(kZoomButton);
+        game.Ticks(2);
+        note("the cellar zoomed out");
+        game.Click(kZoomButton);
+        game.Ticks(2);
+        game.Script("Player_SetPosition(96 - 48, 80 - 75, 0)");
+        game.FirstFrame("the fields by the cellar's stairs, zoomed in");
+        note("the fields by the cellar's stairs");
+        // The path's western end leads to an isometric map: the zoom ends.
+        game.Script("Player_SetPosition(10 - 48, 736 - 75, 0)");
+        game.FirstFrame("DebugRoom by the path's end");
+        note("DebugRoom by the path's end");
+    });
+    EXPECT_EQ(log,
+              "DebugRoom, clicked: default camera 800 by 600 within (0, 0, 800, 600), \"Zoom in\", "
+              "\"Zoom: flat maps only.\"\n"
+              "the fields: chunked, in view, figure on him\n"
+              "the fields zoomed in: chunked, in view, figure on him\n"
+              "the fields zoomed in: zoom camera 400 by 300 within (0, 0, 1536, 1536), \"Zoom out\", "
+              "\"Zoom: flat maps only.\"\n"
+              "the fields zoomed in, a thousand units east: chunked, in view, figure on him\n"
+              "the cellar zoomed in: defined, in view, figure on him\n"
+              "the cellar zoomed in: zoom camera 400 by 300 within (0, 0, 1024, 768), \"Zoom out\", "
+              "\"Zoom: flat maps only.\"\n"
+              "the cellar zoomed out: default camera 800 by 600 within (0, 0, 1024, 768), \"Zoom in\", "
+              "\"Zoom: flat maps only.\"\n"
+              "the fields by the cellar's stairs, zoomed in: chunked, in view, figure on him\n"
+              "the fields by the cellar's stairs: zoom camera 400 by 300 within (0, 0, 1536, 1536), \"Zoom out\", "
+              "\"Zoom: flat maps only.\"\n"
+              "DebugRoom by the path's end: isometric, in view, figure on him\n"
+              "DebugRoom by the path's end: default camera 800 by 600 within (0, 0, 800, 600), \"Zoom in\", "
+              "\"Zoom: flat maps only.\"\n");
 }
 
 // The shooter's stage script makes its camera and sets game mode 3; in

@@ -18,8 +18,12 @@ bool DefinedMap::SetDimensions(int32_t width, int32_t height) {
     cells_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     width_ = width;
     height_ = height;
-    // Every camera shows this map, the active one and any switched to later.
-    if (CameraManager* cameras = engine_.cameraManager) cameras->SetBoundaries(0, 0, width, height);
+    // The camera that shows the map now is bounded by it; the others keep
+    // the boundaries they were given.
+    const CameraManager* cameras = engine_.cameraManager;
+    if (Camera* camera = cameras != nullptr ? cameras->GetActiveCamera() : nullptr) {
+        camera->SetBoundaries(0, 0, width, height);
+    }
     return true;
 }
 

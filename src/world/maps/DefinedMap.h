@@ -22,11 +22,12 @@ public:
 
     // Starts at 0 by 0; registers the DefinedMap_ functions on the state when
     // one is given (each defined map does, from the first one on). The
-    // record's camera manager, whichever it holds when the map is sized,
-    // takes the map's bounds.
+    // active camera of the record's camera manager, whichever it is when the
+    // map is sized, takes the map's bounds.
     DefinedMap(EngineGlobals& engine, lua_State* state);
 
-    // A new all-free grid of w by h units, and every camera bounded to it.
+    // A new all-free grid of w by h units, and the active camera (when there
+    // is one) bounded to it.
     // Negative sizes, and sizes of more than kMaxUnits units, are refused
     // (false) and change nothing.
     bool SetDimensions(int32_t width, int32_t height);

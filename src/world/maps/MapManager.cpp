@@ -95,13 +95,13 @@ void MapManager::LoadChunkedMap(const std::string& target) {
     } else {
         std::fprintf(stderr, "No matching script file found.\n");
     }
-    // The script may have loaded another map: it is looked up again. Every
-    // camera shows this map, so every one is bounded by it.
+    // The script may have loaded another map: it is looked up again. The
+    // default camera is bounded by the map; a script's own cameras keep the
+    // boundaries their scripts gave them.
     const LevelChunkFile* current = GetLevelChunkFile();
-    CameraManager* cameras = engine_.cameraManager;
-    if (current != nullptr && cameras != nullptr) {
-        cameras->SetBoundaries(0, 0, current->GetChunksAcross() * Chunk::kSize,
-                               current->GetChunksDown() * Chunk::kSize);
+    Camera* camera = DefaultCamera();
+    if (current != nullptr && camera != nullptr) {
+        camera->SetBoundaries(0, 0, current->GetChunksAcross() * Chunk::kSize, current->GetChunksDown() * Chunk::kSize);
     }
 }
 
@@ -119,11 +119,12 @@ void MapManager::SetUpDefaultCamera(bool isometric) const {
     const EngineGlobals& g = engine_;
     Camera* camera = DefaultCamera();
     if (camera == nullptr) return;
-    // Every camera shows the one map; the player moves as this map is
-    // drawn. Only a map load sets how he moves: a camera made, switched to
-    // or removed later leaves it (the shooter's mode among others).
-    g.cameraManager->SetProjection(isometric);
-    g.cameraManager->SetBoundaries(0, 0, g.screenWidth, g.screenHeight);
+    // Only the default camera is set up for the map; a camera a script made
+    // stays as its script left it. The player moves as this map is drawn,
+    // and only a map load says how: a camera made, switched to or removed
+    // later leaves his moves alone (the shooter's mode among others).
+    camera->SetIsometric(isometric);
+    camera->SetBoundaries(0, 0, g.screenWidth, g.screenHeight);
     maphooks::PlayerSetIsometric(g, isometric);
     camera->Resize(g.screenWidth, g.screenHeight);
 }

@@ -155,23 +155,7 @@ CameraManager::CameraManager(EngineGlobals& engine, std::string_view name, int32
 CameraManager::~CameraManager() = default;
 
 Camera* CameraManager::AddCamera(std::string_view name, int32_t x, int32_t y, int32_t width, int32_t height) {
-    auto camera = std::make_unique<Camera>(engine_, x, y, width, height);
-    if (const Camera* first = GetCameraByIndex(0)) {
-        camera->SetIsometric(first->IsIsometric());
-        camera->SetBoundaries(first->GetMinX(), first->GetMinY(), first->GetMaxX(), first->GetMaxY());
-    }
-    // It has shown nothing yet that it could scroll on from: its first view
-    // has the player in it already.
-    camera->SnapOnNextUpdate();
-    return AddCamera(name, std::move(camera));
-}
-
-void CameraManager::SetProjection(bool isometric) {
-    for (int32_t i = 0; i < GetCount(); ++i) GetCameraByIndex(i)->SetIsometric(isometric);
-}
-
-void CameraManager::SetBoundaries(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
-    for (int32_t i = 0; i < GetCount(); ++i) GetCameraByIndex(i)->SetBoundaries(minX, minY, maxX, maxY);
+    return AddCamera(name, std::make_unique<Camera>(engine_, x, y, width, height));
 }
 
 void CameraManager::SnapOnNextUpdate() {

@@ -76,8 +76,8 @@ public:
     void SnapTo(double x, double y) noexcept;
 
     // The next Update goes the whole way: what the view showed before says
-    // nothing about where the player stands now (a map was loaded, or the
-    // camera is new).
+    // nothing about where the player stands now (a map was loaded, or a
+    // battle gave the held map back).
     void SnapOnNextUpdate() noexcept { snapDue_ = true; }
     bool IsSnapDue() const noexcept { return snapDue_; }
 
@@ -121,21 +121,15 @@ public:
     CameraManager(const CameraManager&) = delete;
     CameraManager& operator=(const CameraManager&) = delete;
 
-    // A new camera under the name; names may repeat, lookups find the first.
-    // Every camera shows the one map, so a new one takes the projection and
-    // the boundaries of the first camera (the one the maps set up); its first
-    // update goes the whole way to the player.
+    // A new plain camera under the name, bounded by the screen; names may
+    // repeat, lookups find the first. The maps set up the first camera only:
+    // what a new one shows and how far it may scroll is its script's choice.
     Camera* AddCamera(std::string_view name, int32_t x, int32_t y, int32_t width, int32_t height);
     // Files a ready camera under the name; a null camera is ignored.
     Camera* AddCamera(std::string_view name, std::unique_ptr<Camera> camera);
-    // The projection of the map now shown, for every camera: a camera
-    // switched to later draws the figures where the map's tiles are.
-    void SetProjection(bool isometric);
-    // The map's extent, for every camera: a camera switched to later can
-    // reach the player anywhere on the map.
-    void SetBoundaries(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY);
     // Every camera goes the whole way to the player at its next update (a
-    // camera not active now does so when it is next drawn through).
+    // camera not active now does so when it is next drawn through): a load
+    // is a cut for every view. Boundaries and projections stay as they are.
     void SnapOnNextUpdate();
     // Deletes the first camera of that name; false when there is none. When
     // it was the active camera there is no active camera afterwards.

@@ -234,6 +234,121 @@ TEST_F(MapManagerTest, AfterEveryLoadTheFirstViewOfEveryCameraShowsThePlayer) {
     }
 }
 
+// A camera a script makes on a map of each kind keeps what its script gave
+// it: plain, bounded by the screen until the script bounds it otherwise, and
+// untouched by the next load, which sets up the default camera alone.
+struct MapKind {
+    const char* name;
+    const char* load;  // the script that loads (and sizes) the map
+};
+const MapKind kMapKinds[] = {
+    {"chunked", "MapM_TransitionMap('Field')"},
+    {"isometric", "MapM_TransitionMap('Room')"},
+    {"defined", "MapM_TransitionMap('MAPNONE') DefinedMap_SetDimensions(2000, 1500)"},
+};
+
+class ScriptCameraTest : public MapManagerTest {
+protected:
+    void SetUp() override {
+        MapManagerTest::SetUp();
+        g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr));
+        testsupport::RegisterFamilies(L, {PlayerScriptRows(), CameraScriptRows()});
+        WriteMap("Room.slf", maptest::GrassFloor(40));
+        fs::create_directories(dir.path() / "maps");
+        EXPECT_EQ(plf::WriteLevelFile((dir.path() / "maps" / "Field.plf").string(), chunktest::PatternLevel(4, 4), 1),
+                  "");
+        g().cameraManager->GetCameraByIndex(0)->Resize(800, 600);
+    }
+    // Runs a script that loads a map, quietly (a defined map's clipping lines).
+    void LoadBy(const std::string& script) {
+        OutputCapture quiet;
+        ASSERT_TRUE(Run(script)) << script;
+    }
+    // On a map of each kind in turn: the script makes its camera under the
+    // name and makes it active, the check runs on it, and it goes again.
+    template <class Check>
+    void OnEachMapKind(const char* name, const std::string& makeCamera, Check check) {
+        for (const MapKind& map : kMapKinds) {
+            SCOPED_TRACE(map.name);
+            LoadBy(map.load);
+            ASSERT_TRUE(Run(makeCamera + " CM_SetActiveCamera('" + name + "')"));
+            check(*g().cameraManager->GetCamera(name));
+            ASSERT_TRUE(Run(std::string("CM_SetActiveCamera('Default') CM_RemoveCamera('") + name + "')"));
+        }
+    }
+    // Puts the player at (x, y) (his position, which the cameras centre on);
+    // then what the world window does at each draw: the active camera
+    // re-centres.
+    void PlaceAndDraw(int x, int y) {
+        ASSERT_TRUE(Run("Player_SetPosition(" + std::to_string(x) + ", " + std::to_string(y) + ", 0)"));
+        g().cameraManager->GetActiveCamera()->Update();
+    }
+    static std::vector<int32_t> BoundariesOf(const Camera& camera) {
+        return {camera.GetMinX(), camera.GetMinY(), camera.GetMaxX(), camera.GetMaxY()};
+    }
+    Camera& Named(const char* name) { return *g().cameraManager->GetCamera(name); }
+};
+
+TEST_F(ScriptCameraTest, AFixedCameraStaysFixedWhileThePlayerRuns) {
+    OnEachMapKind("Fixed", "CM_AddCamera('Fixed', 0, 0, 800, 600)", [&](const Camera& fixed) {
+        EXPECT_FALSE(fixed.IsIsometric());
+        // Five units a tick, the run's speed, right and down across the map.
+        for (int tick = 0; tick < 200; ++tick) {
+            PlaceAndDraw(100 + 5 * tick, 100 + 3 * tick);
+            ASSERT_EQ(fixed.GetLeft(), 0) << "tick " << tick;
+            ASSERT_EQ(fixed.GetTop(), 0) << "tick " << tick;
+        }
+    });
+}
+
+// On an isometric map too the script's camera centres as a plain one does:
+// on the player's x and y.
+TEST_F(ScriptCameraTest, ACameraTwoHundredFiftyPixelsAwayReachesThePlayerInThreeUpdates) {
+    // A 400 by 300 view at (0, 0): its centre point is (200, 90).
+    OnEachMapKind("Near", "CM_AddCamera('Near', 0, 0, 400, 300)", [&](const Camera& near) {
+        ASSERT_TRUE(Run("Cam_SetBoundaries(0, 0, 100000, 100000)"));
+        std::vector<int32_t> lefts;
+        for (int update = 0; update < 4; ++update) {
+            PlaceAndDraw(200 + 3 + 250, 90 + 3);
+            lefts.push_back(near.GetLeft());
+            EXPECT_EQ(near.GetTop(), 0);
+        }
+        EXPECT_EQ(lefts, (std::vector<int32_t>{100, 200, 250, 250}));
+    });
+}
+
+TEST_F(ScriptCameraTest, AScriptsBoundariesSurviveTheNextLoad) {
+    OnEachMapKind("Own", "CM_AddCamera('Own', 0, 0, 400, 300)", [&](const Camera& own) {
+        ASSERT_TRUE(Run("Cam_SetBoundaries(-50, -60, 700, 500)"));
+        for (const MapKind& next : kMapKinds) {
+            // The load itself, whichever camera is active: the defined map's
+            // sizing (which bounds the active camera) comes after it.
+            LoadBy(std::string(next.load).substr(0, std::string(next.load).find(" DefinedMap_")));
+            EXPECT_EQ(BoundariesOf(own), (std::vector<int32_t>{-50, -60, 700, 500})) << "then " << next.name;
+            EXPECT_FALSE(own.IsIsometric()) << "then " << next.name;
+            EXPECT_EQ(g().cameraManager->GetActiveCamera(), &own) << "then " << next.name;
+        }
+    });
+    // The default camera is the one the loads set up.
+    LoadBy("MapM_TransitionMap('Field')");
+    EXPECT_EQ(BoundariesOf(*g().cameraManager->GetCameraByIndex(0)), (std::vector<int32_t>{0, 0, 1024, 1024}));
+    LoadBy("MapM_TransitionMap('Room')");
+    EXPECT_TRUE(g().cameraManager->GetCameraByIndex(0)->IsIsometric());
+    EXPECT_EQ(BoundariesOf(*g().cameraManager->GetCameraByIndex(0)), (std::vector<int32_t>{0, 0, 800, 600}));
+}
+
+TEST_F(ScriptCameraTest, SizingADefinedMapBoundsTheActiveCameraAlone) {
+    LoadBy("MapM_TransitionMap('MAPNONE')");
+    ASSERT_TRUE(Run("CM_AddCamera('Own', 0, 0, 400, 300)"));
+    Camera& first = *g().cameraManager->GetCameraByIndex(0);
+    LoadBy("DefinedMap_SetDimensions(2000, 1500)");
+    EXPECT_EQ(BoundariesOf(first), (std::vector<int32_t>{0, 0, 2000, 1500}));
+    EXPECT_EQ(BoundariesOf(Named("Own")), (std::vector<int32_t>{0, 0, 800, 600}));
+    LoadBy("CM_SetActiveCamera('Own') DefinedMap_SetDimensions(640, 480)");
+    EXPECT_EQ(BoundariesOf(Named("Own")), (std::vector<int32_t>{0, 0, 640, 480}));
+    EXPECT_EQ(BoundariesOf(first), (std::vector<int32_t>{0, 0, 2000, 1500}));
+}
+
 // The player moves as the map is drawn, and only a map load says how: a
 // camera made, switched to or removed leaves his moves as they are.
 TEST_F(MapManagerTest, OnlyAMapLoadSetsHowThePlayerMoves) {

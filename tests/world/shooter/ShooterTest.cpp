@@ -336,8 +336,8 @@ TEST_F(ShooterFireTest, TenMinutesOfFireLeaveTheEntityCountLevel) {
 }
 
 // A camera made, switched to or removed while the shooter runs (on an
-// isometric map, whose projection every camera takes) changes what is drawn,
-// never how the player moves: the held button keeps firing.
+// isometric map, which made the default camera isometric) changes what is
+// drawn, never how the player moves: the held button keeps firing.
 class ShooterCameraTest : public ShooterFireTest {
 protected:
     void SetUp() override {
@@ -345,7 +345,7 @@ protected:
         ASSERT_TRUE(testsupport::EnsureAllegro());
         g().player = player.get();
         g().cameraManager = g().Own(std::make_unique<CameraManager>(g(), "Default", 0, 0, 800, 600));
-        g().cameraManager->SetProjection(true);
+        g().cameraManager->GetCameraByIndex(0)->SetIsometric(true);
         testsupport::RegisterFamilies(L, {CameraScriptRows(), PlayerScriptRows()});
     }
     void TearDown() override {
@@ -372,9 +372,10 @@ TEST_F(ShooterCameraTest, CamerasMadeSwitchedOrRemovedInShooterModeLeaveThePlaye
         EXPECT_GT(entities->GetListCount("Object"), before) << script;
         EXPECT_TRUE(player->IsShooterMode()) << script;
         EXPECT_FALSE(player->IsIsometricInput()) << script;
-        // What the cameras draw keeps the map's projection.
-        for (int32_t i = 0; i < g().cameraManager->GetCount(); ++i) {
-            EXPECT_TRUE(g().cameraManager->GetCameraByIndex(i)->IsIsometric()) << script;
+        // The map's camera keeps its projection; the script's own is plain.
+        EXPECT_TRUE(g().cameraManager->GetCamera("Default")->IsIsometric()) << script;
+        if (const Camera* own = g().cameraManager->GetCamera("Shooter")) {
+            EXPECT_FALSE(own->IsIsometric()) << script;
         }
     }
 }

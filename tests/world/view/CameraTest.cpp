@@ -304,43 +304,47 @@ TEST_F(CameraTest, RemovingTheActiveCameraLeavesNoActiveCamera) {
     EXPECT_FALSE(cameras.RemoveCamera("Map"));
 }
 
-// The cameras all show the one map: a camera made or switched to later draws
-// with the projection the map set up, or its figures stand off the tiles.
-TEST_F(CameraTest, EveryCameraTakesTheProjectionOfTheMap) {
+// A camera a script makes is plain, stands where it was made and is bounded
+// by the screen, whatever the maps made of the first camera; it is not sent
+// to the player either (a script may pan it there on purpose).
+TEST_F(CameraTest, ANewCameraIsPlainBoundedByTheScreenAndStaysWhereItWasMade) {
+    g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr));
+    g().player->SetPositionRaw(3000.0f, 2000.0f, 0.0f);
     CameraManager cameras(g(), "Default", 0, 0, 800, 600);
-    Camera* plain = cameras.AddCamera("Plain", 0, 0, 100, 100);
-    EXPECT_FALSE(plain->IsIsometric());
-    cameras.SetProjection(true);
-    EXPECT_TRUE(cameras.GetCamera("Default")->IsIsometric());
-    EXPECT_TRUE(plain->IsIsometric());
-    EXPECT_TRUE(cameras.AddCamera("Zoom", 170, 100, 400, 300)->IsIsometric());
-    cameras.SetProjection(false);
-    EXPECT_FALSE(cameras.GetCamera("Zoom")->IsIsometric());
-    EXPECT_FALSE(cameras.AddCamera("Later", 0, 0, 10, 10)->IsIsometric());
+    Camera* first = cameras.GetCameraByIndex(0);
+    first->SetIsometric(true);
+    first->SetBoundaries(0, 0, 1536, 1536);
+    Camera* zoom = cameras.AddCamera("Zoom", 170, 100, 400, 300);
+    EXPECT_FALSE(zoom->IsIsometric());
+    EXPECT_EQ(ViewOf(*zoom), (View{170, 100, 570, 400}));
+    EXPECT_EQ(zoom->GetMinX(), 0);
+    EXPECT_EQ(zoom->GetMinY(), 0);
+    EXPECT_EQ(zoom->GetMaxX(), 800);
+    EXPECT_EQ(zoom->GetMaxY(), 600);
+    EXPECT_FALSE(zoom->IsSnapDue());
+    // Its first update is one step, clamped to the screen.
+    zoom->Update();
+    EXPECT_EQ(ViewOf(*zoom), (View{270, 200, 670, 500}));
+    zoom->Update();
+    EXPECT_EQ(ViewOf(*zoom), (View{370, 300, 770, 600}));
 }
 
-// The same for the map's extent: a camera switched to later reaches the
-// player anywhere on the map. A new camera has shown nothing it could scroll
-// on from, so its first update goes straight to the player, and so does
-// every camera's after a load.
-TEST_F(CameraTest, EveryCameraTakesTheMapsBoundariesAndANewOneStartsOnThePlayer) {
-    g().player = g().Own(std::make_unique<PlayerTrobin>(g(), nullptr));
+// After a load every camera goes straight to the player at its next update;
+// what each one shows and how far it may scroll stays as it was.
+TEST_F(CameraTest, TheManagersSnapMarksEveryCameraAndChangesNothingElse) {
     CameraManager cameras(g(), "Default", 0, 0, 800, 600);
-    Camera* side = cameras.AddCamera("Side", 0, 0, 100, 100);
-    cameras.SetBoundaries(0, 0, 1536, 1024);
-    for (const Camera* camera : {cameras.GetCamera("Default"), side}) {
-        EXPECT_EQ(camera->GetMaxX(), 1536);
-        EXPECT_EQ(camera->GetMaxY(), 1024);
-    }
-    Camera* zoom = cameras.AddCamera("Zoom", 170, 100, 400, 300);
-    EXPECT_EQ(zoom->GetMinX(), 0);
-    EXPECT_EQ(zoom->GetMaxX(), 1536);
-    EXPECT_EQ(zoom->GetMaxY(), 1024);
-    EXPECT_TRUE(zoom->IsSnapDue());
-
-    for (int32_t i = 0; i < cameras.GetCount(); ++i) cameras.GetCameraByIndex(i)->Update();
+    cameras.GetCameraByIndex(0)->SetIsometric(true);
+    Camera* side = cameras.AddCamera("Side", 10, 20, 100, 100);
+    side->SetBoundaries(5, 6, 700, 800);
     cameras.SnapOnNextUpdate();
     for (int32_t i = 0; i < cameras.GetCount(); ++i) EXPECT_TRUE(cameras.GetCameraByIndex(i)->IsSnapDue()) << i;
+    EXPECT_TRUE(cameras.GetCameraByIndex(0)->IsIsometric());
+    EXPECT_FALSE(side->IsIsometric());
+    EXPECT_EQ(ViewOf(*side), (View{10, 20, 110, 120}));
+    EXPECT_EQ(side->GetMinX(), 5);
+    EXPECT_EQ(side->GetMinY(), 6);
+    EXPECT_EQ(side->GetMaxX(), 700);
+    EXPECT_EQ(side->GetMaxY(), 800);
 }
 
 }  // namespace

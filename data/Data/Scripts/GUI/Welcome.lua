@@ -93,5 +93,8 @@ AddButton("WelcomeBattle", 128, 157, 108, 24, "Battle", 30, "Data/Scripts/GUI/We
 AddButton("WelcomeFields", 14, 184, 108, 24, "To the fields", 5, "Data/Scripts/GUI/WelcomeFieldsButton.lua", 70, 140, 60)
 AddButton("WelcomeCave", 128, 184, 108, 24, "Into a cave", 9, "Data/Scripts/GUI/WelcomeCaveButton.lua", 110, 84, 64)
 
+-- The zoom button's camera work, which the maps' scripts call too.
+LM_ExecuteScript("Data/Scripts/GUI/WelcomeZoom.lua")
+
 -- The bar the shooter shows instead of this window.
 LM_ExecuteScript("Data/Scripts/Shooter/Bar.lua")

@@ -6,6 +6,9 @@
 MapM_TransitionMap("MAPNONE")
 MapM_SetBackgroundDisplayState(0)
 WelcomeMap = "Cellar"
+-- The welcome window's zoom follows the player over the cellar's 1024 by 768
+-- units.
+if WelcomeZoomMap then WelcomeZoomMap(1024, 768) end
 
 -- The flat view: the player's figure stands centred on the player.
 if MarzipelView then MarzipelView(false) end

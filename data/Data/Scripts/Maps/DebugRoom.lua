@@ -32,8 +32,9 @@ if not DebugRoomScenery then
 end
 
 -- The welcome window's map button goes to the other map, however the
--- player came here.
+-- player came here; its zoom is for the flat maps.
 WelcomeMap = "DebugRoom"
+if WelcomeZoomMap then WelcomeZoomMap() end
 
 -- The shooter plays in front of the room's sky (Data/Scripts/Shooter/Enter.lua):
 -- then the game is set up instead of the room's people and things.

@@ -13,8 +13,10 @@ MapM_SetAmbientMusic("StratumOne")
 -- The flat view: the player's figure stands centred on the player.
 if MarzipelView then MarzipelView(false) end
 
--- The welcome window's map button goes on from here.
+-- The welcome window's map button goes on from here; its zoom follows the
+-- player over the 6 by 6 chunks of 256 units.
 WelcomeMap = "Fields"
+if WelcomeZoomMap then WelcomeZoomMap(1536, 1536) end
 
 -- The map is flat, its floor at height 0. (The script function takes the
 -- player's position, whose centre lies 48 and 75 further on.)

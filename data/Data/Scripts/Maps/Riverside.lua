@@ -15,8 +15,9 @@ if MarzipelView then MarzipelView(true) end
 Player_SetPosition(96 - 48, 224 - 75, -40)
 
 -- The welcome window's map button goes to the other map, however the
--- player came here.
+-- player came here; its zoom is for the flat maps.
 WelcomeMap = "Riverside"
+if WelcomeZoomMap then WelcomeZoomMap() end
 
 -- Where the doorway of DebugRoom leads: the player arrives here.
 EM_OBJ_CreateObject("FromDebugRoom", "StaticPosition")

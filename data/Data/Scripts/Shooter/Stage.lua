@@ -4,7 +4,10 @@
 -- The room itself is not shown: only the sky and hills behind it.
 MapM_SetMapDisplayState(0)
 
--- A camera that stays put over the screen: the game's plane is the screen.
+-- A camera over the screen: the game's plane is the screen. Like every
+-- camera a script makes it is plain and bounded by the screen, so while it
+-- covers the whole screen (800 by 600) it stays put, and the ship, its
+-- bullets and the glimmicks are drawn where they fly.
 if not ShooterCamera then
   ShooterCamera = true
   CM_AddCamera("Shooter", 0, 0, 800, 600)
