@@ -7,4 +7,6 @@ pkg_check_modules(ALLEGRO REQUIRED IMPORTED_TARGET
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1-c++)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+# Xlib, for the handler that ends the game when its X server goes away.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 find_package(OpenGL REQUIRED)

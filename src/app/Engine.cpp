@@ -11,6 +11,7 @@
 #include "core/script/LuaManager.h"
 #include "gui/GUIDoor.h"
 #include "net/NetDoor.h"
+#include "platform/DisplayConnectionLoss.h"
 #include "platform/GraphicsDriverPreload.h"
 #include "resources/DrawingState.h"
 #include "resources/ExternalImageManager.h"
@@ -35,6 +36,10 @@ constexpr double kTickSeconds = 0.01666;
 
 // Installs Allegro and the event objects; prints the failing facility.
 int InstallAllegro(EngineGlobals& g) {
+    // Allegro opens its X connections as it installs and its event thread
+    // reads them from then on: a display that goes away from here on ends
+    // the game at once, not through the libraries' finalizers.
+    EndProcessOnDisplayConnectionLoss();
     if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
         std::fprintf(stderr, "Allegro failed to initialize\n");
         return -1;

@@ -333,12 +333,16 @@ PrivateXServer::PrivateXServer() {
 }
 
 PrivateXServer::~PrivateXServer() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
+    Stop(SIGTERM);
     if (!previous_.empty()) ::setenv("DISPLAY", previous_.c_str(), 1);
+}
+
+void PrivateXServer::Stop(int signal) {
+    if (pid_ <= 0) return;
+    ::kill(pid_, signal);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
 }
 
 void ExpectUntouched(PathOccupant occupant, const std::filesystem::path& path, const std::filesystem::path& other) {

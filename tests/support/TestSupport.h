@@ -139,6 +139,10 @@ public:
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
     bool Started() const { return !display_.empty(); }
+    // Ends the server now with the signal, as a closing session or a killed
+    // virtual screen does, and waits for it; its clients lose their
+    // connections. Nothing once it has stopped.
+    void Stop(int signal);
 
 private:
     int pid_ = -1;
