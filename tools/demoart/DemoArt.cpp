@@ -12,6 +12,7 @@
 #include "BattleArt.h"
 #include "CombatArt.h"
 #include "demoart/CaveArt.h"
+#include "demoart/CellarArt.h"
 #include "demoart/ObjectArt.h"
 #include "demoart/GuiArt.h"
 #include "EnemyArt.h"
@@ -615,6 +616,7 @@ int main(int argc, char** argv) {
     ok &= DrawCaveTextures(out / "StandardTextures");
     ok &= DrawFigures(out / "Misc");
     ok &= DrawObjectArt(out / "Misc");
+    ok &= DrawCellarArt(out / "Misc");
     ok &= DrawDialogue(out / "Dialogue");
     ok &= DrawCombatArt(out / "Combat");
     ok &= DrawEnemyArt(out / "Enemies", out / "Combat");
