@@ -95,8 +95,9 @@ DL_AddHeading("Fonts", "General", "Dialogue")
 DL_RegisterFont("Data/Graphics/Fonts/SystemFont.ttf", "Fonts", "General", "Dialogue", "DialogueFont")
 
 -- The demo's animated things: each person's walking frames (eight
--- directions, four steps each), under a heading of the person's name, and
--- the torch's flickering flame.
+-- directions, four steps each), under a heading of the person's name,
+-- Marzipel's buck (kicking right and left, nine frames each), and the
+-- torch's flickering flame.
 DL_AddCatalogue("Images", "Characters")
 DL_AddHeading("Images", "Characters", "Torch")
 EIM_OpenFile("Data/Misc.sif")
@@ -107,6 +108,12 @@ for _, person in ipairs({"Marzipel", "Oswin", "Warden"}) do
       local name = person .. "D" .. direction .. "F" .. step
       DL_ExtractBitmap(name, "Images", "Characters", person, name)
     end
+  end
+end
+for direction = 0, 1 do
+  for frame = 0, 8 do
+    local name = "MarzipelBuckD" .. direction .. "F" .. frame
+    DL_ExtractBitmap(name, "Images", "Characters", "Marzipel", name)
   end
 end
 for frame = 0, 3 do
