@@ -705,6 +705,7 @@ int main(int argc, char** argv) {
     }
     ok &= DrawGui(out / "GUI", labelFont);
     ok &= DrawScrollBarArt(out / "GUI");
+    ok &= DrawItemArt(out / "GUI");
     ok &= DrawShadows(out / "Misc");
     ok &= DrawScenery(out / "Misc");
     ok &= DrawTitle(out / "TitleScreen");

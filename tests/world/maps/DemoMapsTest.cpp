@@ -100,6 +100,9 @@ protected:
         RegisterObjectRouter();
         testsupport::RegisterFamilies(L, {ObjectScriptRows(), ItemScriptRows(), StaticAnimationScriptRows(),
                                           StaticTransitionScriptRows(), ScriptDrivenObjectScriptRows()});
+        // The first visit dresses the engine's game windows, which belong to
+        // the GUI this fixture leaves out.
+        ASSERT_TRUE(Run("GameWindowsDressed = true"));
         // The maps' scripts name other scripts from the game's folder.
         before_ = fs::current_path();
         fs::current_path(VANTREL_GAME_DIR);

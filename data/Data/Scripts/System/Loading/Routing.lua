@@ -15,7 +15,8 @@ DL_AddSection("Fonts")
 DL_AddCatalogue("Fonts", "General")
 DL_AddHeading("Fonts", "General", "System")
 
--- Window frames, buttons, check boxes and scroll bars
+-- Window frames, buttons (the inventory's placeholder item among them), check
+-- boxes and scroll bars
 EIM_OpenFile("Data/GUI.sif")
 for _, name in ipairs({"MoonCorner", "MoonHorizontal", "MoonVertical"}) do
   DL_ExtractBitmap(name, "Images", "GUI", "Windows", name)
@@ -26,7 +27,8 @@ for _, name in ipairs({"ButtonN", "ButtonL", "ButtonD",
                        "ButtonArroSB0", "ButtonArroSB1", "ButtonArroSB2",
                        "ButtonArroSBF0", "ButtonArroSBF1", "ButtonArroSBF2",
                        "PageButtonUpN", "PageButtonUpL", "PageButtonUpD",
-                       "PageButtonDnN", "PageButtonDnL", "PageButtonDnD"}) do
+                       "PageButtonDnN", "PageButtonDnL", "PageButtonDnD",
+                       "TempItem0", "TempItem1", "TempItem2"}) do
   DL_ExtractBitmap(name, "Images", "GUI", "Buttons", name)
 end
 DL_ExtractBitmap("CheckBoxChecked", "Images", "GUI", "Misc", "CheckBoxChecked")
