@@ -323,7 +323,7 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     Shot("jumped");
     // The ball, bucked as the README tells: down and left until the room's
     // front edge stops the player on the sand square beside the ball, a tap
-    // right (the hooves then kick out to the right), and Z.
+    // right (the kick then goes to the right), and Z.
     Hold("Down\nLeft", 4000);
     Hold("Right", 150);
     Square ball;
