@@ -204,8 +204,10 @@ protected:
     bool OswinTalks() { return Pixel(75, 480).r >= 0 && Near(Pixel(75, 480), {232, 192, 152}, 2); }
     bool InDebugRoom() { return Shows(790, 10, kDusk); }
     bool MapShown() { return Shows(kWelcomeX, kWelcomeY, kWelcome); }
-    // The cellar is dark but for its torches; the fields are never black.
-    bool InCellar() { return Shows(790, 300, {0, 0, 0}); }
+    // The cellar's picture is edged with dark earth, which the fields never
+    // show; its top edge is in view while the player walks from its arrival
+    // to its stairs up.
+    bool InCellar() { return Shows(790, 4, {40, 36, 58}); }
     // The battle screen's party panel at the left.
     bool InBattle() { return Shows(20, 150, {237, 227, 198}); }
     // A battle won with the mouse: every member attacks the first enemy
@@ -321,7 +323,7 @@ TEST_F(TourProgramTest, TheWholeDemoGameInOneRun) {
     Shot("jumped");
     // The ball, bucked as the README tells: down and left until the room's
     // front edge stops the player on the sand square beside the ball, a tap
-    // right (the hooves then kick out to the right), and Z.
+    // right (the kick then goes to the right), and Z.
     Hold("Down\nLeft", 4000);
     Hold("Right", 150);
     Square ball;

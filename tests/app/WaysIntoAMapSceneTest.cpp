@@ -9,14 +9,11 @@
 // whichever order its stage script makes its camera and sets the game mode
 // in.
 
-#include "app/Engine.h"
-#include "app/ModeHandlers.h"
 #include "combat/CombatManager.h"
-#include "core/CommandLine.h"
 #include "core/EngineGlobals.h"
-#include "core/script/LuaManager.h"
 #include "gui/GUIManager.h"
 #include "gui/widgets/GUITextLine.h"
+#include "support/GameScene.h"
 #include "support/TestSupport.h"
 #include "world/Transition.h"
 #include "world/characters/NonPlayingCharacter.h"
@@ -27,20 +24,14 @@
 
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -54,36 +45,14 @@ constexpr int kBattleButton[] = {190, 177};
 constexpr int kCaveButton[] = {190, 204};
 constexpr int kShooterButton[] = {76, 177};
 
-// A transition takes some twenty ticks, a battle's set-up a few more: every
-// wait is far longer.
-constexpr int kMostPasses = 600;
-
-// The game as its main loop turns it, one event at a time.
-class Driver {
+// The game as its main loop turns it, noting what it showed.
+class Driver : public testsupport::GameScene {
 public:
     explicit Driver(std::ofstream& log) : g_(*EngineGlobals::Instance()), log_(log) {}
 
-    // One timer tick of the main loop; true when it drew a frame of the world.
-    bool Tick() {
-        Dispatch(testsupport::MakeTimerEvent());
-        return g_.frameHandler == DefaultFrameHandler && !loop_.redraw && !g_.paused;
-    }
-    void Ticks(int count) {
-        for (int i = 0; i < count; ++i) Tick();
-    }
-    // A press and release of the left button at (x, y).
-    void Click(const int (&at)[2]) {
-        Dispatch(testsupport::MakeMouseEvent(ALLEGRO_EVENT_MOUSE_AXES, at[0], at[1]));
-        Dispatch(testsupport::MakeMouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, at[0], at[1]));
-        Dispatch(testsupport::MakeMouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_UP, at[0], at[1]));
-    }
-    void Press(int x, int y) {
-        Dispatch(testsupport::MakeMouseEvent(ALLEGRO_EVENT_MOUSE_AXES, x, y));
-        Dispatch(testsupport::MakeMouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, x, y));
-    }
     void Note(const std::string& line) { log_ << line << "\n"; }
     void Script(const char* source) {
-        if (luaL_dostring(g_.luaManager->GetState(), source) != 0) log_ << "script failed: " << source << "\n";
+        if (!GameScene::Script(source)) log_ << "script failed: " << source << "\n";
     }
     // Ticks until a frame of the world is drawn, then notes what it showed.
     // The view of the first frame drawn; the figure as the next tick leaves
@@ -101,22 +70,8 @@ public:
         }
         log_ << way << ": no frame drawn\n";
     }
-    // Ticks until the condition holds; false when it never did.
-    template <class Condition>
-    bool TickUntil(Condition condition) {
-        for (int i = 0; i < kMostPasses && !condition(); ++i) Tick();
-        return condition();
-    }
 
 private:
-    void Dispatch(const ALLEGRO_EVENT& event) {
-        // Draws are skipped while events wait; nothing but these is meant
-        // to arrive.
-        if (g_.eventQueue) al_flush_event_queue(g_.eventQueue.get());
-        g_.currentEvent = event;
-        DispatchEvent(g_, loop_);
-    }
-
     // The kind of map, whether the camera drawn through holds the player's
     // centre, and whether his figure stands on it.
     std::string Shown() const {
@@ -158,43 +113,15 @@ private:
 
     EngineGlobals& g_;
     std::ofstream& log_;
-    LoopRecord loop_;
 };
 
-// Starts the game in the folder as "-skiptitle" does, plays the part and
-// writes what it saw to the log. Exits 0 when the game started.
-template <class Part>
-[[noreturn]] void PlayInChild(const fs::path& folder, const fs::path& logPath, Part play) {
-    fs::current_path(folder);
-    EngineGlobals& g = *EngineGlobals::Instance();
-    const char* arguments[] = {"vantrel", "-skiptitle", "-nomusic", "-nonetwork"};
-    ParseCommandLine(4, arguments, g);
-    if (InitializeEngine() != 0 || !g.display) _exit(2);
-    std::ofstream log(logPath);
-    Driver driver(log);
-    play(driver, g);
-    log.close();
-    _exit(log ? 0 : 3);
-}
-
-// Runs the part in a child process; its log, or why there is none.
+// Plays the part in a child process; its log, or why there is none.
 template <class Part>
 std::string Play(const fs::path& folder, const fs::path& logPath, Part play) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0) PlayInChild(folder, logPath, play);
-        if (child < 0) return "fork failed";
-        int status = 0;
-        if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return "the game ended abnormally";
-        // A loaded machine's X server can refuse a start-up now and then
-        // (code 2); that says nothing of the game, so it starts once more.
-        if (WEXITSTATUS(status) == 2 && attempt == 0) continue;
-        if (WEXITSTATUS(status) != 0) return "the game exited with " + std::to_string(WEXITSTATUS(status));
-        std::ifstream log(logPath);
-        return {std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
-    }
-    return "the game did not start";
+    return testsupport::PlayInChildProcess(folder, logPath, [&play](std::ofstream& log) {
+        Driver driver(log);
+        play(driver, *EngineGlobals::Instance());
+    });
 }
 
 class WaysIntoAMapSceneTest : public ::testing::Test {

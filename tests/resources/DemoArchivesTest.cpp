@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -174,6 +175,47 @@ TEST_F(DemoArchivesTest, EachPersonHasAFigureOfTheirOwn) {
                 }
             EXPECT_GT(different, 200) << people[a] << " and " << people[b] << " look alike";
         }
+}
+
+// Marzipel is one figure, described one way: her golden hair, green tunic
+// and red cape are in her pictures in the world (from the front and from
+// behind), in her battle portrait and on the battle field alike.
+TEST_F(DemoArchivesTest, MarzipelWearsInBattleWhatSheWearsInTheWorld) {
+    struct Look {
+        const char* part;
+        unsigned char r, g, b;
+    };
+    const Look looks[] = {{"golden hair", 228, 172, 60}, {"green tunic", 58, 142, 74}, {"red cape", 178, 40, 48}};
+    const auto count = [](const BitmapWrapper& image, const Look& look) {
+        int near = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                unsigned char r, g, b, a;
+                al_unmap_rgba(al_get_pixel(image.GetBitmap(), x, y), &r, &g, &b, &a);
+                near += a == 255 && std::abs(r - look.r) + std::abs(g - look.g) + std::abs(b - look.b) <= 40;
+            }
+        return near;
+    };
+    struct Picture {
+        const char* archive;
+        std::vector<const char*> names;
+        int least;  // pixels of each part, at the least
+    };
+    const Picture pictures[] = {
+        {"Misc.sif", {"MarzipelD4F0", "MarzipelD0F0"}, 20},
+        {"Combat.sif", {"PortraitMarzipel"}, 100},
+        {"Combat.sif", {"FSMarzipelIdle0"}, 20},
+    };
+    for (const Picture& picture : pictures) {
+        Open(picture.archive);
+        int counts[3] = {};
+        for (const char* name : picture.names) {
+            std::unique_ptr<BitmapWrapper> image = eim->GetBitmapFromActiveFile(name);
+            ASSERT_NE(image, nullptr) << name;
+            for (int i = 0; i < 3; ++i) counts[i] += count(*image, looks[i]);
+        }
+        for (int i = 0; i < 3; ++i) EXPECT_GE(counts[i], picture.least) << picture.names[0] << ": " << looks[i].part;
+    }
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ struct Look {
     Colour hair;
     Hair style;
     Colour clothes;
-    Colour accent;  // a beret, a scarf, a circlet, a gem
+    Colour accent;  // a cape's collar, a scarf, a circlet, a gem
     Colour eyes;
 };
 
@@ -157,10 +157,8 @@ void HairBehind(Image& image, const Look& look) {
 void HairInFront(Image& image, const Look& look) {
     switch (look.style) {
         case Hair::Bob:
+            // A fringe cut straight above the brows.
             Fill(image, {100, 40, 31, 20, look.hair, 0, 52, false});
-            // A little beret with a crust-brown rim.
-            Fill(image, {112, 26, 24, 10, look.accent});
-            Rect(image, 110, 15, 4, 4, Darker(look.accent, 0.4));
             break;
         case Hair::Spiky:
             // Tufts pointing up and outwards over a rounded crown.
@@ -208,12 +206,13 @@ Image Portrait(const Look& look) {
 }
 
 const Look kLooks[] = {
-    {"Marzipel", {228, 172, 197, 255}, {240, 204, 176, 255}, {168, 78, 52, 255}, Hair::Bob,
-     {212, 152, 180, 255}, {196, 140, 72, 255}, {70, 120, 60, 255}},
+    // As her figure in the world: golden hair, a green tunic, a red cape.
+    {"Marzipel", {228, 172, 197, 255}, {240, 204, 176, 255}, {228, 172, 60, 255}, Hair::Bob,
+     {58, 142, 74, 255}, {178, 40, 48, 255}, {70, 120, 60, 255}},
     {"Kestivan", {168, 124, 183, 255}, {222, 186, 150, 255}, {48, 54, 84, 255}, Hair::Spiky,
      {70, 108, 160, 255}, {220, 200, 120, 255}, {60, 80, 140, 255}},
     {"Wenmira", {168, 124, 183, 255}, {246, 218, 196, 255}, {238, 214, 140, 255}, Hair::Long,
-     {92, 150, 104, 255}, {230, 190, 90, 255}, {80, 130, 170, 255}},
+     {226, 218, 196, 255}, {230, 190, 90, 255}, {80, 130, 170, 255}},
     {"Ismeth", {154, 113, 169, 255}, {214, 176, 140, 255}, {214, 214, 226, 255}, Hair::Hood,
      {86, 58, 128, 255}, {120, 220, 210, 255}, {120, 60, 140, 255}},
 };

@@ -12,6 +12,7 @@
 #include "BattleArt.h"
 #include "CombatArt.h"
 #include "demoart/CaveArt.h"
+#include "demoart/CellarArt.h"
 #include "demoart/ObjectArt.h"
 #include "demoart/GuiArt.h"
 #include "EnemyArt.h"
@@ -450,32 +451,122 @@ double Face(Image& image, const Pose& pose, double cy, Colour skin) {
 
 // Marzipel, the player's figure: golden hair, a green tunic with a belt, and
 // a red cape that covers the back and trails behind when seen from the side.
-Image Marzipel(const Pose& pose) {
-    const Colour tunic{58, 142, 74, 255}, trousers{74, 58, 44, 255}, boots{54, 36, 26, 255};
-    const Colour cape{178, 40, 48, 255}, capeFold{128, 26, 36, 255}, belt{104, 66, 34, 255};
-    const Colour buckle{236, 200, 80, 255}, hair{228, 172, 60, 255};
-    Image image(32, 48);
+const Colour kMarzipelTunic{58, 142, 74, 255};
+const Colour kMarzipelCape{178, 40, 48, 255};
+const Colour kMarzipelCapeFold{128, 26, 36, 255};
+const Colour kMarzipelTrousers{74, 58, 44, 255};
+const Colour kMarzipelBoots{54, 36, 26, 255};
+
+// The cape where it shows beside or behind the legs.
+void MarzipelCapeBehind(Image& image, const Pose& pose) {
     if (pose.side) {
         const int back = pose.dx > 0 ? 5 : 21;  // the cape flies out behind
-        Bar(image, back, 22, 6, 14, cape);
-        Bar(image, back + (pose.dx > 0 ? 0 : 5), 24, 1, 12, capeFold);
+        Bar(image, back, 22, 6, 14, kMarzipelCape);
+        Bar(image, back + (pose.dx > 0 ? 0 : 5), 24, 1, 12, kMarzipelCapeFold);
     } else if (!pose.away) {
-        Bar(image, 9, 21, 14, 16, capeFold);  // its edges show beside the body
+        Bar(image, 9, 21, 14, 16, kMarzipelCapeFold);  // its edges show beside the body
     }
-    Legs(image, pose, trousers, boots);
-    Bar(image, 10, 20, 12, 14, tunic);
+}
+
+// Everything above the legs: tunic, belt, arms, the cape over the back, the
+// head.
+void MarzipelTop(Image& image, const Pose& pose) {
+    const Colour belt{104, 66, 34, 255}, buckle{236, 200, 80, 255}, hair{228, 172, 60, 255};
+    Bar(image, 10, 20, 12, 14, kMarzipelTunic);
     Bar(image, 10, 29, 12, 2, belt);
     if (pose.dy > 0) Bar(image, 15, 29, 2, 2, buckle);
-    Arm(image, 7, 21 - pose.swing / 2, 3, tunic, kSkin);
-    Arm(image, 22, 21 + pose.swing / 2, 3, tunic, kSkin);
+    Arm(image, 7, 21 - pose.swing / 2, 3, kMarzipelTunic, kSkin);
+    Arm(image, 22, 21 + pose.swing / 2, 3, kMarzipelTunic, kSkin);
     if (pose.away) {
-        Bar(image, 9, 20, 14, 17, cape);
-        for (const int fold : {12, 16, 20}) Bar(image, fold, 24, 1, 13, capeFold);
+        Bar(image, 9, 20, 14, 17, kMarzipelCape);
+        for (const int fold : {12, 16, 20}) Bar(image, fold, 24, 1, 13, kMarzipelCapeFold);
     }
     Blob(image, 16, 12, 7, 8, hair);
     if (!pose.away || pose.dx != 0) Face(image, pose, 13, kSkin);
     if (!pose.away) Blob(image, 16 - pose.dx * 2.0, 6.5, 6, 3, hair);  // the fringe
+}
+
+Image Marzipel(const Pose& pose) {
+    Image image(32, 48);
+    MarzipelCapeBehind(image, pose);
+    Legs(image, pose, kMarzipelTrousers, kMarzipelBoots);
+    MarzipelTop(image, pose);
     Outline(image, kRim);
+    return image;
+}
+
+// A leg of the given width from one point to another, with a boot at its
+// end.
+void Limb(Image& image, double x0, double y0, double x1, double y1, Colour leg) {
+    const int steps = static_cast<int>(std::ceil(std::hypot(x1 - x0, y1 - y0) * 2.0)) + 1;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        Blob(image, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, 2.0, 2.0, leg);
+    }
+}
+
+// The buck, Marzipel's kick: she turns side on, away from where the kick
+// goes, leans forward onto her standing leg, draws the other leg up under
+// her and strikes out behind her with it, straight, then stands again. Nine
+// frames, as long as the player's buck lasts; the blow lands at the sixth
+// (frame 5), when the player's buck strikes. Drawn facing left, kicking to
+// the right; the other way is the mirror image.
+struct KickPose {
+    double lean;   // the upper body tipped forward, degrees
+    double thigh;  // the kicking thigh, degrees back from straight down
+    double knee;   // its shin folded forward from the thigh's line, degrees
+};
+constexpr KickPose kBuck[9] = {{0, 0, 0},    {10, 10, 20}, {18, 20, 60}, {24, 40, 100}, {26, 55, 110},
+                               {30, 100, 0}, {28, 92, 0},  {20, 45, 30}, {6, 10, 0}};
+
+Image Rotated(const Image& source, double degrees, double pivotX, double pivotY) {
+    const double a = degrees * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(a), s = std::sin(a);
+    Image image(source.width, source.height);
+    for (int y = 0; y < static_cast<int>(source.height); ++y)
+        for (int x = 0; x < static_cast<int>(source.width); ++x) {
+            const double dx = x + 0.5 - pivotX, dy = y + 0.5 - pivotY;
+            const int sx = static_cast<int>(std::floor(pivotX + dx * c - dy * s));
+            const int sy = static_cast<int>(std::floor(pivotY + dx * s + dy * c));
+            if (sx < 0 || sy < 0 || sx >= static_cast<int>(source.width) || sy >= static_cast<int>(source.height)) continue;
+            image.Set(static_cast<uint32_t>(x), static_cast<uint32_t>(y), source.At(static_cast<uint32_t>(sx), static_cast<uint32_t>(sy)));
+        }
+    return image;
+}
+
+Image MarzipelBuck(int frame) {
+    const KickPose& kick = kBuck[frame];
+    const Pose side = PoseOf(6, 0);  // facing left, seen from the side
+    constexpr double kHipX = 16.5, kHipY = 33.0, kThigh = 7.0, kShin = 6.0;
+    Image image(32, 48);
+    // The standing leg, bent a little as she leans.
+    const double bend = kick.lean / 10.0;
+    Limb(image, kHipX - 2, kHipY, kHipX - 2 - bend, 42, kMarzipelTrousers);
+    Bar(image, static_cast<int>(kHipX - 5 - bend), 43, 5, 3, kMarzipelBoots);
+    // The kicking leg: hip to knee to heel.
+    const double thigh = kick.thigh * 3.14159265358979323846 / 180.0;
+    const double shin = (kick.thigh - kick.knee) * 3.14159265358979323846 / 180.0;
+    const double kneeX = kHipX + 1 + kThigh * std::sin(thigh), kneeY = kHipY + kThigh * std::cos(thigh);
+    const double heelX = kneeX + kShin * std::sin(shin), heelY = kneeY + kShin * std::cos(shin);
+    Limb(image, kHipX + 1, kHipY, kneeX, kneeY, kMarzipelTrousers);
+    Limb(image, kneeX, kneeY, heelX, heelY, kMarzipelTrousers);
+    Blob(image, heelX + 0.5, heelY + 0.5, 2.5, 2.5, kMarzipelBoots);
+    // The upper body, tipped forward about the hips.
+    Image top(32, 48);
+    MarzipelCapeBehind(top, side);
+    MarzipelTop(top, side);
+    const Image leaning = Rotated(top, kick.lean, kHipX, kHipY);
+    for (uint32_t y = 0; y < image.height; ++y)
+        for (uint32_t x = 0; x < image.width; ++x)
+            if (leaning.At(x, y).a != 0) image.Set(x, y, leaning.At(x, y));
+    Outline(image, kRim);
+    return image;
+}
+
+Image Mirrored(const Image& source) {
+    Image image(source.width, source.height);
+    for (uint32_t y = 0; y < source.height; ++y)
+        for (uint32_t x = 0; x < source.width; ++x) image.Set(source.width - 1 - x, y, source.At(x, y));
     return image;
 }
 
@@ -580,6 +671,12 @@ bool DrawFigures(const fs::path& folder) {
                 ok &= Save(folder, person.name + ("D" + std::to_string(d) + "F" + std::to_string(f)),
                            person.draw(PoseOf(d, f)));
     for (int f = 0; f < 4; ++f) ok &= Save(folder, "TorchF" + std::to_string(f), Torch(f));
+    // Marzipel's buck, kicking to the right (0) and to the left (1).
+    for (int f = 0; f < 9; ++f) {
+        const Image kick = MarzipelBuck(f);
+        ok &= Save(folder, "MarzipelBuckD0F" + std::to_string(f), kick);
+        ok &= Save(folder, "MarzipelBuckD1F" + std::to_string(f), Mirrored(kick));
+    }
     return ok;
 }
 
@@ -608,6 +705,7 @@ int main(int argc, char** argv) {
     }
     ok &= DrawGui(out / "GUI", labelFont);
     ok &= DrawScrollBarArt(out / "GUI");
+    ok &= DrawItemArt(out / "GUI");
     ok &= DrawShadows(out / "Misc");
     ok &= DrawScenery(out / "Misc");
     ok &= DrawTitle(out / "TitleScreen");
@@ -615,6 +713,7 @@ int main(int argc, char** argv) {
     ok &= DrawCaveTextures(out / "StandardTextures");
     ok &= DrawFigures(out / "Misc");
     ok &= DrawObjectArt(out / "Misc");
+    ok &= DrawCellarArt(out / "Misc");
     ok &= DrawDialogue(out / "Dialogue");
     ok &= DrawCombatArt(out / "Combat");
     ok &= DrawEnemyArt(out / "Enemies", out / "Combat");

@@ -300,6 +300,7 @@ struct Fighter {
     Weapon weapon;
     int attackFrames;  // as many as the party script's attack timing says
     int hitFrame;
+    Colour cape{0, 0, 0, 0};  // none while transparent
 };
 
 struct Stance {
@@ -389,8 +390,13 @@ void DrawFighter(const Fighter& f, const Stance& st) {
     Line(x + 7 + st.crouch, knee, x + 6, ground - 2, 4, f.legs);
     Ellipse(x + 3, ground - 1, 3.5f, 2, Colour{58, 40, 30, 255});
     Ellipse(x + 8, ground - 1, 3.5f, 2, Colour{70, 48, 34, 255});
-    // The far arm hangs behind the body.
+    // The far arm hangs behind the body; a cape hangs behind both.
     const float shoulderY = hip - 12;
+    if (f.cape.a != 0) {
+        const float neck = x + 2 + lean * 0.6f;
+        Triangle({neck + 4, shoulderY - 3, neck - 9 - lean, hip + 6, neck + 2, hip + 6}, f.cape);
+        Line(neck - 1, shoulderY - 2, neck - 8 - lean, hip + 5, 2, Dark(f.cape, 0.3f));
+    }
     Line(x + 2 + lean, shoulderY, x + lean - 1, shoulderY + 9, 3.5f, Dark(f.clothes, 0.3f));
     // Body and belt.
     Box(x - 3 + lean * 0.6f, hip - 15, 14, 17, 4, f.clothes);
@@ -437,11 +443,12 @@ Stance AttackStance(const Fighter& f, int frame) {
 }
 
 const Fighter kFighters[] = {
-    {"Marzipel", {240, 204, 176, 255}, {168, 78, 52, 255}, {212, 152, 180, 255}, {196, 140, 72, 255},
-     {92, 70, 92, 255}, Hair::Bob, Weapon::Sword, 9, 5},
+    // As her figure in the world: golden hair, a green tunic, a red cape.
+    {"Marzipel", {240, 204, 176, 255}, {228, 172, 60, 255}, {58, 142, 74, 255}, {104, 66, 34, 255},
+     {74, 58, 44, 255}, Hair::Bob, Weapon::Sword, 9, 5, {178, 40, 48, 255}},
     {"Kestivan", {222, 186, 150, 255}, {48, 54, 84, 255}, {70, 108, 160, 255}, {220, 200, 120, 255},
      {58, 62, 90, 255}, Hair::Spiky, Weapon::Spear, 6, 3},
-    {"Wenmira", {246, 218, 196, 255}, {238, 214, 140, 255}, {92, 150, 104, 255}, {230, 190, 90, 255},
+    {"Wenmira", {246, 218, 196, 255}, {238, 214, 140, 255}, {226, 218, 196, 255}, {230, 190, 90, 255},
      {90, 84, 70, 255}, Hair::Long, Weapon::Staff, 8, 4},
     {"Ismeth", {214, 176, 140, 255}, {86, 58, 128, 255}, {100, 70, 146, 255}, {120, 220, 210, 255},
      {64, 50, 90, 255}, Hair::Hood, Weapon::Wand, 10, 6},

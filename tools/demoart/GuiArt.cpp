@@ -1,6 +1,6 @@
 // The scroll bar's pictures: the track tile, the box and the arrows at the
-// ends, in the frame's night blue with the moon's pale gold, and a small
-// emblem for the options menu.
+// ends, in the frame's night blue with the moon's pale gold, a small emblem
+// for the options menu, and the inventory's placeholder item.
 //
 // A vertical bar draws the same arrow at both ends, mirrored left to right;
 // a horizontal bar mirrors its arrow for the left end. So the vertical arrow
@@ -12,7 +12,9 @@
 #include "sifpack/PngIo.h"
 #include "sifwriter/SifWriter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -109,7 +111,45 @@ Image Emblem() {
     return image;
 }
 
+// The inventory's placeholder item, in its three states (normal, hovered,
+// pressed): a parcel in brown paper tied with string, on a face a shade
+// lighter than its slot, framed in the frames' rim colour.
+Image Parcel(int state) {
+    constexpr int kItem = 48;
+    const int lift = state == 1 ? 16 : state == 2 ? -10 : 0;
+    const auto shade = [lift](Colour c) {
+        const auto byte = [lift](int v) { return static_cast<uint8_t>(std::clamp(v + lift, 0, 255)); };
+        return Colour{byte(c.r), byte(c.g), byte(c.b), 255};
+    };
+    Image image(kItem, kItem, shade(Colour{48, 58, 112, 255}));
+    for (int i = 0; i < kItem; ++i) {
+        Put(image, i, 0, kRim);
+        Put(image, 0, i, kRim);
+        Put(image, i, kItem - 1, kGroove);
+        Put(image, kItem - 1, i, kGroove);
+    }
+    const Colour paper = shade(Colour{184, 138, 86, 255}), fold = shade(Colour{150, 108, 64, 255});
+    const Colour string = shade(Colour{236, 226, 196, 255}), shadow{20, 24, 52, 255};
+    for (int y = 14; y < 40; ++y)
+        for (int x = 9; x < 41; ++x) Put(image, x + 2, y + 2, shadow);
+    for (int y = 12; y < 38; ++y)
+        for (int x = 8; x < 40; ++x) Put(image, x, y, (x + y) % 9 == 0 ? fold : paper);
+    for (int i = 8; i < 40; ++i) Put(image, i, 24, string);
+    for (int i = 12; i < 38; ++i) Put(image, 24, i, string);
+    // The bow on top.
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -6; dx <= 6; ++dx)
+            if (std::abs(dy) <= std::abs(dx) / 2 + 1 && dx != 0) Put(image, 24 + dx, 12 + dy, string);
+    return image;
+}
+
 }  // namespace
+
+bool DrawItemArt(const fs::path& guiFolder) {
+    bool ok = true;
+    for (int state = 0; state < 3; ++state) ok &= Save(guiFolder, "TempItem" + std::to_string(state), Parcel(state));
+    return ok;
+}
 
 bool DrawScrollBarArt(const fs::path& guiFolder) {
     bool ok = Save(guiFolder, "ScrollBarBlank", Track());

@@ -91,10 +91,12 @@ protected:
         for (const char* package : {"WardenFigure", "Torch"}) {
             g().aiManager->AddDrawingPackage(package, std::make_unique<AIDrawingPackage>(g()));
         }
-        // The cellar's stairs up: a static animation of the picture the
-        // start-up scripts file.
+        // The cellar's room and its stairs up: static animations of the
+        // pictures the start-up scripts file.
         testsupport::RegisterFamilies(L, {ObjectScriptRows(), StaticAnimationScriptRows()});
-        g().aiManager->AddAnimation("CellarStairsUp", std::make_unique<Animation>(g()));
+        for (const char* animation : {"CellarStairsUp", "CellarFloor"}) {
+            g().aiManager->AddAnimation(animation, std::make_unique<Animation>(g()));
+        }
         // The scripts name their files from the game folder: the test's own
         // folder, where the working file goes, shows the game's data.
         fs::create_directory_symlink(fs::path(VANTREL_GAME_DIR) / "Data", dir.path() / "Data");
@@ -241,9 +243,13 @@ TEST_F(DemoChunkedMapTest, TheCottageStairsLeadIntoTheCellarAndBack) {
     EXPECT_TRUE(maps->IsBlocked(380, 350, 0)) << "a pillar";
     EXPECT_DOUBLE_EQ(Player().centreX, 192.0);
     EXPECT_DOUBLE_EQ(Player().centreY, 176.0);
-    // 23 torches, the warden, and the picture of the stairs up.
-    EXPECT_EQ(g().entityManager->GetEntityCount(), 25);
+    // 23 torches, the warden, the room's picture and that of the stairs up;
+    // the room's lies under everything else.
+    EXPECT_EQ(g().entityManager->GetEntityCount(), 26);
     EXPECT_NE(g().entityManager->GetObject("StairsUp"), nullptr);
+    RootEntity* room = g().entityManager->GetObject("Room");
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->GetDrawDepth(), 0);
     // The torches flicker.
     const NonPlayingCharacter* torch = AsCharacter(g().entityManager->GetNPC("NorthTorch1"));
     ASSERT_NE(torch, nullptr);

@@ -100,6 +100,9 @@ protected:
         RegisterObjectRouter();
         testsupport::RegisterFamilies(L, {ObjectScriptRows(), ItemScriptRows(), StaticAnimationScriptRows(),
                                           StaticTransitionScriptRows(), ScriptDrivenObjectScriptRows()});
+        // The first visit dresses the engine's game windows, which belong to
+        // the GUI this fixture leaves out.
+        ASSERT_TRUE(Run("GameWindowsDressed = true"));
         // The maps' scripts name other scripts from the game's folder.
         before_ = fs::current_path();
         fs::current_path(VANTREL_GAME_DIR);
@@ -312,9 +315,9 @@ TEST_F(DemoMapsTest, StartUpScriptsPrepareTheFirstMap) {
 }
 
 // The README: stand on the sand square at the room's front edge, beside the
-// ball, and press Z; after walking left, step right first (the hind hooves
-// strike to the right, or to the upper left after walking left). From every
-// part of the square the ball flies off on the first try.
+// ball, and press Z; after walking left, step right first (the kick goes to
+// the right, or to the upper left after walking left). From every part of
+// the square the ball flies off on the first try.
 TEST_F(DemoMapsTest, ABuckFromTheSandSquareSendsTheBallFlying) {
     using namespace walktest;
     struct Case {
@@ -356,7 +359,7 @@ TEST_F(DemoMapsTest, ABuckFromTheSandSquareSendsTheBallFlying) {
         if (c.flies) {
             EXPECT_GT(ball->Bounds().x, ballX + 16) << "the ball flew east";
         } else {
-            EXPECT_EQ(ball->Bounds().x, ballX) << "the hooves struck the other way";
+            EXPECT_EQ(ball->Bounds().x, ballX) << "the kick went the other way";
         }
     }
 }

@@ -1,7 +1,9 @@
 -- The cellar under the fields' cottage: a defined map ("MAPNONE") that this
--- script makes, sizes and walls in. It has no picture of its own; the dark
--- room is lit by torches standing along its walls. The stairs back up are in
--- the north-west corner, shown by their own picture.
+-- script makes, sizes and walls in. A defined map has no picture of its own:
+-- the room's picture (walls, pillars, the floor dark but around the torches
+-- standing along its walls) lies under everything in it, drawn where the
+-- walls and pillars below block. The stairs back up are in the north-west
+-- corner, shown by their own picture.
 
 MapM_TransitionMap("MAPNONE")
 MapM_SetBackgroundDisplayState(0)
@@ -13,7 +15,9 @@ if WelcomeZoomMap then WelcomeZoomMap(1024, 768) end
 -- The flat view: the player's figure stands centred on the player.
 if MarzipelView then MarzipelView(false) end
 
--- 1024 by 768 units, walled all round, with two pillars in the middle.
+-- 1024 by 768 units, walled all round, with two pillars in the middle. (The
+-- room's picture, drawn by the build's art tool, has its walls, pillars and
+-- torches' light where these and the torches below put them.)
 DefinedMap_SetDimensions(1024, 768)
 DefinedMap_ClipArea(1, 0, 0, 1024, 64)
 DefinedMap_ClipArea(1, 0, 704, 1024, 768)
@@ -21,6 +25,14 @@ DefinedMap_ClipArea(1, 0, 0, 64, 768)
 DefinedMap_ClipArea(1, 960, 0, 1024, 768)
 DefinedMap_ClipArea(1, 352, 320, 416, 384)
 DefinedMap_ClipArea(1, 608, 320, 672, 384)
+
+-- The room's picture, its top left corner on the map's: a static animation
+-- draws its picture with its place at the middle of the top edge when it has
+-- no height, and sorts by its place, behind every character and thing here.
+EM_OBJ_CreateObject("Room", "StaticAnimation")
+OBJ_SetDimensions(1024, 0, 0)
+OBJ_SetCoordinates(512, 0, 0)
+OBJSA_SetAnimationData("CellarFloor", 0, 0, 1)
 
 -- The torches: each a character that shows the flickering flame.
 CellarTorches = {}

@@ -31,6 +31,12 @@ if not DebugRoomScenery then
     BackgroundObject_SetModuloMode()
 end
 
+-- The engine's own game windows (the pause menu, the inventory) exist by
+-- the first visit; they are dressed for the demo then, once.
+if not GameWindowsDressed then
+    LM_ExecuteScript("Data/Scripts/GUI/GameWindows.lua")
+end
+
 -- The welcome window's map button goes to the other map, however the
 -- player came here; its zoom is for the flat maps.
 WelcomeMap = "DebugRoom"

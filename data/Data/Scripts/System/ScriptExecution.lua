@@ -17,12 +17,25 @@ GUI_SetActiveObjectList("Base")
 GUIOL_AddObject("EnvironmentWindow", "GUIEnvironmentWindow")
 GUIG_SetDimensions(0, 0, 800, 600)
 
+-- Marzipel's buck: the player shows it with the buck's frame as its time
+-- (frame 0 to 8) and its side as the facing, 0 kicking to the right and 1 to
+-- the left.
+AIM_CreateObject("MarzipelBuck", "AnimationsList", "Animation")
+Anim_DeclareSizes(2, 9)
+Anim_SetActiveHeading("Images", "Characters", "Marzipel")
+for direction = 0, 1 do
+  for frame = 0, 8 do
+    Anim_SetFrame(direction, frame, "MarzipelBuckD" .. direction .. "F" .. frame)
+  end
+end
+Anim_SetDuration(1)
+
 -- The demo's animations and the drawing packages that show them, ready for
 -- the characters: one package for each person, "<name>Figure", which shows
 -- slot 0 while the character stands and slot 1 while it walks (a
--- character's state trees choose the slot); each animation has one row per
--- facing, 0 facing away and then clockwise. The walk has four steps of six
--- ticks: a stride every 24 ticks.
+-- character's state trees choose the slot), and Marzipel's the buck in
+-- slot 2; each animation has one row per facing, 0 facing away and then
+-- clockwise. The walk has four steps of six ticks: a stride every 24 ticks.
 for _, person in ipairs({"Marzipel", "Oswin", "Warden"}) do
   AIM_CreateObject(person .. "Stand", "AnimationsList", "Animation")
   Anim_DeclareSizes(8, 1)
@@ -43,9 +56,10 @@ for _, person in ipairs({"Marzipel", "Oswin", "Warden"}) do
   Anim_SetDuration(6)
 
   AIM_CreateObject(person .. "Figure", "AIDrawingPackageList", "AIDrawingPackage")
-  AIDP_AllocateSpace(2)
+  AIDP_AllocateSpace(person == "Marzipel" and 3 or 2)
   AIDP_SetAnimation(0, person .. "Stand")
   AIDP_SetAnimation(1, person .. "Walk")
+  if person == "Marzipel" then AIDP_SetAnimation(2, "MarzipelBuck") end
 end
 
 -- A torch looks the same from every side: one row.

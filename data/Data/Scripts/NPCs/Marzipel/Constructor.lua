@@ -37,11 +37,12 @@ NPC_SetBoundaryOffsetsData(-5, 5, -5, 5, -60, -32)
 NPC_SetPositionData(192, 160, 0)
 
 -- One layer, Marzipel's figure (golden hair, green tunic, red cape): it
--- strides while the player walks, trots or runs, and stands otherwise
--- (jumping and bucking included).
+-- kicks while the player bucks, strides while the player walks, trots or
+-- runs, and stands otherwise (jumping included).
 AIM_SetActiveAIObject("DrawingList", "NPC", "", "AIDrawingList")
 AIDL_AddAI("Body", "MarzipelFigure")
 AIDL_SetBaseStateToActive()
+AIS_AddState("Bucking", 2, "NPC", "", "St|Bucking", 0)
 AIS_AddState("Walking", 1, "NPC", "", "St|Walking", 0)
 AIS_AddState("Trotting", 1, "NPC", "", "St|Trotting", 0)
 AIS_AddState("Running", 1, "NPC", "", "St|Running", 0)

@@ -1,7 +1,8 @@
 -- The world objects' and the shooter's pictures, and the ship's animation.
 -- Run at start-up by the catalogue script (Routing.lua).
 
--- Items: the ball in the first map. Fixtures: the cellar's stairs up.
+-- Items: the ball in the first map. Fixtures: the cellar's stairs up and the
+-- cellar itself (its walls, pillars and floor, lit around its torches).
 DL_AddCatalogue("Images", "Objects")
 DL_AddHeading("Images", "Objects", "Items")
 DL_AddHeading("Images", "Objects", "Fixtures")
@@ -15,6 +16,7 @@ DL_AddHeading("Images", "Shooter", "Bullets")
 EIM_OpenFile("Data/Misc.sif")
 DL_ExtractBitmap("Ball", "Images", "Objects", "Items", "Ball")
 DL_ExtractBitmap("CellarStairs", "Images", "Objects", "Fixtures", "CellarStairs")
+DL_ExtractBitmap("CellarFloor", "Images", "Objects", "Fixtures", "CellarFloor")
 DL_ExtractBitmap("Ship", "Images", "Shooter", "Ship", "Ship")
 for frame = 0, 3 do
   DL_ExtractBitmap("GlimmickF" .. frame, "Images", "Shooter", "Glimmick", "GlimmickF" .. frame)
@@ -31,10 +33,12 @@ Anim_SetActiveHeading("Images", "Shooter", "Ship")
 Anim_SetFrame(0, 0, "Ship")
 Anim_SetDuration(1)
 
--- The cellar's stairs up, a one-frame animation that a static animation in
--- the cellar shows (the cellar has no picture of its own).
-AIM_CreateObject("CellarStairsUp", "AnimationsList", "Animation")
-Anim_DeclareSizes(1, 1)
-Anim_SetActiveHeading("Images", "Objects", "Fixtures")
-Anim_SetFrame(0, 0, "CellarStairs")
-Anim_SetDuration(1)
+-- The cellar's room and its stairs up, one-frame animations that static
+-- animations in the cellar show (a defined map has no picture of its own).
+for animation, picture in pairs({CellarStairsUp = "CellarStairs", CellarFloor = "CellarFloor"}) do
+  AIM_CreateObject(animation, "AnimationsList", "Animation")
+  Anim_DeclareSizes(1, 1)
+  Anim_SetActiveHeading("Images", "Objects", "Fixtures")
+  Anim_SetFrame(0, 0, picture)
+  Anim_SetDuration(1)
+end

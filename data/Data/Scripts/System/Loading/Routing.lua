@@ -15,7 +15,8 @@ DL_AddSection("Fonts")
 DL_AddCatalogue("Fonts", "General")
 DL_AddHeading("Fonts", "General", "System")
 
--- Window frames, buttons, check boxes and scroll bars
+-- Window frames, buttons (the inventory's placeholder item among them), check
+-- boxes and scroll bars
 EIM_OpenFile("Data/GUI.sif")
 for _, name in ipairs({"MoonCorner", "MoonHorizontal", "MoonVertical"}) do
   DL_ExtractBitmap(name, "Images", "GUI", "Windows", name)
@@ -26,7 +27,8 @@ for _, name in ipairs({"ButtonN", "ButtonL", "ButtonD",
                        "ButtonArroSB0", "ButtonArroSB1", "ButtonArroSB2",
                        "ButtonArroSBF0", "ButtonArroSBF1", "ButtonArroSBF2",
                        "PageButtonUpN", "PageButtonUpL", "PageButtonUpD",
-                       "PageButtonDnN", "PageButtonDnL", "PageButtonDnD"}) do
+                       "PageButtonDnN", "PageButtonDnL", "PageButtonDnD",
+                       "TempItem0", "TempItem1", "TempItem2"}) do
   DL_ExtractBitmap(name, "Images", "GUI", "Buttons", name)
 end
 DL_ExtractBitmap("CheckBoxChecked", "Images", "GUI", "Misc", "CheckBoxChecked")
@@ -95,8 +97,9 @@ DL_AddHeading("Fonts", "General", "Dialogue")
 DL_RegisterFont("Data/Graphics/Fonts/SystemFont.ttf", "Fonts", "General", "Dialogue", "DialogueFont")
 
 -- The demo's animated things: each person's walking frames (eight
--- directions, four steps each), under a heading of the person's name, and
--- the torch's flickering flame.
+-- directions, four steps each), under a heading of the person's name,
+-- Marzipel's buck (kicking right and left, nine frames each), and the
+-- torch's flickering flame.
 DL_AddCatalogue("Images", "Characters")
 DL_AddHeading("Images", "Characters", "Torch")
 EIM_OpenFile("Data/Misc.sif")
@@ -107,6 +110,12 @@ for _, person in ipairs({"Marzipel", "Oswin", "Warden"}) do
       local name = person .. "D" .. direction .. "F" .. step
       DL_ExtractBitmap(name, "Images", "Characters", person, name)
     end
+  end
+end
+for direction = 0, 1 do
+  for frame = 0, 8 do
+    local name = "MarzipelBuckD" .. direction .. "F" .. frame
+    DL_ExtractBitmap(name, "Images", "Characters", "Marzipel", name)
   end
 end
 for frame = 0, 3 do
