@@ -22,6 +22,7 @@ class BitmapWrapper;
 class Camera;
 class MapManager;
 class TextureLookupList;
+struct IsometricMapFileResult;
 
 class IsometricMap final : public GameMap {
 public:
@@ -114,6 +115,9 @@ public:
     int32_t GetCameraY() const noexcept { return cameraY_; }
 
 private:
+    // Fills the map from a file that was read (the lookup list's previous
+    // textures already dropped); 0, or non-zero after the refusal's line.
+    int Build(const IsometricMapFileResult& result, TextureLookupList& lookup);
     size_t CellIndex(int32_t x, int32_t y, int32_t z) const noexcept {
         return (static_cast<size_t>(x) * static_cast<size_t>(sizeY_) + static_cast<size_t>(y)) *
                    static_cast<size_t>(sizeZ_) +
