@@ -17,8 +17,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -129,6 +133,94 @@ TEST_F(MapManagerTest, FallbacksAndTheirLines) {
         EXPECT_EQ(maps->IsBlockedAlt(0, 0, -40), !c.loaded);
     }
     EXPECT_EQ(Text("LOADED"), "Both");
+}
+
+// Makes the current resident memory the peak again; -1 where that cannot be
+// done (the peak is then not measured).
+long ResetPeakMemory() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return clear ? 0 : -1;
+}
+// The highest resident memory since the reset, and the current one, in
+// kilobytes.
+long PeakMemoryKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+long MemoryKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+// A sparse map file of `size` bytes that starts with `head`.
+void WriteSparse(const fs::path& path, const std::vector<uint8_t>& head, off_t size) {
+    maptest::WriteBytes(path, head);
+    ASSERT_EQ(::truncate(path.c_str(), size), 0) << path;
+}
+
+// The version text, the unused number and no skipped bytes, then `rest`.
+std::vector<uint8_t> SlfHeader(std::initializer_list<int32_t> rest) {
+    std::vector<uint8_t> bytes = {'K', 'i', 'v', 'r', 'a', 'I', 's', 'o', 'M', 'a', 'p', '1', '.', '0', 0, 0, 0, 0, 0};
+    for (const int32_t value : rest) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i)));
+    }
+    return bytes;
+}
+
+// Map files of gigabytes are read no further than the map they hold: a
+// wrong version costs its first 14 bytes, a header that claims more than a
+// map may hold is refused at once, and a map that ends early in a huge file
+// loads without the rest being read. Memory stays that of the map.
+TEST_F(MapManagerTest, HugeMapFilesAreReadNoFurtherThanTheMapTheyHold) {
+    constexpr off_t kGigabyte = off_t{1} << 30;
+    WriteScript("Empty");
+    struct Case {
+        const char* target;
+        std::vector<uint8_t> head;
+        off_t size;
+        std::vector<std::string> lines;
+        bool loads;
+    };
+    const std::string noMap = "Failed to find file of either .slf or .plf extension!";
+    const std::vector<Case> cases = {
+        {"Zeros", {}, 2 * kGigabyte,
+         {"ReadFile:  FAILURE, " + std::string(14, '\0') + " it the wrong file version", noMap}, false},
+        {"ManyNames", SlfHeader({0x7fffffff}), 5 * kGigabyte,
+         {"ReadFile:  FAILURE, the map file is damaged: the texture name count 2147483647 is larger than 65536",
+          noMap},
+         false},
+        {"HugeGrid", SlfHeader({0, 2048, 2048, 1024}), 5 * kGigabyte,
+         {"ReadFile:  FAILURE, the map file is damaged: the map size 2048 by 2048 by 1024 is larger than 4194304 "
+          "cells",
+          noMap},
+         false},
+        {"Empty", SlfHeader({0, 0, 0, 0}), 5 * kGigabyte, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        WriteSparse(dir.path() / "maps" / (std::string(c.target) + ".slf"), c.head, c.size);
+        const bool measured = ResetPeakMemory() == 0;
+        const long before = MemoryKilobytes();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Load(c.target), c.lines);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 2.0);
+        if (measured) {
+            EXPECT_LT(PeakMemoryKilobytes() - before, 64 * 1024);
+        }
+        EXPECT_EQ(maps->IsIsometric(), c.loads);
+        fs::remove(dir.path() / "maps" / (std::string(c.target) + ".slf"));
+    }
 }
 
 TEST_F(MapManagerTest, AMissingMapScriptIsReportedAndTheMapStays) {
