@@ -21,7 +21,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -135,33 +134,6 @@ TEST_F(MapManagerTest, FallbacksAndTheirLines) {
     EXPECT_EQ(Text("LOADED"), "Both");
 }
 
-// Makes the current resident memory the peak again; -1 where that cannot be
-// done (the peak is then not measured).
-long ResetPeakMemory() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return clear ? 0 : -1;
-}
-// The highest resident memory since the reset, and the current one, in
-// kilobytes.
-long PeakMemoryKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return -1;
-}
-long MemoryKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
 // A sparse map file of `size` bytes that starts with `head`.
 void WriteSparse(const fs::path& path, const std::vector<uint8_t>& head, off_t size) {
     maptest::WriteBytes(path, head);
@@ -209,15 +181,12 @@ TEST_F(MapManagerTest, HugeMapFilesAreReadNoFurtherThanTheMapTheyHold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         WriteSparse(dir.path() / "maps" / (std::string(c.target) + ".slf"), c.head, c.size);
-        const bool measured = ResetPeakMemory() == 0;
-        const long before = MemoryKilobytes();
+        const testsupport::PeakMemoryMeter memory;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(Load(c.target), c.lines);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_LT(seconds, 2.0);
-        if (measured) {
-            EXPECT_LT(PeakMemoryKilobytes() - before, 64 * 1024);
-        }
+        EXPECT_LT(memory.Kilobytes(), 64 * 1024);
         EXPECT_EQ(maps->IsIsometric(), c.loads);
         fs::remove(dir.path() / "maps" / (std::string(c.target) + ".slf"));
     }
