@@ -41,7 +41,8 @@ public:
     // Reads an ".slf" file through the map's texture lookup list: 0 on
     // success, non-zero on failure. A null file fails silently; a wrong
     // version or a damaged file fails with its line, and the map is left
-    // empty. The lookup list's previous textures are dropped either way.
+    // empty. The lookup list's previous textures are dropped either way. The
+    // file is read no further than the map it holds.
     int ReadFile(std::FILE* file, TextureLookupList& lookup);
     // The same from bytes in memory.
     int ReadBytes(std::span<const uint8_t> bytes, TextureLookupList& lookup);
