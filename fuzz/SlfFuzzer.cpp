@@ -3,7 +3,8 @@
 // reach real textures. A map that is read is also asked for collisions and
 // drawn into a small memory bitmap around a few centres, so drawing that
 // loops over what a file declares rather than what it holds shows up as a
-// time-out. Any crash, sanitizer report, leak or time-out is a finding.
+// time-out. The same bytes read from an open file must read the same. Any
+// crash, sanitizer report, leak, time-out or difference is a finding.
 
 #include "core/EngineGlobals.h"
 #include "core/PathManager.h"
@@ -11,11 +12,14 @@
 #include "resources/ExternalImageManager.h"
 #include "sifwriter/SifWriter.h"
 #include "world/maps/IsometricMap.h"
+#include "world/maps/IsometricMapFile.h"
 #include "world/maps/TextureLookupList.h"
 #include "world/entities/EntityHooks.h"
 #include "world/view/Camera.h"
 
 #include <allegro5/allegro.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +47,34 @@ void DrawAround(IsometricMap& map) {
     map.DrawAround(g_target.get(), still, 0.0, 0.0);
     map.DrawAround(g_target.get(), moved, middleX, middleY);
     map.DrawAround(g_target.get(), still, -1.0e12, 1.0e12);
+}
+
+bool SameCells(const IsometricMapFile& a, const IsometricMapFile& b) {
+    if (a.cells.size() != b.cells.size()) return false;
+    for (size_t i = 0; i < a.cells.size(); ++i) {
+        if (a.cells[i].filled != b.cells[i].filled || a.cells[i].faces != b.cells[i].faces) return false;
+    }
+    return true;
+}
+
+// The reader of an open file (the one the map manager uses) reads what the
+// reader of bytes in memory reads, and stops where it does.
+void CompareWithTheFileReader(const uint8_t* data, size_t size) {
+    const int fd = memfd_create("slf", MFD_CLOEXEC);
+    if (fd < 0) std::abort();
+    if (size > 0 && write(fd, data, size) != static_cast<ssize_t>(size)) std::abort();
+    if (lseek(fd, 0, SEEK_SET) != 0) std::abort();
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) std::abort();
+    const IsometricMapFileResult fromFile = ReadIsometricMapFile(file);
+    std::fclose(file);
+    const IsometricMapFileResult fromMemory = ReadIsometricMapFile(std::span<const uint8_t>(data, size));
+    if (fromFile.status != fromMemory.status || fromFile.detail != fromMemory.detail ||
+        fromFile.file.names != fromMemory.file.names || fromFile.file.sizeX != fromMemory.file.sizeX ||
+        fromFile.file.sizeY != fromMemory.file.sizeY || fromFile.file.sizeZ != fromMemory.file.sizeZ ||
+        !SameCells(fromFile.file, fromMemory.file)) {
+        __builtin_trap();
+    }
 }
 
 }  // namespace
@@ -77,6 +109,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CompareWithTheFileReader(data, size);
     IsometricMap map(*EngineGlobals::Instance());
     if (map.ReadBytes(std::span<const uint8_t>(data, size), *g_lookup) == 0) {
         // Every collision answer of the grid and just around it.

@@ -20,7 +20,6 @@
 #include "resources/SoundManager.h"
 #include "world/Transition.h"
 
-#include <allegro5/allegro_ttf.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -93,7 +92,7 @@ TurnEntry MakeTurnEntry(Character& combatant) {
 }  // namespace
 
 CombatManager::CombatManager(EngineGlobals& engine)
-    : engine_(engine), font_(al_load_ttf_font(kFontFile, kFontSize, 0)) {}
+    : engine_(engine), font_(LoadTrueTypeFont(kFontFile, kFontSize)) {}
 
 CombatManager::~CombatManager() {
     EngineGlobals& g = engine_;

@@ -18,6 +18,7 @@
 #include "combat/Battle.h"
 #include "combat/CombatPreloadList.h"
 #include "core/script/ScriptRows.h"
+#include "resources/TrueTypeFont.h"
 
 #include <allegro5/allegro_font.h>
 
@@ -149,10 +150,7 @@ private:
     GUICombatTargetWindow* targetWindow_ = nullptr;
     GUICombatMessageWindow* messageWindow_ = nullptr;
     std::unique_ptr<BitmapWrapper> backBuffer_;
-    struct FontDeleter {
-        void operator()(ALLEGRO_FONT* font) const noexcept { al_destroy_font(font); }
-    };
-    std::unique_ptr<ALLEGRO_FONT, FontDeleter> font_;
+    AllegroFontPtr font_;
     std::unique_ptr<BitmapWrapper> background_;
 };
 

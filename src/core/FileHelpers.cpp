@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -121,18 +122,74 @@ bool RefusesUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EIS
 
 }  // namespace
 
-FilePtr OpenRegularFile(const std::string& path, FileAccess access, FileLinks links) {
-    int flags = (access == FileAccess::Read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC;
+namespace {
+
+bool IsNullDevice(const struct stat& info) {
+    struct stat null {};
+    return S_ISCHR(info.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           info.st_rdev == null.st_rdev;
+}
+
+// Whether a read of what has this status ends without waiting: a regular
+// file, a folder (the read fails at once) and the null device do; a pipe or a
+// socket may wait for a writer, and any other device may wait or never end.
+ReadableKind ReadableKindOf(const struct stat& info) {
+    if (S_ISREG(info.st_mode)) return ReadableKind::Regular;
+    if (S_ISDIR(info.st_mode)) return ReadableKind::Folder;
+    if (IsNullDevice(info)) return ReadableKind::Empty;
+    return ReadableKind::Refused;
+}
+
+}  // namespace
+
+ReadableFile OpenForReading(const std::string& path, FileAccess access, FileLinks links) {
+    ReadableFile result;
+    // A device is judged before it is opened: opening some devices acts
+    // (a terminal may become the controlling one, a tape rewinds on close).
+    struct stat info {};
+    const int looked = links == FileLinks::Refuse ? ::lstat(path.c_str(), &info) : ::stat(path.c_str(), &info);
+    if (looked == 0 && ReadableKindOf(info) == ReadableKind::Refused && !S_ISLNK(info.st_mode)) {
+        result.kind = ReadableKind::Refused;
+        return result;
+    }
+    int flags = (access == FileAccess::Read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     if (links == FileLinks::Refuse) flags |= O_NOFOLLOW;
     const int fd = open(path.c_str(), flags);
-    if (fd < 0) return nullptr;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd < 0) {
+        result.error = errno;
+        return result;
+    }
+    // What was opened decides: a pipe put at the path since it was looked
+    // at opened at once (O_NONBLOCK) and is refused here unread.
+    if (fstat(fd, &info) != 0) {
+        result.error = errno;
         close(fd);
-        return nullptr;
+        return result;
+    }
+    result.kind = ReadableKindOf(info);
+    if (result.kind == ReadableKind::Refused) {
+        close(fd);
+        return result;
     }
     ClearNonBlocking(fd);
-    return StreamOf(fd, access == FileAccess::Read ? "rb" : "r+b");
+    result.stream = StreamOf(fd, access == FileAccess::Read ? "rb" : "r+b");
+    if (result.stream == nullptr) {
+        result.error = errno;
+        result.kind = ReadableKind::Missing;
+    }
+    return result;
+}
+
+bool OpensForReading(const std::string& path) { return OpenForReading(path).stream != nullptr; }
+
+std::string ReasonNotOpened(const ReadableFile& file) {
+    if (file.kind == ReadableKind::Refused) return "not a regular file";
+    return std::strerror(file.error);
+}
+
+FilePtr OpenRegularFile(const std::string& path, FileAccess access, FileLinks links) {
+    ReadableFile file = OpenForReading(path, access, links);
+    return file.kind == ReadableKind::Regular ? std::move(file.stream) : nullptr;
 }
 
 ReplacementFile::ReplacementFile(std::string target, FreshFile form) : target_(std::move(target)) {
@@ -253,13 +310,4 @@ bool RemoveRegularFile(const std::string& path) {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     return unlink(path.c_str()) == 0;
-}
-
-bool IsNonRegularFile(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
-}
-
-bool IsReadableRegularFile(const std::string& path) {
-    return !path.empty() && OpenRegularFile(path, FileAccess::Read, FileLinks::Follow) != nullptr;
 }

@@ -16,7 +16,7 @@
 //   writing process's number, and the fresh files of processes that no
 //   longer run are removed when the same file is written next.
 // - an existing file is opened without blocking (a pipe opens at once) and
-//   kept only when it is a regular file.
+//   kept only when reading it can neither wait nor go on for ever.
 
 #include <sys/types.h>
 
@@ -40,6 +40,40 @@ struct FileIdentity {
 
 enum class FileAccess { Read, ReadWrite };
 enum class FileLinks { Follow, Refuse };
+
+// What stands at a path the engine is to read.
+enum class ReadableKind {
+    Missing,  // nothing opened: no such file, no permission, a folder opened for writing
+    Regular,  // a regular file
+    Folder,   // a folder: it opens, and reading it fails (EISDIR) as every loader reports
+    Empty,    // the null device: it opens and reads as an empty file
+    Refused,  // a named pipe, a socket or any other device: a read could wait or never end
+};
+
+// A file opened to be read, or why none was.
+struct ReadableFile {
+    ReadableKind kind = ReadableKind::Missing;
+    FilePtr stream;  // open, binary, for Regular, Folder and Empty
+    int error = 0;   // the open's errno when Missing
+};
+
+// The one way the engine opens a file it reads: scripts and the
+// configuration, maps, archives and their copies, textures, sounds, music and
+// fonts. Opens for reading, or for reading and writing, and never blocks:
+// what could make a read wait or never end is refused before it is opened
+// and again by what was opened (a pipe put there meanwhile). With
+// FileLinks::Refuse a symbolic link at the path is Missing (ELOOP).
+ReadableFile OpenForReading(const std::string& path, FileAccess access = FileAccess::Read,
+                            FileLinks links = FileLinks::Follow);
+
+// True when the path opens for reading (it is closed again at once): a
+// regular file, a folder or the null device, as an open in "rb" would have
+// it; a pipe, a socket or another device is refused unopened.
+bool OpensForReading(const std::string& path);
+
+// The cause to report for a file that did not open: the open's own error, or
+// that a pipe, socket or device is not read.
+std::string ReasonNotOpened(const ReadableFile& file);
 
 // Opens an existing regular file, binary, for reading or for reading and
 // writing. Null when the path is missing, does not open in that access, or
@@ -106,14 +140,6 @@ bool RemoveIfSameFile(const std::string& path, const FileIdentity& identity);
 // True when both paths name one existing file, links followed: the same
 // device and inode, however the paths are spelt. Never blocks.
 bool NameTheSameFile(const std::string& first, const std::string& second);
-
-// True when the path names a regular file that opens for reading (links
-// followed); never blocks.
-bool IsReadableRegularFile(const std::string& path);
-
-// True when the path names something that is not a regular file (a folder,
-// a pipe, a device), following links; false for a regular file or nothing.
-bool IsNonRegularFile(const std::string& path);
 
 // Removes the path when it names a regular file; a link (never followed), a
 // pipe or a folder is left alone. True when it was removed.

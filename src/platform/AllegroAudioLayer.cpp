@@ -1,7 +1,7 @@
 #include "platform/AllegroAudioLayer.h"
 
 #include "core/Clock.h"
-#include "core/FileHelpers.h"
+#include "core/ReadableAllegroFile.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
@@ -55,6 +55,13 @@ private:
 
 double MonotonicSeconds() { return MonotonicMilliseconds() / 1000.0; }
 
+// The kind of sound file, as Allegro tells it for a path: by the file's first
+// bytes, else by the path's extension (null: none, which no loader takes).
+const char* StreamKindOf(ALLEGRO_FILE* file, const std::string& path) {
+    if (const char* kind = al_identify_sample_f(file)) return kind;
+    const size_t dot = path.rfind('.');
+    return dot == std::string::npos ? nullptr : path.c_str() + dot;
+}
 
 }  // namespace
 
@@ -141,15 +148,21 @@ AudioHandle AllegroAudioLayer::CreateStream(const std::string& path, AudioStream
         Fail(AudioError::NotInitialised);
         return kNoAudioHandle;
     }
-    if (!IsReadableRegularFile(path)) {
+    ALLEGRO_FILE* file = AllegroFileOf(OpenForReading(path));
+    if (file == nullptr) {
         Fail(AudioError::FileOpen);
         return kNoAudioHandle;
     }
     // Allegro seeks Ogg Vorbis and WAV exactly and knows their length as soon
     // as they are open, so a prescan has nothing left to do.
     (void)flags.prescan;
-    ALLEGRO_AUDIO_STREAM* raw = al_load_audio_stream(path.c_str(), kStreamFragments, kFragmentSamples);
+    const char* kind = StreamKindOf(file, path);
+    ALLEGRO_AUDIO_STREAM* raw =
+        kind != nullptr ? al_load_audio_stream_f(file, kind, kStreamFragments, kFragmentSamples) : nullptr;
     if (raw == nullptr) {
+        // A stream that did not load leaves its file open; a loaded one
+        // reads on through it and closes it with itself.
+        al_fclose(file);
         Fail(AudioError::FileFormat);
         return kNoAudioHandle;
     }

@@ -20,6 +20,7 @@
 #include "core/script/ScriptRows.h"
 #include "platform/AudioLayer.h"
 #include "resources/BitmapWrapper.h"
+#include "resources/TrueTypeFont.h"
 
 #include <allegro5/allegro_font.h>
 
@@ -118,12 +119,6 @@ template <>
 struct ResourceKindOf<FieldSpriteDrawingList> {
     static constexpr ResourceKind value = ResourceKind::FieldSpriteDrawingList;
 };
-
-// Destroys a font loaded for the catalogue.
-struct AllegroFontDeleter {
-    void operator()(ALLEGRO_FONT* font) const noexcept { al_destroy_font(font); }
-};
-using AllegroFontPtr = std::unique_ptr<ALLEGRO_FONT, AllegroFontDeleter>;
 
 // A pointer with its kind. Reading it as another kind gives null.
 struct ResourceRef {

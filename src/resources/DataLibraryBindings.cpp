@@ -12,7 +12,6 @@
 #include "resources/DataLibrary.h"
 #include "resources/ExternalImageManager.h"
 
-#include <allegro5/allegro_ttf.h>
 
 #include <cstdio>
 #include <memory>
@@ -146,22 +145,14 @@ int DL_ExtractPortrait(ScriptCall& call) {
     return 0;
 }
 
-// Loads a TrueType font; null when it cannot be loaded, also when the font
-// add-ons are not running (loading then would fail deep inside Allegro).
-AllegroFontPtr LoadFont(const std::string& fileName) {
-    if (!al_is_system_installed() || !al_is_font_addon_initialized() || !al_is_ttf_addon_initialized()) {
-        return nullptr;
-    }
-    return AllegroFontPtr(al_load_ttf_font(fileName.c_str(), kFontSize, 0));
-}
-
 // DL_RegisterFont (font file, path); a file that does not load gets
 // registration's null-pointer warning.
 int DL_RegisterFont(ScriptCall& call) {
     const std::string fileName(call.args.Text(1));
     const CataloguePath path = ReadPath(call.args, 2);
     if (call.args.Failed()) return kInvalidArguments;
-    call.Target<DataLibrary>().Register(path.section, path.catalogue, path.heading, path.name, LoadFont(fileName));
+    call.Target<DataLibrary>().Register(path.section, path.catalogue, path.heading, path.name,
+                                        LoadTrueTypeFont(fileName, kFontSize));
     return 0;
 }
 
@@ -219,7 +210,7 @@ int DL_RegisterTextureFile(ScriptCall& call) {
     const CataloguePath path = ReadPath(call.args, 1);
     const std::string fileName(call.args.Text(5));
     if (call.args.Failed()) return kInvalidArguments;
-    if (!IsReadableRegularFile(fileName)) return FailFileNotFound(call, fileName);
+    if (!OpensForReading(fileName)) return FailFileNotFound(call, fileName);
     call.Target<DataLibrary>().Register(path.section, path.catalogue, path.heading, path.name,
                                         std::make_unique<TextureFileRecord>(TextureFileRecord{fileName}));
     return 0;
@@ -249,7 +240,7 @@ int RegisterAudio(ScriptCall& call) {
     AudioLayer* audio = sound != nullptr ? sound->GetAudioLayer() : nullptr;
     if (audio == nullptr) return call.FailInvalid();
 
-    if (!IsReadableRegularFile(fileName)) return FailFileNotFound(call, fileName);
+    if (!OpensForReading(fileName)) return FailFileNotFound(call, fileName);
     HeadingList* heading = library.FindRegistrationHeading(path.section, path.catalogue, path.heading);
     if (heading == nullptr) return 0;
     const AudioHandle stream = audio->CreateStream(fileName, Kind.flags);

@@ -153,7 +153,9 @@ void ExternalImageManager::CloseFile() {
 }
 
 bool ExternalImageManager::InflateArchive(const std::string& archivePath) {
-    FilePtr archive = OpenRegularFile(archivePath, FileAccess::Read, FileLinks::Follow);
+    // A folder opens and fails to inflate, as the null device does; a pipe,
+    // a socket or another device is refused unopened, as a missing archive.
+    const FilePtr archive = OpenForReading(archivePath).stream;
     if (!archive) return false;  // a missing archive is not reported
     // Into memory only: the copy is written once the archive has proved
     // sound, so a bomb or a damaged stream leaves nothing on disk.
@@ -245,8 +247,15 @@ void ExternalImageManager::OpenFile(std::string_view path) {
     const CopyState copy = checked.state;
     const bool writeCopy = copy != CopyState::Usable && MayWriteCopy(copyPath, archivePath, copyIsTheArchive, copy);
     if (copy == CopyState::Usable) {
+        // No copy this engine makes is larger than an archive may inflate
+        // to: a larger one is refused unread.
+        if (LengthOf(checked.file.get()) > static_cast<int64_t>(kMaxInflatedSize)) {
+            std::fprintf(stderr, "ExternalImageManager::OpenFile:  Failed, %s is damaged (larger than %llu bytes)\n",
+                         copyPath.c_str(), static_cast<unsigned long long>(kMaxInflatedSize));
+            return;
+        }
         file_ = std::make_unique<MemoryFile>();
-        if (!file_->Load(checked.file.get(), std::move(spareStorage_))) {
+        if (!file_->Load(checked.file.get(), std::move(spareStorage_), kMaxInflatedSize)) {
             std::fprintf(stderr, "ExternalImageManager::OpenFile:  Failed, could not read %s\n", copyPath.c_str());
             file_.reset();
             return;
@@ -278,13 +287,12 @@ void ExternalImageManager::OpenFileUncompressed(std::string_view path) {
     if (fileOpen_) CloseFile();
     StartTiming();
     const std::string archivePath(path);
-    {
-        // The archive must be writable as well as readable.
-        FilePtr probe = OpenRegularFile(archivePath, FileAccess::ReadWrite, FileLinks::Follow);
-        if (!probe) return;
-    }
+    // The archive must be writable as well as readable: a folder does not
+    // open so, the null device does and holds no index.
+    const FilePtr archive = OpenForReading(archivePath, FileAccess::ReadWrite).stream;
+    if (!archive) return;
     file_ = std::make_unique<MemoryFile>();
-    if (!file_->Load(archivePath, std::move(spareStorage_))) {
+    if (!file_->Load(archive.get(), std::move(spareStorage_))) {
         std::fprintf(stderr, "ExternalImageManager::OpenFileUncompressed:  Failed, could not read %s\n",
                      archivePath.c_str());
         file_.reset();

@@ -2,6 +2,7 @@
 
 #include "core/FileHelpers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -17,17 +18,16 @@ bool MemoryFile::Load(const std::string& path) { return Load(path, {}); }
 
 bool MemoryFile::Load(const std::string& path, std::vector<unsigned char> storage) {
     Free();
-    // A pipe or a device at the path is refused at once, never waited on.
-    const FilePtr file = OpenRegularFile(path, FileAccess::Read, FileLinks::Follow);
-    return file != nullptr && Load(file.get(), std::move(storage));
+    const ReadableFile file = OpenForReading(path);
+    return file.stream != nullptr && Load(file.stream.get(), std::move(storage));
 }
 
-bool MemoryFile::Load(std::FILE* file, std::vector<unsigned char> storage) {
+bool MemoryFile::Load(std::FILE* file, std::vector<unsigned char> storage, uint64_t maxSize) {
     Free();
     if (file == nullptr) return false;
     if (fseeko(file, 0, SEEK_END) != 0) return false;
     const off_t end = ftello(file);
-    if (end < 0 || static_cast<uint64_t>(end) > kMaxSize) return false;
+    if (end < 0 || static_cast<uint64_t>(end) > std::min(maxSize, kMaxSize)) return false;
     if (fseeko(file, 0, SEEK_SET) != 0) return false;
     storage.resize(static_cast<size_t>(end));
     if (!storage.empty() && std::fread(storage.data(), 1, storage.size(), file) != storage.size()) return false;

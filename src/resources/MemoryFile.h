@@ -15,15 +15,17 @@ public:
     MemoryFile& operator=(const MemoryFile&) = delete;
 
     // Reads the file whole; position 0. False (and not loaded) when it does
-    // not open, is not a regular file, cannot be read whole, or is larger
-    // than 4 GiB.
+    // not open (a pipe, a socket or a device is refused unopened), cannot be
+    // read whole (a folder), or is larger than 4 GiB. The null device loads
+    // as an empty file.
     bool Load(const std::string& path);
     // As above, reading into the storage handed in when it holds enough
     // room: memory that was filled before is ready at once, where fresh
     // memory costs a page fault and a clear for every page on first touch.
     bool Load(const std::string& path, std::vector<unsigned char> storage);
     // As above from a file already open (read from its start; left open).
-    bool Load(std::FILE* file, std::vector<unsigned char> storage);
+    // A file longer than maxSize bytes is refused unread.
+    bool Load(std::FILE* file, std::vector<unsigned char> storage, uint64_t maxSize = UINT32_MAX);
     // Takes bytes already in memory (an archive inflated straight from disk).
     // False when there are more than 4 GiB of them.
     bool Adopt(std::vector<unsigned char> bytes);

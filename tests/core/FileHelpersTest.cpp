@@ -257,27 +257,43 @@ TEST_F(FileHelpersTest, TheCommittedStreamReadsItsOwnFileWhateverTakesTheName) {
     EXPECT_EQ(std::string(bytes), "kept");
 }
 
-TEST_F(FileHelpersTest, OnlyRegularFilesOpenAndNothingIsWaitedOn) {
+// What stands at the path decides what opens. For reading, what a read of
+// can neither wait nor go on for ever (a regular file, a folder, the null
+// device) opens as it would with fopen, a folder not for writing; a pipe, a
+// socket or any other device is refused without waiting. A regular file
+// alone opens as one, and with links refused only when no link leads to it.
+TEST_F(FileHelpersTest, WhatStandsAtThePathDecidesWhatOpensAndNothingIsWaitedOn) {
     struct Case {
         const char* what;
         std::function<void()> place;
-        bool opensFollowing;
-        bool opensRefusingLinks;
+        ReadableKind kind;
+        bool opensForWriting;
+        bool regularRefusingLinks;
     };
     const fs::path target = Target();
     const fs::path other = Other();
+    const auto link = [&](const char* to) { return [&, to] { fs::create_symlink(to, target); }; };
     const Case cases[] = {
-        {"a regular file", [&] { std::ofstream(target, std::ios::binary) << "bytes"; }, true, true},
-        {"missing", [] {}, false, false},
-        {"a symbolic link to a file", [&] { testsupport::PlaceAt(PathOccupant::Link, target, other); }, true, false},
-        {"a named pipe", [&] { testsupport::PlaceAt(PathOccupant::Pipe, target, other); }, false, false},
+        {"a regular file", [&] { std::ofstream(target, std::ios::binary) << "bytes"; }, ReadableKind::Regular, true,
+         true},
+        {"a symbolic link to a file", [&] { testsupport::PlaceAt(PathOccupant::Link, target, other); },
+         ReadableKind::Regular, true, false},
+        {"a second name of a file", [&] { testsupport::PlaceAt(PathOccupant::HardLink, target, other); },
+         ReadableKind::Regular, true, true},
+        {"a folder", [&] { testsupport::PlaceAt(PathOccupant::Folder, target, other); }, ReadableKind::Folder, false,
+         false},
+        {"a link to the null device", link("/dev/null"), ReadableKind::Empty, true, false},
+        {"a named pipe", [&] { testsupport::PlaceAt(PathOccupant::Pipe, target, other); }, ReadableKind::Refused,
+         false, false},
         {"a symbolic link to a named pipe",
          [&] {
              ASSERT_EQ(::mkfifo(other.c_str(), 0600), 0);
              fs::create_symlink(other, target);
          },
-         false, false},
-        {"a folder", [&] { testsupport::PlaceAt(PathOccupant::Folder, target, other); }, false, false},
+         ReadableKind::Refused, false, false},
+        {"a link to a device that never ends", link("/dev/zero"), ReadableKind::Refused, false, false},
+        {"a link to a terminal", link("/dev/tty"), ReadableKind::Refused, false, false},
+        {"missing", [] {}, ReadableKind::Missing, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,9 +301,36 @@ TEST_F(FileHelpersTest, OnlyRegularFilesOpenAndNothingIsWaitedOn) {
         fs::remove(other);
         c.place();
         const testsupport::HangGuard guard(10.0, std::string("opening ") + c.what);
+        const ReadableFile read = OpenForReading(target.string());
+        EXPECT_EQ(read.kind, c.kind);
+        const bool opens = c.kind == ReadableKind::Regular || c.kind == ReadableKind::Folder ||
+                           c.kind == ReadableKind::Empty;
+        EXPECT_EQ(read.stream != nullptr, opens);
+        EXPECT_EQ(OpensForReading(target.string()), opens);
+        if (c.kind == ReadableKind::Missing) {
+            EXPECT_EQ(ReasonNotOpened(read), "No such file or directory");
+        }
+        if (c.kind == ReadableKind::Refused) {
+            EXPECT_EQ(ReasonNotOpened(read), "not a regular file");
+        }
+        if (read.stream != nullptr) {
+            // What opened reads at once: the file's bytes, nothing, or a
+            // folder's error.
+            char bytes[8] = {};
+            const size_t got = std::fread(bytes, 1, sizeof bytes, read.stream.get());
+            EXPECT_EQ(got > 0, c.kind == ReadableKind::Regular) << "read " << got;
+            EXPECT_EQ(std::ferror(read.stream.get()) != 0, c.kind == ReadableKind::Folder);
+        }
+        const ReadableFile written = OpenForReading(target.string(), FileAccess::ReadWrite);
+        EXPECT_EQ(written.stream != nullptr, c.opensForWriting);
+        if (c.kind == ReadableKind::Folder) {
+            EXPECT_EQ(written.error, EISDIR);
+        }
         for (const FileAccess access : {FileAccess::Read, FileAccess::ReadWrite}) {
-            EXPECT_EQ(OpenRegularFile(target.string(), access, FileLinks::Follow) != nullptr, c.opensFollowing);
-            EXPECT_EQ(OpenRegularFile(target.string(), access, FileLinks::Refuse) != nullptr, c.opensRefusingLinks);
+            EXPECT_EQ(OpenRegularFile(target.string(), access, FileLinks::Follow) != nullptr,
+                      c.kind == ReadableKind::Regular);
+            EXPECT_EQ(OpenRegularFile(target.string(), access, FileLinks::Refuse) != nullptr,
+                      c.regularRefusingLinks);
         }
     }
 }

@@ -19,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -338,6 +339,23 @@ TEST_P(AudioLayerTest, FilesThatCannotBeOpenedOrDecodedGiveNoHandle) {
     // A failure does not stick: the next good call reports success.
     EXPECT_NE(layer().CreateStream(Files().Path("tone.wav"), {}), kNoAudioHandle);
     EXPECT_EQ(layer().LastError(), AudioError::None);
+}
+
+// The layer reads each sound through a file it opened itself: a stream that
+// does not load leaves no descriptor open, nor does a silent stream, which
+// is closed once its format is known.
+TEST_P(AudioLayerTest, OpeningFilesLeavesNoDescriptorOpen) {
+    if (GetParam() == Kind::Fake) return;  // the fake opens no files
+    const auto openDescriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+    };
+    const auto before = openDescriptors();
+    std::vector<std::string> names = {"garbage.wav", "cut.ogg", ""};
+    if (GetParam() == Kind::Silent) names.insert(names.end(), {"tone.wav", "tone.ogg"});
+    for (int round = 0; round < 3; ++round) {
+        for (const std::string& name : names) layer().CreateStream(Files().Path(name.c_str()), {});
+    }
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 TEST_P(AudioLayerTest, HandlesAreDistinctAndNeverZero) {

@@ -7,9 +7,11 @@
 #include "support/Pixels.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +245,33 @@ TEST_F(ExternalImageManagerTest, OpeningReplacesTheOpenArchiveAndMissingFilesLea
     testsupport::OutputCapture quiet;
     eim->CloseFile();  // closing with nothing open is harmless
     EXPECT_EQ(eim->GetEntryCount(), 0u);
+}
+
+// A plain archive must open for writing as well: a folder does not and
+// leaves nothing open without a word, the null device does and holds no
+// index, and a pipe is refused without waiting, as a missing file.
+TEST_F(ExternalImageManagerTest, APlainArchiveThatIsNoFileOpensAsTheLoaderHasIt) {
+    const fs::path folder = dir.path() / "Folder.sif";
+    const fs::path null = dir.path() / "Off.sif";
+    const fs::path pipe = dir.path() / "Pipe.sif";
+    fs::create_directory(folder);
+    fs::create_symlink("/dev/null", null);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        fs::path path;
+        std::string lines;
+    } cases[] = {
+        {folder, ""},
+        {null, "ExternalImageManager::OpenFileUncompressed:  Failed, " + null.string() +
+                   " is damaged (header past the end)\n"},
+        {pipe, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const testsupport::HangGuard guard(20.0, "opening " + c.path.string());
+        EXPECT_EQ(Open(sif::Form::Plain, c.path.string()), c.lines);
+        EXPECT_FALSE(eim->IsFileOpen());
+    }
 }
 
 // Each open reads into the memory the archive closed before it held: a
@@ -505,6 +534,40 @@ TEST_F(ExternalImageManagerTest, ArchiveThatInflatesPastTheMaximumIsRefused) {
               "ExternalImageManager::OpenFile:  Failed, " + path + " is damaged (inflates to more than 268435456 bytes)\n");
     EXPECT_FALSE(eim->IsFileOpen());
     EXPECT_TRUE(fs::is_empty(DecompressDir()));
+}
+
+// A copy larger than any archive may inflate to was not made by the engine:
+// it is never read. Whose archive is gone is refused at once with one line;
+// whose archive is there is made again from it.
+TEST_F(ExternalImageManagerTest, CopyLargerThanAnArchiveMayInflateToIsNeverRead) {
+    const std::string path = WriteArchive("Std.sif", StandardArchive().Build(sif::Form::Compressed));
+    const std::string copy = CopyOf("Std.sif").string();
+    for (const uint64_t size : {ExternalImageManager::kMaxInflatedSize + 1, uint64_t{3} << 30}) {
+        for (const bool archiveThere : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (archiveThere ? " with its archive" : " without its archive"));
+            fs::remove(CopyOf("Std.sif"));
+            ASSERT_EQ(Open(sif::Form::Compressed, path), "");
+            fs::resize_file(copy, size);
+            const std::string archive = dir.path() / "Gone.sif";
+            if (!archiveThere) fs::rename(path, archive);
+
+            const testsupport::PeakMemoryMeter memory;
+            const auto start = std::chrono::steady_clock::now();
+            const std::string lines = Open(sif::Form::Compressed, path);
+            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+            EXPECT_LT(memory.Kilobytes(), 64 * 1024);
+            if (archiveThere) {
+                EXPECT_EQ(lines, "ExternalImageManager::OpenFile:  " + copy + " does not match " + path +
+                                     ", inflating it again\n");
+                EXPECT_EQ(eim->GetEntryCount(), 3u);
+            } else {
+                EXPECT_EQ(lines, "ExternalImageManager::OpenFile:  Failed, " + copy +
+                                     " is damaged (larger than 268435456 bytes)\n");
+                EXPECT_FALSE(eim->IsFileOpen());
+                fs::rename(archive, path);
+            }
+        }
+    }
 }
 
 // A copy in the "Decompress" folder that does not match its archive is made

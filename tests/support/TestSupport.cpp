@@ -456,3 +456,33 @@ int ScreenCapture::Count(int x, int y, int w, int h, Rgb colour, int tolerance) 
 }
 
 }  // namespace testsupport
+
+namespace testsupport {
+
+namespace {
+// A "Vm..." figure of /proc/self/status in kilobytes, or -1.
+long StatusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+    }
+    return -1;
+}
+}  // namespace
+
+PeakMemoryMeter::PeakMemoryMeter() {
+    {
+        // "5" makes the current resident memory the peak again.
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+        clear.flush();
+        measures_ = static_cast<bool>(clear);
+    }
+    start_ = StatusKilobytes("VmRSS:");
+    measures_ = measures_ && start_ >= 0;
+}
+
+long PeakMemoryMeter::Kilobytes() const { return measures_ ? StatusKilobytes("VmHWM:") - start_ : 0; }
+
+}  // namespace testsupport

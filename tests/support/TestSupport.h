@@ -177,6 +177,20 @@ private:
 // Runs a shell command; true when it exits with status 0.
 bool Shell(const std::string& command);
 
+// How far this process's resident memory rose above what it was when the
+// meter was made (the kernel's peak is reset then). Measures() is false
+// where the peak cannot be reset; Kilobytes() is then 0.
+class PeakMemoryMeter {
+public:
+    PeakMemoryMeter();
+    bool Measures() const noexcept { return measures_; }
+    long Kilobytes() const;
+
+private:
+    bool measures_ = false;
+    long start_ = 0;
+};
+
 // Closes the game window of one process the way a window manager does
 // (WM_DELETE_WINDOW), resending until the window is gone: the window exists
 // before the game listens to it. Other tests' windows on the same X display

@@ -1,8 +1,10 @@
 #include "core/script/LuaManager.h"
 
 #include "core/FileHelpers.h"
+#include "core/script/ScriptFileText.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -13,25 +15,6 @@ const std::string kArgumentOutOfRange = "ARGUMENT WAS OUT OF RANGE";
 const char* ErrorText(lua_State* state) {
     const char* text = lua_tostring(state, -1);
     return text != nullptr ? text : "(error object is not a string)";
-}
-
-// The whole of a file of at most limit bytes; false when it cannot be read
-// or is larger.
-bool ReadSmallFile(const std::string& path, size_t limit, std::string& text) {
-    const FilePtr kept = OpenRegularFile(path, FileAccess::Read, FileLinks::Follow);
-    std::FILE* file = kept.get();
-    if (file == nullptr) return false;
-    char buffer[16384];
-    bool fits = true;
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        if (text.size() + got > limit) {
-            fits = false;
-            break;
-        }
-        text.append(buffer, got);
-    }
-    return fits && std::ferror(file) == 0;
 }
 
 }  // namespace
@@ -71,11 +54,18 @@ bool LuaManager::ExecuteScript(std::string_view file, int32_t code) {
 
 bool LuaManager::PushChunk(const std::string& path) {
     lua_State* state = state_.get();
-    std::string text;
-    const bool read = ReadSmallFile(path, kMaxKeptScriptBytes, text);
-    if (read) {
+    // Opened here, not by Lua's loader: a pipe, a socket or a device is
+    // refused without waiting; a folder opens and its read fails, and the
+    // null device reads as an empty script, as the loader has them.
+    const ReadableFile file = OpenForReading(path);
+    if (file.stream == nullptr) {
+        lua_pushfstring(state, "cannot open %s: %s", path.c_str(), ReasonNotOpened(file).c_str());
+        return false;
+    }
+    ScriptFileHead head = ReadScriptFileHead(file.stream.get(), kMaxKeptScriptBytes);
+    if (head.whole) {
         const auto kept = compiled_.find(path);
-        if (kept != compiled_.end() && kept->second.text == text) {
+        if (kept != compiled_.end() && kept->second.text == head.bytes) {
             lua_rawgeti(state, LUA_REGISTRYINDEX, kept->second.reference);
             // A fresh load runs in the globals: so does a kept chunk, even
             // when its last run gave itself another environment.
@@ -84,23 +74,22 @@ bool LuaManager::PushChunk(const std::string& path) {
             return true;
         }
     }
-    // The file itself is compiled (not the text read above), so what loads,
-    // the chunk's name and every error are the loader's own.
     ++compileCount_;
-    // The loader would wait for ever on a pipe: only a regular file (or
-    // nothing, which it reports itself) is handed to it.
-    if (!read && IsNonRegularFile(path)) {
-        lua_pushfstring(state, "cannot open %s: not a regular file", path.c_str());
+    if (head.error != 0) {
+        lua_pushfstring(state, "cannot read %s: %s", path.c_str(), std::strerror(head.error));
         return false;
     }
-    if (luaL_loadfile(state, path.c_str()) != 0) return false;
-    if (!read) return true;
+    // The text is compiled as Lua's file loader would compile it, so the
+    // chunk's name and every error are the loader's own.
+    std::FILE* rest = head.whole ? nullptr : file.stream.get();
+    if (LoadScriptFileText(state, path, head.bytes, rest) != 0) return false;
+    if (!head.whole) return true;
     if (compiled_.size() >= kMaxCompiledScripts && compiled_.find(path) == compiled_.end()) ForgetCompiledScripts();
     CompiledScript& entry = compiled_[path];
     if (entry.reference != LUA_NOREF) luaL_unref(state, LUA_REGISTRYINDEX, entry.reference);
     lua_pushvalue(state, -1);
     entry.reference = luaL_ref(state, LUA_REGISTRYINDEX);
-    entry.text = std::move(text);
+    entry.text = std::move(head.bytes);
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include "net/NetworkManager.h"
 #include "resources/BitmapWrapper.h"
 
-#include <allegro5/allegro_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +32,7 @@ GUIChatWindow::~GUIChatWindow() { ClearChildren(); }
 
 bool GUIChatWindow::OnInput(int /*event*/, int /*x*/, int /*y*/) { return false; }
 
-void GUIChatWindow::LoadFont() { font_.reset(al_load_ttf_font(kFontFile, fontSize_, 0)); }
+void GUIChatWindow::LoadFont() { font_ = LoadTrueTypeFont(kFontFile, fontSize_); }
 
 GUIInputTextBox* GUIChatWindow::InputBox() const {
     GUIBaseObject* box = children_.Find(kInputBoxName);
@@ -105,7 +104,7 @@ void GUIChatWindow::ToggleChannelBits(uint32_t bits) {
 
 void GUIChatWindow::SetFontSize(int32_t size) {
     const int32_t clamped = std::clamp(size, kMinFontSize, kMaxFontSize);
-    AllegroFontPtr font(al_load_ttf_font(kFontFile, clamped, 0));
+    AllegroFontPtr font = LoadTrueTypeFont(kFontFile, clamped);
     // Without the new font the window keeps the one it has.
     if (font == nullptr) return;
     fontSize_ = clamped;

@@ -8,17 +8,6 @@
 
 namespace {
 
-std::vector<uint8_t> ReadWholeFile(std::FILE* file) {
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[65536];
-    for (;;) {
-        const size_t got = std::fread(buffer, 1, sizeof buffer, file);
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        if (got < sizeof buffer) break;
-    }
-    return bytes;
-}
-
 void ReportRefusal(const IsometricMapFileResult& result) {
     if (result.status == IsometricMapFileResult::Status::WrongVersion) {
         // The bytes read, however few and whatever they hold: written, not
@@ -34,14 +23,18 @@ void ReportRefusal(const IsometricMapFileResult& result) {
 
 int IsometricMap::ReadFile(std::FILE* file, TextureLookupList& lookup) {
     if (file == nullptr) return 1;
-    return ReadBytes(ReadWholeFile(file), lookup);
+    lookup.ReleaseLookupTextures();
+    lookup.ClearLookupLists();
+    return Build(ReadIsometricMapFile(file), lookup);
 }
 
 int IsometricMap::ReadBytes(std::span<const uint8_t> bytes, TextureLookupList& lookup) {
     lookup.ReleaseLookupTextures();
     lookup.ClearLookupLists();
+    return Build(ReadIsometricMapFile(bytes), lookup);
+}
 
-    const IsometricMapFileResult result = ReadIsometricMapFile(bytes);
+int IsometricMap::Build(const IsometricMapFileResult& result, TextureLookupList& lookup) {
     if (result.status != IsometricMapFileResult::Status::Ok) {
         ReportRefusal(result);
         FreeGrid();

@@ -22,6 +22,7 @@ class BitmapWrapper;
 class Camera;
 class MapManager;
 class TextureLookupList;
+struct IsometricMapFileResult;
 
 class IsometricMap final : public GameMap {
 public:
@@ -40,7 +41,8 @@ public:
     // Reads an ".slf" file through the map's texture lookup list: 0 on
     // success, non-zero on failure. A null file fails silently; a wrong
     // version or a damaged file fails with its line, and the map is left
-    // empty. The lookup list's previous textures are dropped either way.
+    // empty. The lookup list's previous textures are dropped either way. The
+    // file is read no further than the map it holds.
     int ReadFile(std::FILE* file, TextureLookupList& lookup);
     // The same from bytes in memory.
     int ReadBytes(std::span<const uint8_t> bytes, TextureLookupList& lookup);
@@ -114,6 +116,9 @@ public:
     int32_t GetCameraY() const noexcept { return cameraY_; }
 
 private:
+    // Fills the map from a file that was read (the lookup list's previous
+    // textures already dropped); 0, or non-zero after the refusal's line.
+    int Build(const IsometricMapFileResult& result, TextureLookupList& lookup);
     size_t CellIndex(int32_t x, int32_t y, int32_t z) const noexcept {
         return (static_cast<size_t>(x) * static_cast<size_t>(sizeY_) + static_cast<size_t>(y)) *
                    static_cast<size_t>(sizeZ_) +

@@ -1,40 +1,71 @@
 #include "world/maps/IsometricMapFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
 
 namespace {
 
-// Reads forward through the file's bytes; every read first checks that the
-// bytes are there.
+// Reads forward through the file's bytes, from memory or from an open file
+// of a known length; every read first checks that the bytes are there, so an
+// open file is read no further than what its structure asks for.
 class ByteReader {
 public:
-    explicit ByteReader(std::span<const uint8_t> bytes) noexcept : bytes_(bytes) {}
+    explicit ByteReader(std::span<const uint8_t> bytes) noexcept : bytes_(bytes), size_(bytes.size()) {}
+    ByteReader(std::FILE* file, uint64_t size) noexcept : file_(file), size_(size) {}
 
-    uint64_t Remaining() const noexcept { return bytes_.size() - position_; }
+    uint64_t Remaining() const noexcept { return size_ - position_; }
 
-    std::optional<uint8_t> Byte() noexcept {
-        if (Remaining() < 1) return std::nullopt;
-        return bytes_[position_++];
+    std::optional<uint8_t> Byte() {
+        uint8_t value = 0;
+        if (!Read(&value, 1)) return std::nullopt;
+        return value;
     }
-    std::optional<int32_t> Int() noexcept {
-        if (Remaining() < 4) return std::nullopt;
+    std::optional<int32_t> Int() {
+        uint8_t bytes[4] = {};
+        if (!Read(bytes, 4)) return std::nullopt;
         uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(bytes_[position_ + static_cast<size_t>(i)]) << (8 * i);
-        position_ += 4;
+        for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
         return static_cast<int32_t>(value);
     }
-    std::optional<std::span<const uint8_t>> Take(uint64_t count) noexcept {
-        if (Remaining() < count) return std::nullopt;
-        const auto part = bytes_.subspan(position_, static_cast<size_t>(count));
-        position_ += static_cast<size_t>(count);
-        return part;
+    // Up to 255 bytes (a length byte's worth).
+    std::optional<std::string> Take(uint8_t count) {
+        std::string text(count, '\0');
+        if (!Read(reinterpret_cast<uint8_t*>(text.data()), count)) return std::nullopt;
+        return text;
+    }
+    // As many of the next `count` bytes as there are.
+    std::string TakeUpTo(size_t count) {
+        std::string text(static_cast<size_t>(std::min<uint64_t>(count, Remaining())), '\0');
+        text.resize(ReadSome(reinterpret_cast<uint8_t*>(text.data()), text.size()));
+        return text;
     }
 
 private:
+    bool Read(uint8_t* out, size_t count) {
+        if (Remaining() < count) return false;
+        return ReadSome(out, count) == count;
+    }
+    size_t ReadSome(uint8_t* out, size_t count) {
+        size_t got = count;
+        if (file_ == nullptr) {
+            if (count > 0) std::memcpy(out, bytes_.data() + position_, count);
+        } else {
+            got = std::fread(out, 1, count, file_);
+            // A file that ends before its length (cut meanwhile, or a folder
+            // whose read fails) ends here.
+            if (got < count) size_ = position_ + got;
+        }
+        position_ += got;
+        return got;
+    }
+
     std::span<const uint8_t> bytes_;
-    size_t position_ = 0;
+    std::FILE* file_ = nullptr;
+    uint64_t size_ = 0;
+    uint64_t position_ = 0;
 };
 
 IsometricMapFileResult Damaged(std::string what) {
@@ -55,15 +86,20 @@ bool ReadNames(ByteReader& reader, IsometricMapFile& file, std::string& problem)
         problem = "the texture name count " + std::to_string(*count) + " does not fit the file";
         return false;
     }
+    if (static_cast<uint64_t>(*count) > IsometricMapFile::kMaxNames) {
+        problem = "the texture name count " + std::to_string(*count) + " is larger than " +
+                  std::to_string(IsometricMapFile::kMaxNames);
+        return false;
+    }
     file.names.reserve(static_cast<size_t>(*count));
     for (int32_t i = 0; i < *count; ++i) {
         const auto length = reader.Byte();
-        const auto text = length ? reader.Take(*length) : std::nullopt;
+        auto text = length ? reader.Take(*length) : std::nullopt;
         if (!text) {
             problem = "texture name " + std::to_string(i) + " runs past the end of the file";
             return false;
         }
-        file.names.emplace_back(reinterpret_cast<const char*>(text->data()), text->size());
+        file.names.push_back(std::move(*text));
     }
     return true;
 }
@@ -132,15 +168,15 @@ bool ReadCells(ByteReader& reader, IsometricMapFile& file, std::string& problem)
 
 }  // namespace
 
-IsometricMapFileResult ReadIsometricMapFile(std::span<const uint8_t> bytes) {
-    ByteReader reader(bytes);
-    const size_t versionBytes = std::min(bytes.size(), IsometricMapFile::kVersionSize);
-    const auto version = *reader.Take(versionBytes);
-    if (versionBytes < IsometricMapFile::kVersionSize ||
+namespace {
+
+IsometricMapFileResult ReadFrom(ByteReader& reader) {
+    const std::string version = reader.TakeUpTo(IsometricMapFile::kVersionSize);
+    if (version.size() < IsometricMapFile::kVersionSize ||
         std::memcmp(version.data(), IsometricMapFile::kVersion, IsometricMapFile::kVersionSize) != 0) {
         IsometricMapFileResult result;
         result.status = IsometricMapFileResult::Status::WrongVersion;
-        result.detail.assign(reinterpret_cast<const char*>(version.data()), version.size());
+        result.detail = version;
         return result;
     }
 
@@ -156,4 +192,21 @@ IsometricMapFileResult ReadIsometricMapFile(std::span<const uint8_t> bytes) {
     }
     result.status = IsometricMapFileResult::Status::Ok;
     return result;
+}
+
+}  // namespace
+
+IsometricMapFileResult ReadIsometricMapFile(std::span<const uint8_t> bytes) {
+    ByteReader reader(bytes);
+    return ReadFrom(reader);
+}
+
+IsometricMapFileResult ReadIsometricMapFile(std::FILE* file) {
+    // The file's length bounds every count before anything is read; what
+    // stands behind the last cell is never read.
+    struct stat info {};
+    const off_t at = ftello(file);
+    const bool sized = fstat(fileno(file), &info) == 0 && at >= 0 && info.st_size > at;
+    ByteReader reader(file, sized ? static_cast<uint64_t>(info.st_size - at) : 0);
+    return ReadFrom(reader);
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct IsometricMapFile {
     // times any map of the game, and a bound on what a file can make the
     // reader and the map hold (a few dozen bytes a cell) however it lies.
     static constexpr uint64_t kMaxCells = uint64_t{1} << 22;
+    // The most texture names a map may list: far beyond the textures of any
+    // archive, and a bound on the names a file can make the reader hold.
+    static constexpr uint64_t kMaxNames = uint64_t{1} << 16;
 
     struct Cell {
         bool filled = false;
@@ -46,3 +50,7 @@ struct IsometricMapFileResult {
 };
 
 IsometricMapFileResult ReadIsometricMapFile(std::span<const uint8_t> bytes);
+// The same from an open file, read from where it stands and no further than
+// the map it holds: a file far larger than any map costs no more than that
+// map, and one with the wrong version costs its first 14 bytes.
+IsometricMapFileResult ReadIsometricMapFile(std::FILE* file);

@@ -70,7 +70,9 @@ void LevelChunkFile::CloseWorkingFile() noexcept {
 
 int LevelChunkFile::Open(const std::string& path) {
     if (ready_) return -1;
-    const FilePtr level = OpenRegularFile(path, FileAccess::ReadWrite, FileLinks::Follow);
+    // Opened for writing as well, as the level must be: a folder then does
+    // not open, the null device does and inflates to nothing.
+    const FilePtr level = OpenForReading(path, FileAccess::ReadWrite).stream;
     if (level == nullptr) {
         std::fprintf(stderr, "Warning:  Couldn't open level %s, file not found\n", path.c_str());
         return 1;

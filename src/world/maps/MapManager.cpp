@@ -61,10 +61,11 @@ void MapManager::LoadMapFile() {
 
 bool MapManager::LoadIsoMap(const std::string& target) {
     const std::string fileName = target + ".slf";
-    const FilePtr file = OpenRegularFile(ComposePath("Maps", fileName), FileAccess::Read, FileLinks::Follow);
+    // A pipe, a socket or a device is refused unread, as a missing file.
+    const ReadableFile file = OpenForReading(ComposePath("Maps", fileName));
     auto map = std::make_unique<IsometricMap>(engine_);
     // A missing file fails silently, a wrong or damaged one with its line.
-    if (map->ReadFile(file.get(), lookup_) != 0) return false;
+    if (map->ReadFile(file.stream.get(), lookup_) != 0) return false;
     map_ = std::move(map);
     SetUpDefaultCamera(true);
     // The script is named after the file: its extension becomes "lua".
@@ -76,7 +77,7 @@ bool MapManager::LoadIsoMap(const std::string& target) {
 
 void MapManager::LoadChunkedMap(const std::string& target) {
     const std::string path = ComposePath("Maps", target + ".plf");
-    if (!IsReadableRegularFile(path)) {
+    if (!OpensForReading(path)) {
         std::fprintf(stderr, "Failed to find file of either .slf or .plf extension!\n");
         return;
     }
@@ -90,7 +91,7 @@ void MapManager::LoadChunkedMap(const std::string& target) {
     map_ = std::move(level);
 
     const std::string script = ComposePath("MapScripts", target + ".lua");
-    if (IsReadableRegularFile(script)) {
+    if (OpensForReading(script)) {
         if (LuaManager* lua = engine_.luaManager) lua->ExecuteScript(script, -2);
     } else {
         std::fprintf(stderr, "No matching script file found.\n");

@@ -139,16 +139,50 @@ INSTANTIATE_TEST_SUITE_P(
                         "(error object is not a string)", true}),
     [](const auto& param) { return std::string(param.param.label); });
 
-// A named pipe or a folder where a script should be is reported like a file
-// that cannot be opened, at once: the loader is never left waiting.
-TEST_F(LuaManagerScriptTest, APipeOrAFolderInPlaceOfAScriptFailsAtOnce) {
-    ASSERT_EQ(::mkfifo((Dir() + "pipe.lua").c_str(), 0600), 0);
-    std::filesystem::create_directory(Dir() + "folder.lua");
-    for (const char* name : {"pipe.lua", "folder.lua"}) {
-        const testsupport::HangGuard guard(20.0, std::string("running ") + name);
-        OutputCapture capture;
-        EXPECT_FALSE(lm->ExecuteScript(Dir() + name, 5)) << name;
-        EXPECT_EQ(capture.Stderr(), "Lua Error during Loading: cannot open " + Dir() + name + ": not a regular file\n");
+// Lua's own file loader's message for the path (not for anything that
+// could keep it waiting).
+std::string LoaderMessage(lua_State* L, const std::string& path) {
+    EXPECT_NE(luaL_loadfile(L, path.c_str()), 0) << path;
+    std::string message = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return message;
+}
+
+// A folder, the null device or nothing at all where a script should be
+// loads as Lua's own file loader has it: the null device is an empty script
+// that runs silently (a common way to switch a script off), a folder and a
+// missing file give the loader's own message. A pipe or a socket, which
+// would keep the loader waiting, is refused at once.
+TEST_F(LuaManagerScriptTest, OddFilesLoadAsLuasLoaderHasThemAndNothingWaits) {
+    const std::string null = Dir() + "off.lua";
+    const std::string folder = Dir() + "folder.lua";
+    const std::string missing = Dir() + "missing.lua";
+    const std::string pipe = Dir() + "pipe.lua";
+    std::filesystem::create_symlink("/dev/null", null);
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string loading = "Lua Error during Loading: ";
+    const struct {
+        std::string path;
+        bool runs;
+        std::string lines;
+    } cases[] = {
+        {null, true, ""},
+        {folder, false, loading + LoaderMessage(L, folder) + "\n"},
+        {missing, false, loading + LoaderMessage(L, missing) + "\n"},
+        {pipe, false, loading + "cannot open " + pipe + ": not a regular file\n"},
+    };
+    EXPECT_EQ(cases[1].lines, loading + "cannot read " + folder + ": Is a directory\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        for (int run = 0; run < 2; ++run) {
+            const testsupport::HangGuard guard(20.0, "running " + c.path);
+            lm->SetScriptCode(11);
+            OutputCapture capture;
+            EXPECT_EQ(lm->ExecuteScript(c.path, 5), c.runs);
+            EXPECT_EQ(capture.Stderr(), c.lines);
+            EXPECT_EQ(lm->GetScriptCode(), c.runs ? 5 : 11);
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // collision query, the drawing window and the tiles' screen points.
 
 #include "world/maps/IsometricMap.h"
+
+#include "core/FileHelpers.h"
 #include "world/maps/TextureLookupList.h"
 
 #include "world/maps/MapTestSupport.h"
@@ -37,14 +39,31 @@ slf::Map SmallMap() {
 
 class IsometricMapTest : public testsupport::EngineTest {
 protected:
-    // Reads the bytes; the standard error output is kept in `err`.
+    // Reads the bytes; the standard error output is kept in `err`. The same
+    // bytes read from an open file, as the map manager reads them, end the
+    // same way.
     int Read(const std::vector<uint8_t>& bytes) {
+        const std::string path = (dir.path() / "map.slf").string();
+        maptest::WriteBytes(path, bytes);
+        int fromFile = 0;
+        std::string fileErr;
+        {
+            const FilePtr file(std::fopen(path.c_str(), "rb"));
+            OutputCapture capture;
+            fromFile = fileMap.ReadFile(file.get(), lookup);
+            fileErr = capture.Stderr();
+        }
         OutputCapture capture;
         const int result = map.ReadBytes(bytes, lookup);
         err = capture.Stderr();
+        EXPECT_EQ(fromFile, result);
+        EXPECT_EQ(fileErr, err);
+        EXPECT_EQ(fileMap.IsAllocated(), map.IsAllocated());
         return result;
     }
 
+    testsupport::TempDir dir;
+    IsometricMap fileMap{g()};
     IsometricMap map{g()};
     TextureLookupList lookup{g()};
     std::string err;
@@ -386,6 +405,33 @@ TEST_F(IsometricMapTest, AllocateReplacesTheGrid) {
     EXPECT_EQ(map.GetTile(1, 1, 1), nullptr);
     map.Allocate(-3, 2, 2);
     EXPECT_EQ(map.GetSizeX(), 0);
+}
+
+// An open file is read no further than the map it holds: what follows the
+// last cell, or the 14 bytes of a wrong version, is where reading stops.
+TEST_F(IsometricMapTest, AnOpenFileIsReadNoFurtherThanTheMapItHolds) {
+    const std::vector<uint8_t> good = slf::Encode(SmallMap());
+    std::vector<uint8_t> wrong = good;
+    wrong[0] = 'k';
+    const struct {
+        const char* what;
+        std::vector<uint8_t> map;
+        long readTo;
+    } cases[] = {
+        {"a map", good, static_cast<long>(good.size())},
+        {"a wrong version", wrong, 14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = c.map;
+        bytes.resize(bytes.size() + 100000, 0xAB);
+        const std::string path = (dir.path() / "long.slf").string();
+        maptest::WriteBytes(path, bytes);
+        const FilePtr file(std::fopen(path.c_str(), "rb"));
+        OutputCapture quiet;
+        map.ReadFile(file.get(), lookup);
+        EXPECT_EQ(std::ftell(file.get()), c.readTo);
+    }
 }
 
 }  // namespace

@@ -17,8 +17,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -129,6 +132,64 @@ TEST_F(MapManagerTest, FallbacksAndTheirLines) {
         EXPECT_EQ(maps->IsBlockedAlt(0, 0, -40), !c.loaded);
     }
     EXPECT_EQ(Text("LOADED"), "Both");
+}
+
+// A sparse map file of `size` bytes that starts with `head`.
+void WriteSparse(const fs::path& path, const std::vector<uint8_t>& head, off_t size) {
+    maptest::WriteBytes(path, head);
+    ASSERT_EQ(::truncate(path.c_str(), size), 0) << path;
+}
+
+// The version text, the unused number and no skipped bytes, then `rest`.
+std::vector<uint8_t> SlfHeader(std::initializer_list<int32_t> rest) {
+    std::vector<uint8_t> bytes = {'K', 'i', 'v', 'r', 'a', 'I', 's', 'o', 'M', 'a', 'p', '1', '.', '0', 0, 0, 0, 0, 0};
+    for (const int32_t value : rest) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i)));
+    }
+    return bytes;
+}
+
+// Map files of gigabytes are read no further than the map they hold: a
+// wrong version costs its first 14 bytes, a header that claims more than a
+// map may hold is refused at once, and a map that ends early in a huge file
+// loads without the rest being read. Memory stays that of the map.
+TEST_F(MapManagerTest, HugeMapFilesAreReadNoFurtherThanTheMapTheyHold) {
+    constexpr off_t kGigabyte = off_t{1} << 30;
+    WriteScript("Empty");
+    struct Case {
+        const char* target;
+        std::vector<uint8_t> head;
+        off_t size;
+        std::vector<std::string> lines;
+        bool loads;
+    };
+    const std::string noMap = "Failed to find file of either .slf or .plf extension!";
+    const std::vector<Case> cases = {
+        {"Zeros", {}, 2 * kGigabyte,
+         {"ReadFile:  FAILURE, " + std::string(14, '\0') + " it the wrong file version", noMap}, false},
+        {"ManyNames", SlfHeader({0x7fffffff}), 5 * kGigabyte,
+         {"ReadFile:  FAILURE, the map file is damaged: the texture name count 2147483647 is larger than 65536",
+          noMap},
+         false},
+        {"HugeGrid", SlfHeader({0, 2048, 2048, 1024}), 5 * kGigabyte,
+         {"ReadFile:  FAILURE, the map file is damaged: the map size 2048 by 2048 by 1024 is larger than 4194304 "
+          "cells",
+          noMap},
+         false},
+        {"Empty", SlfHeader({0, 0, 0, 0}), 5 * kGigabyte, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        WriteSparse(dir.path() / "maps" / (std::string(c.target) + ".slf"), c.head, c.size);
+        const testsupport::PeakMemoryMeter memory;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Load(c.target), c.lines);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 2.0);
+        EXPECT_LT(memory.Kilobytes(), 64 * 1024);
+        EXPECT_EQ(maps->IsIsometric(), c.loads);
+        fs::remove(dir.path() / "maps" / (std::string(c.target) + ".slf"));
+    }
 }
 
 TEST_F(MapManagerTest, AMissingMapScriptIsReportedAndTheMapStays) {
