@@ -197,9 +197,11 @@ TEST_F(TargetLifetimeTest, ARouterWhoseFieldIsGoneCopiesNothing) {
         const char* make;
         std::vector<Way> ways;
     };
+    // Every way but the map unload (the first).
+    const auto butUnload = [](std::vector<Way> ways) { return std::vector<Way>(ways.begin() + 1, ways.end()); };
     const Owner owners[] = {
-        {"NPC", "AnimTimer", "", {CharacterWays()[1], CharacterWays()[2]}},
-        {"Object", "XPos", "EM_OBJ_CreateObject('Crate', 'StaticPosition')", {ObjectWays()[1], ObjectWays()[2]}},
+        {"NPC", "AnimTimer", "", butUnload(CharacterWays())},
+        {"Object", "XPos", "EM_OBJ_CreateObject('Crate', 'StaticPosition')", butUnload(ObjectWays())},
     };
     int round = 0;
     for (const Owner& owner : owners) {
