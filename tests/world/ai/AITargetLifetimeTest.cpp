@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ protected:
     struct Place {
         double x, y;
         bool operator==(const Place&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Place& place) {
+            return out << "(" << place.x << ", " << place.y << ")";
+        }
     };
     Place FigurePlace() const { return {figure->GetCoordinates().centreX, figure->GetCoordinates().centreY}; }
 
