@@ -16,12 +16,19 @@
 //
 // An address handed out stays valid while its owner lives: families keep the
 // fields they route (state variables and the like) in storage that does not
-// move, because watchers keep the address and read it on every draw.
+// move, because watchers keep the address and read it on every draw. A router
+// that hands out a field of an object that can be destroyed while the engine
+// runs (a character, a world object, a widget) names that object as the
+// reference's owner, and a reference, or a KeptField, whose owner is gone
+// finds nothing: its keeper acts as if it had never been given the field.
 
+#include "core/Lifeline.h"
+#include "core/RootObject.h"
 #include "core/script/ScriptRows.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 
 // The property type codes: what a routed address points to.
@@ -46,16 +53,18 @@ constexpr int32_t Display = -10;       // the player's display image
 }  // namespace PropertyType
 
 // A routed field: its type code and its address, always consistent (a null
-// address has the code None, so no caller can trust a code without a field).
+// address has the code None, so no caller can trust a code without a field),
+// and the object it belongs to when that object may go first.
 struct PropertyRef {
     int32_t type = PropertyType::None;
     void* address = nullptr;
+    LifeWatch owner;
 
     // Makes a reference of any code; a null field gives the empty reference.
     template <class T>
     static PropertyRef Make(int32_t code, T* field) noexcept {
         if (field == nullptr) return {};
-        return {code, static_cast<void*>(field)};
+        return {code, static_cast<void*>(field), {}};
     }
     static PropertyRef Bool(bool* field) noexcept { return Make(PropertyType::Bool, field); }
     static PropertyRef Int(int32_t* field) noexcept { return Make(PropertyType::Int, field); }
@@ -65,14 +74,41 @@ struct PropertyRef {
     static PropertyRef Float(float* field) noexcept { return Make(PropertyType::Float, field); }
     static PropertyRef Double(double* field) noexcept { return Make(PropertyType::Double, field); }
 
-    bool Found() const noexcept { return address != nullptr; }
+    // The field belongs to the object: kept past this call, the reference
+    // finds nothing once the object is destroyed.
+    PropertyRef OwnedBy(const RootObject& object) && {
+        owner = object.WatchLife();
+        return std::move(*this);
+    }
 
-    // The field as T when the code is `code`, else null. Ids are read as
-    // int32_t whichever signedness their owner keeps them in.
+    bool Found() const noexcept { return address != nullptr && !owner.IsGone(); }
+
+    // The field as T when the code is `code` (and its owner lives), else
+    // null. Ids are read as int32_t whichever signedness their owner keeps
+    // them in.
     template <class T>
     T* As(int32_t code) const noexcept {
-        return type == code ? static_cast<T*>(address) : nullptr;
+        return type == code && Found() ? static_cast<T*>(address) : nullptr;
     }
+};
+
+// A routed field kept past the call that routed it: it reads as null once the
+// object that owns it is gone. Made from a plain address it watches nothing,
+// for fields of what lasts as long as the engine.
+template <class T>
+class KeptField {
+public:
+    KeptField() noexcept = default;
+    // Implicit: wherever a plain address was kept, a field that stays is.
+    KeptField(T* field) noexcept : field_(field) {}
+    // The reference's field when it has the type code, else none.
+    KeptField(const PropertyRef& ref, int32_t code) noexcept : field_(ref.As<T>(code)), owner_(ref.owner) {}
+
+    T* Get() const noexcept { return owner_.IsGone() ? nullptr : field_; }
+
+private:
+    T* field_ = nullptr;
+    LifeWatch owner_;
 };
 
 struct EngineGlobals;

@@ -5,10 +5,17 @@
 // engine's run-time type test (code holding a base pointer compares the code
 // and then casts), and an id that is unique over the whole process.
 //
+// Anything that keeps an address into an object past the call that gave it
+// (a package following another character's centre, a line watching a field)
+// keeps a watch on the object's life too, and stops using the address once
+// the object is gone.
+//
 // RootEntity adds the per-tick protocol that the entity manager, the maps and
 // the cameras drive: an active flag and six virtual operations. Callers go
 // through the *IfActive wrappers so that a deactivated entity stays in its
 // lists but neither moves nor draws.
+
+#include "core/Lifeline.h"
 
 #include <cstdint>
 
@@ -25,6 +32,8 @@ public:
 
     uint32_t GetType() const noexcept { return type; }
     uint32_t GetId() const noexcept { return id; }
+    // Reads "gone" once this object is destroyed.
+    LifeWatch WatchLife() const { return lifeline_.Watch(); }
 
 protected:
     // Not virtual: nothing is ever destroyed as a bare RootObject, and the
@@ -33,6 +42,9 @@ protected:
 
     uint32_t type = 0;  // each derived constructor sets its own code
     uint32_t id;        // from NextUniqueId; never reused
+
+private:
+    Lifeline lifeline_;  // a copy gets its own
 };
 
 class RootEntity : public RootObject {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -65,6 +66,34 @@ TEST_F(PropertyManagerTest, TypedViewAnswersOnlyForItsOwnCode) {
     EXPECT_EQ(ref.As<int32_t>(PropertyType::Int), nullptr);
     EXPECT_FALSE(PropertyRef::Int(nullptr).Found());
     EXPECT_EQ(PropertyRef::Int(nullptr).type, PropertyType::None);
+}
+
+// A field kept past the call that routed it finds nothing once the object
+// that owns it is destroyed. A copy of the owner is another object: its end
+// is not the original's, nor the other way round. A plain address watches
+// nothing and stays.
+TEST(KeptFields, AFieldFindsNothingOnceItsOwnerIsGone) {
+    auto owner = std::make_unique<probe::Probe>();
+    const PropertyRef ref = PropertyRef::Int(&owner->health).OwnedBy(*owner);
+    auto copy = std::make_unique<probe::Probe>(*owner);  // made from a watched object
+    const PropertyRef copyRef = PropertyRef::Int(&copy->health).OwnedBy(*copy);
+    const KeptField<int32_t> kept(ref, PropertyType::Int);
+    const KeptField<float> wrongType(ref, PropertyType::Float);
+    int32_t stays = 5;
+    const KeptField<int32_t> plain(&stays);
+    EXPECT_EQ(kept.Get(), &owner->health);
+    EXPECT_EQ(wrongType.Get(), nullptr);
+
+    copy.reset();
+    EXPECT_FALSE(copyRef.Found());
+    EXPECT_TRUE(ref.Found());
+    EXPECT_EQ(kept.Get(), &owner->health);
+
+    owner.reset();
+    EXPECT_FALSE(ref.Found());
+    EXPECT_EQ(ref.As<int32_t>(PropertyType::Int), nullptr);
+    EXPECT_EQ(kept.Get(), nullptr);
+    EXPECT_EQ(plain.Get(), &stays);
 }
 
 TEST_F(PropertyManagerTest, RouterMissLineComesFromTheFamily) {

@@ -56,7 +56,7 @@ inline PropertyRef Route(EngineGlobals&, const std::string& item, const std::str
     if (property == "Name") return PropertyRef::Text(&p->name);
     if (property == "Coord") return PropertyRef::Make(PropertyType::Coordinates, &p->coord);
     // A careless router: a code but no field.
-    if (property == "Broken") return PropertyRef{PropertyType::Int, nullptr};
+    if (property == "Broken") return PropertyRef{PropertyType::Int, nullptr, {}};
     return {};
 }
 

@@ -334,7 +334,7 @@ void GUIBaseObject::DrawBorder() const {
 
 PropertyRef GUIBaseObject::RoutePointer(GUIBaseObject* object, const std::string& property) {
     if (object == nullptr) return {};
-    PropertyRef ref = object->GetPropertyAddress(property);
+    PropertyRef ref = object->GetPropertyAddress(property).OwnedBy(*object);
     if (ref.address == nullptr) ref = {};
     if (PropertyManager* properties = object->engine_.propertyManager) properties->SetType(ref.type);
     return ref;

@@ -116,9 +116,9 @@ void GUISmartTextLine::WatchProperty(const std::string& list, const std::string&
     if (properties == nullptr) return;
     const PropertyRef ref = properties->RoutingFunction(list, item, property);
     switch (properties->GetType()) {
-        case PropertyType::Int: watchedInt_ = ref.As<int32_t>(PropertyType::Int); break;
-        case PropertyType::Float: watchedFloat_ = ref.As<float>(PropertyType::Float); break;
-        case PropertyType::Text: watchedText_ = ref.As<std::string>(PropertyType::Text); break;
+        case PropertyType::Int: watchedInt_ = KeptField<const int32_t>(ref, PropertyType::Int); break;
+        case PropertyType::Float: watchedFloat_ = KeptField<const float>(ref, PropertyType::Float); break;
+        case PropertyType::Text: watchedText_ = KeptField<const std::string>(ref, PropertyType::Text); break;
         default: return;
     }
     watchedType_ = properties->GetType();
@@ -126,12 +126,15 @@ void GUISmartTextLine::WatchProperty(const std::string& list, const std::string&
 
 bool GUISmartTextLine::OnInput(int /*event*/, int /*x*/, int /*y*/) {
     redraw_ = true;
-    if (watchedType_ == PropertyType::Int && watchedInt_ != nullptr) {
-        SetString(std::to_string(*watchedInt_));
-    } else if (watchedType_ == PropertyType::Float && watchedFloat_ != nullptr) {
-        SetString(FormatFloat(*watchedFloat_));
-    } else if (watchedType_ == PropertyType::Text && watchedText_ != nullptr) {
-        SetString(*watchedText_);
+    const int32_t* watchedInt = watchedInt_.Get();
+    const float* watchedFloat = watchedFloat_.Get();
+    const std::string* watchedText = watchedText_.Get();
+    if (watchedType_ == PropertyType::Int && watchedInt != nullptr) {
+        SetString(std::to_string(*watchedInt));
+    } else if (watchedType_ == PropertyType::Float && watchedFloat != nullptr) {
+        SetString(FormatFloat(*watchedFloat));
+    } else if (watchedType_ == PropertyType::Text && watchedText != nullptr) {
+        SetString(*watchedText);
     }
     return false;
 }

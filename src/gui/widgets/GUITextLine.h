@@ -57,13 +57,14 @@ public:
 
     // Routes (list, item, property) and watches the field when it is an
     // integer, a float or a text; anything else leaves the watch as it was.
+    // Once the field's owner is gone the line keeps what it last showed.
     void WatchProperty(const std::string& list, const std::string& item, const std::string& property);
     int32_t GetWatchedType() const noexcept { return watchedType_; }
 
 private:
-    int32_t* watchedInt_ = nullptr;
-    float* watchedFloat_ = nullptr;
-    std::string* watchedText_ = nullptr;
+    KeptField<const int32_t> watchedInt_;
+    KeptField<const float> watchedFloat_;
+    KeptField<const std::string> watchedText_;
     int32_t watchedType_ = 0;
 };
 

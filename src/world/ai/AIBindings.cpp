@@ -349,10 +349,10 @@ int SyncRouter(ScriptCall& call) {
     if (call.args.Failed()) return kInvalidArguments;
     Router* router = ActiveAIAs<Router>();
     if (router == nullptr) return call.Line(Lines.notRouter);
-    int32_t* from = Route(source).template As<int32_t>(PropertyType::Int);
-    if (from == nullptr) return call.Line(Lines.sourceNotInt);
-    int32_t* to = Route(destination).template As<int32_t>(PropertyType::Int);
-    if (to == nullptr) return call.Line(Lines.destinationNotInt);
+    const KeptField<int32_t> from(Route(source), PropertyType::Int);
+    if (from.Get() == nullptr) return call.Line(Lines.sourceNotInt);
+    const KeptField<int32_t> to(Route(destination), PropertyType::Int);
+    if (to.Get() == nullptr) return call.Line(Lines.destinationNotInt);
     router->SetPointers(from, to);
     lua_pushnumber(call.L, 1.0);
     return 1;
@@ -373,9 +373,9 @@ int FollowCoordinates(ScriptCall& call) {
     const PropertyRef x = Route(xTexts);
     const PropertyRef y = Route(yTexts);
     // The package reads both as doubles: anything else is no target.
-    const double* targetX = x.As<double>(PropertyType::Double);
-    const double* targetY = y.As<double>(PropertyType::Double);
-    if (targetX == nullptr || targetY == nullptr) {
+    const KeptField<const double> targetX(x, PropertyType::Double);
+    const KeptField<const double> targetY(y, PropertyType::Double);
+    if (targetX.Get() == nullptr || targetY.Get() == nullptr) {
         call.Fail("one of the targets was invalid");
         return call.Linef("Dump: %p %p\n", x.address, y.address);
     }
@@ -400,20 +400,20 @@ int SyncTargetPointers(ScriptCall& call) {
     // Only fields of the types the package reads are taken: the coordinate
     // record is required; a state that does not route is skipped (reads as
     // clear), but one of another type refuses the whole call.
-    const PropertyRef coordinates = Route(list, item, names[0]);
-    const auto* record = coordinates.As<CoordinateRecord>(PropertyType::Coordinates);
-    if (record == nullptr) return 0;
-    std::array<const bool*, 3> states{};
+    const KeptField<const CoordinateRecord> record(Route(list, item, names[0]), PropertyType::Coordinates);
+    if (record.Get() == nullptr) return 0;
+    std::array<KeptField<const bool>, 3> states{};
     for (size_t i = 0; i < states.size(); ++i) {
         const PropertyRef state = Route(list, item, names[i + 1]);
         if (state.Found() && state.type != PropertyType::Bool) return 0;
-        states[i] = state.As<bool>(PropertyType::Bool);
+        states[i] = KeptField<const bool>(state, PropertyType::Bool);
     }
     const PropertyRef direction = Route(list, item, names[4]);
     if (direction.Found() && direction.type != PropertyType::Int) return 0;
     // A script run during the routing may have replaced the package.
     if (AITrailingPackage* trailing = ActiveAIAs<AITrailingPackage>()) {
-        trailing->SetTargetPointers(record, states[0], states[1], states[2], direction.As<int32_t>(PropertyType::Int));
+        trailing->SetTargetPointers(record, states[0], states[1], states[2],
+                                    KeptField<const int32_t>(direction, PropertyType::Int));
     }
     return 0;
 }

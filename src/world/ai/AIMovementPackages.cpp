@@ -26,6 +26,12 @@ T* Routed(NonPlayingCharacter& character, const char* name, int32_t type) {
     return character.PointerRouting(name).As<T>(type);
 }
 
+// A kept state of the target; one that is missing (or gone) reads as clear.
+bool IsSet(const KeptField<const bool>& flag) noexcept {
+    const bool* value = flag.Get();
+    return value != nullptr && *value;
+}
+
 void Advance(const MovementState& state, int32_t direction) noexcept {
     // A script may have set the timer to the end of the int range.
     if (state.timer != nullptr) *state.timer = SaturatingAdd(*state.timer, 1);
@@ -154,14 +160,16 @@ void AIFollowingPackage::SyncPointers(const PackedAddressList& addresses) {
 }
 
 int32_t AIFollowingPackage::GetTargetX() const noexcept {
-    return targetXAddress_ != nullptr ? Trunc(*targetXAddress_) : 0;
+    const double* x = targetXAddress_.Get();
+    return x != nullptr ? Trunc(*x) : 0;
 }
 
 int32_t AIFollowingPackage::GetTargetY() const noexcept {
-    return targetYAddress_ != nullptr ? Trunc(*targetYAddress_) : 0;
+    const double* y = targetYAddress_.Get();
+    return y != nullptr ? Trunc(*y) : 0;
 }
 
-void AIFollowingPackage::SetTarget(const double* x, const double* y) noexcept {
+void AIFollowingPackage::SetTarget(KeptField<const double> x, KeptField<const double> y) noexcept {
     targetXAddress_ = x;
     targetYAddress_ = y;
     previousX_ = GetTargetX();
@@ -173,7 +181,7 @@ void AIFollowingPackage::Update() {
         std::fprintf(stderr, "NPC blocked update, not synched\n");
         return;
     }
-    if (targetXAddress_ == nullptr || targetYAddress_ == nullptr) {
+    if (targetXAddress_.Get() == nullptr || targetYAddress_.Get() == nullptr) {
         std::fprintf(stderr, "NPC blocked update, no target\n");
         return;
     }
@@ -257,9 +265,10 @@ void AITrailingPackage::SyncPointers(const PackedAddressList& addresses) {
     synced_ = follower_ != nullptr;
 }
 
-void AITrailingPackage::SetTargetPointers(const CoordinateRecord* coordinates, const bool* stationary,
-                                          const bool* walking, const bool* running,
-                                          const int32_t* direction) noexcept {
+void AITrailingPackage::SetTargetPointers(KeptField<const CoordinateRecord> coordinates,
+                                          KeptField<const bool> stationary, KeptField<const bool> walking,
+                                          KeptField<const bool> running,
+                                          KeptField<const int32_t> direction) noexcept {
     target_ = coordinates;
     targetStationary_ = stationary;
     targetWalking_ = walking;
@@ -267,27 +276,28 @@ void AITrailingPackage::SetTargetPointers(const CoordinateRecord* coordinates, c
     targetDirection_ = direction;
 }
 
-void AITrailingPackage::Restart() noexcept {
+void AITrailingPackage::Restart(const CoordinateRecord& target) noexcept {
     restartDue_ = false;
     trail_.fill(TrailRecord{});
     trailIndex_ = 0;
     filling_ = true;
     // The target's place now is where it arrived, not a move of it.
-    lastSeenX_ = ClampToFloat(target_->centreX);
-    lastSeenY_ = ClampToFloat(target_->centreY);
+    lastSeenX_ = ClampToFloat(target.centreX);
+    lastSeenY_ = ClampToFloat(target.centreY);
     // Where a replayed move would put it.
-    follower_->SetPosition(Trunc(target_->centreX), Trunc(target_->centreY + 1.0), 0);
+    follower_->SetPosition(Trunc(target.centreX), Trunc(target.centreY + 1.0), 0);
     StandFollower();
 }
 
-void AITrailingPackage::RecordTarget(TrailRecord& record) const noexcept {
-    record.x = target_->centreX;
-    record.y = target_->centreY;
-    record.z = target_->centreZ;
-    record.stationary = targetStationary_ != nullptr && *targetStationary_;
-    record.walking = targetWalking_ != nullptr && *targetWalking_;
-    record.running = targetRunning_ != nullptr && *targetRunning_;
-    record.direction = targetDirection_ != nullptr ? *targetDirection_ : 4;
+void AITrailingPackage::RecordTarget(TrailRecord& record, const CoordinateRecord& target) const noexcept {
+    record.x = target.centreX;
+    record.y = target.centreY;
+    record.z = target.centreZ;
+    record.stationary = IsSet(targetStationary_);
+    record.walking = IsSet(targetWalking_);
+    record.running = IsSet(targetRunning_);
+    const int32_t* direction = targetDirection_.Get();
+    record.direction = direction != nullptr ? *direction : 4;
     if (!record.stationary && !record.walking && !record.running) record.stationary = true;
 }
 
@@ -299,20 +309,22 @@ void AITrailingPackage::StandFollower() noexcept {
 }
 
 void AITrailingPackage::Update() {
-    // Nothing to follow before the target is known either.
-    if (!synced_ || target_ == nullptr) return;
+    // Nothing to follow before the target is known either, or once it is
+    // gone.
+    const CoordinateRecord* target = target_.Get();
+    if (!synced_ || target == nullptr) return;
     if (restartDue_) {
-        Restart();
+        Restart(*target);
         return;
     }
-    const float seenX = ClampToFloat(target_->centreX);
-    const float seenY = ClampToFloat(target_->centreY);
+    const float seenX = ClampToFloat(target->centreX);
+    const float seenY = ClampToFloat(target->centreY);
     const bool moved = seenX != lastSeenX_ || seenY != lastSeenY_;
     TrailRecord& record = trail_[static_cast<size_t>(trailIndex_)];
 
     if (filling_) {
         if (moved) {
-            RecordTarget(record);
+            RecordTarget(record, *target);
             if (++trailIndex_ >= kTrailLength) {
                 filling_ = false;
                 trailIndex_ = 0;
@@ -328,7 +340,7 @@ void AITrailingPackage::Update() {
         if (followerWalking_ != nullptr) *followerWalking_ = record.walking;
         if (followerRunning_ != nullptr) *followerRunning_ = record.running;
         if (followerDirection_ != nullptr) *followerDirection_ = record.direction;
-        RecordTarget(record);
+        RecordTarget(record, *target);
         trailIndex_ = trailIndex_ >= kTrailLength - 1 ? 0 : trailIndex_ + 1;
         if (followerTimer_ != nullptr) *followerTimer_ = SaturatingAdd(*followerTimer_, 1);
     }

@@ -82,8 +82,9 @@ public:
     virtual int32_t GetTargetX() const noexcept;
     virtual int32_t GetTargetY() const noexcept;
     // Follows the two doubles; where they point now is the target's last
-    // position, so its first move is measured from there.
-    virtual void SetTarget(const double* x, const double* y) noexcept;
+    // position, so its first move is measured from there. Once the owner of
+    // either is gone the package has no target.
+    virtual void SetTarget(KeptField<const double> x, KeptField<const double> y) noexcept;
 
     static PackedAddressList LinkProperties(NonPlayingCharacter& character);
 
@@ -97,8 +98,8 @@ private:
     double* runSpeed_ = nullptr;
     double speed_ = 2.2;
     double speedStep_ = 0.3;
-    const double* targetXAddress_ = nullptr;
-    const double* targetYAddress_ = nullptr;
+    KeptField<const double> targetXAddress_;
+    KeptField<const double> targetYAddress_;
     int32_t targetX_ = 0, targetY_ = 0;
     double distanceX_ = 0.0, distanceY_ = 0.0;
     int32_t historyIndex_ = 0;
@@ -127,9 +128,11 @@ public:
     // animation direction and timer.
     void SyncPointers(const PackedAddressList& addresses) override;
     // The target's coordinate record (required) and its state; a missing
-    // state address reads as clear (the direction as 4).
-    void SetTargetPointers(const CoordinateRecord* coordinates, const bool* stationary, const bool* walking,
-                           const bool* running, const int32_t* direction) noexcept;
+    // state address reads as clear (the direction as 4). Once the owner of
+    // the record is gone the package has no target.
+    void SetTargetPointers(KeptField<const CoordinateRecord> coordinates, KeptField<const bool> stationary,
+                           KeptField<const bool> walking, KeptField<const bool> running,
+                           KeptField<const int32_t> direction) noexcept;
     // Every recorded move, and the follower's own place, lie on a map that
     // is gone: at its next update the follower stands on the target's place
     // on the new map and the trail fills anew from there.
@@ -146,10 +149,10 @@ public:
     int32_t GetTrailIndex() const noexcept { return trailIndex_; }
 
 private:
-    void RecordTarget(TrailRecord& record) const noexcept;
+    void RecordTarget(TrailRecord& record, const CoordinateRecord& target) const noexcept;
     void StandFollower() noexcept;
     // Empties the trail and stands the follower on the target.
-    void Restart() noexcept;
+    void Restart(const CoordinateRecord& target) noexcept;
 
     std::array<TrailRecord, kTrailLength> trail_{};
     int32_t trailIndex_ = 0;
@@ -159,11 +162,11 @@ private:
     bool* followerRunning_ = nullptr;
     int32_t* followerDirection_ = nullptr;
     int32_t* followerTimer_ = nullptr;
-    const CoordinateRecord* target_ = nullptr;
-    const bool* targetStationary_ = nullptr;
-    const bool* targetWalking_ = nullptr;
-    const bool* targetRunning_ = nullptr;
-    const int32_t* targetDirection_ = nullptr;
+    KeptField<const CoordinateRecord> target_;
+    KeptField<const bool> targetStationary_;
+    KeptField<const bool> targetWalking_;
+    KeptField<const bool> targetRunning_;
+    KeptField<const int32_t> targetDirection_;
     bool filling_ = true;
     float lastSeenX_ = -1.0f;
     float lastSeenY_ = -1.0f;

@@ -89,15 +89,17 @@ void AIAutoScriptPackage::Update() {
 
 AIValueRouter::AIValueRouter(EngineGlobals& engine) noexcept : AIBasePackage(engine) { type = kTypeCode; }
 
-void AIValueRouter::SetPointers(int32_t* source, int32_t* destination) {
-    if (source == nullptr) std::fprintf(stderr, "AIVR:  Warning, Source pointer is NULL\n");
-    if (destination == nullptr) std::fprintf(stderr, "AIVR:  Warning, Destination pointer is NULL\n");
+void AIValueRouter::SetPointers(KeptField<int32_t> source, KeptField<int32_t> destination) {
+    if (source.Get() == nullptr) std::fprintf(stderr, "AIVR:  Warning, Source pointer is NULL\n");
+    if (destination.Get() == nullptr) std::fprintf(stderr, "AIVR:  Warning, Destination pointer is NULL\n");
     source_ = source;
     destination_ = destination;
 }
 
 void AIValueRouter::Update() {
-    if (source_ != nullptr && destination_ != nullptr) *destination_ = *source_;
+    const int32_t* source = source_.Get();
+    int32_t* destination = destination_.Get();
+    if (source != nullptr && destination != nullptr) *destination = *source;
 }
 
 AIValueScaleRouter::AIValueScaleRouter(EngineGlobals& engine) noexcept : AIValueRouter(engine) {
@@ -105,12 +107,14 @@ AIValueScaleRouter::AIValueScaleRouter(EngineGlobals& engine) noexcept : AIValue
 }
 
 void AIValueScaleRouter::Update() {
-    if (source_ == nullptr || destination_ == nullptr) return;
+    const int32_t* source = source_.Get();
+    int32_t* destination = destination_.Get();
+    if (source == nullptr || destination == nullptr) return;
     // Multiplied in single precision, as an int times a float scaler is.
-    const double scaled = std::trunc(static_cast<double>(static_cast<float>(*source_) * scaler_));
+    const double scaled = std::trunc(static_cast<double>(static_cast<float>(*source) * scaler_));
     // A scaler from a script may push the value past the int range (or make
     // it NaN); the field then takes the nearest value it can hold.
-    *destination_ = ClampToInt(scaled);
+    *destination = ClampToInt(scaled);
 }
 
 // --- AIFrameSetter ---------------------------------------------------------------------

@@ -142,12 +142,13 @@ public:
 
     explicit AIValueRouter(EngineGlobals& engine) noexcept;
     void Update() override;
-    // Sets both addresses; a missing one is reported (and kept missing).
-    virtual void SetPointers(int32_t* source, int32_t* destination);
+    // Sets both addresses; a missing one is reported (and kept missing). Once
+    // the owner of either is gone the router copies nothing.
+    virtual void SetPointers(KeptField<int32_t> source, KeptField<int32_t> destination);
 
 protected:
-    int32_t* source_ = nullptr;
-    int32_t* destination_ = nullptr;
+    KeptField<int32_t> source_;
+    KeptField<int32_t> destination_;
 };
 
 // Copies one integer field into another each tick, scaled.

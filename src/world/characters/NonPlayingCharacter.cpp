@@ -509,7 +509,9 @@ PropertyRef RouteActiveCharacter(EngineGlobals& g, const std::string& /*item*/, 
         std::fputs("Routing Function:  Failed, no Active NPC set\n", stderr);
         return {};
     }
-    return character->PointerRouting(property);
+    // Kept past the call (a package following the character, a line
+    // watching a field), the field must not outlive the character.
+    return character->PointerRouting(property).OwnedBy(*character);
 }
 
 }  // namespace

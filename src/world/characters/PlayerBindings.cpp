@@ -23,7 +23,7 @@ constexpr const char* kBadList = "invalid argument lmIst";
 // router is handed no record: it reads the engine's.
 PropertyRef RoutePlayer(EngineGlobals& g, const std::string& /*item*/, const std::string& property) {
     PlayerTrobin* player = g.player;
-    return player != nullptr ? player->PointerRouting(property) : PropertyRef{};
+    return player != nullptr ? player->PointerRouting(property).OwnedBy(*player) : PropertyRef{};
 }
 
 int SetPosition(ScriptCall& call) {

@@ -146,5 +146,6 @@ PropertyRef RouteActiveObject(EngineGlobals& g, const std::string& /*item*/, con
         std::fputs("Routing Function:  Failed, no Active Object set\n", stderr);
         return {};
     }
-    return object->PointerRouting(property);
+    // A field kept past the call must not outlive the object.
+    return object->PointerRouting(property).OwnedBy(*object);
 }

@@ -3,6 +3,8 @@
 #include "core/KeyboardTestSupport.h"
 #include "gui/GUITestSupport.h"
 #include "gui/widgets/GUIWindow.h"
+#include "world/characters/NonPlayingCharacter.h"
+#include "world/entities/EntityManager.h"
 
 #include <initializer_list>
 #include <memory>
@@ -122,6 +124,37 @@ TEST_F(GUITest, WatchedLinesShowTheirValueOnEveryTick) {
         const int32_t watched = line->GetWatchedType();
         line->WatchProperty("TestValues", "", "Double");  // not watchable: the watch stays
         EXPECT_EQ(line->GetWatchedType(), watched);
+        gm->GetTopLevelList().Clear();
+        delete line;
+    }
+}
+
+// A line watching a character's field shows its last value once a script has
+// removed the character, and reads nothing more from it.
+TEST_F(GUITest, AWatchedLineKeepsItsLastValueOnceTheFieldsOwnerIsGone) {
+    struct Case {
+        const char* property;
+        const char* shown;
+    } cases[] = {{"AnimTimer", "12"}, {"InternalName", "Ada"}};
+    EntityManager& entities = *(g().entityManager = g().Own(std::make_unique<EntityManager>(g())));
+    for (const Case& c : cases) {
+        gm->ResetActiveList();
+        auto* line = static_cast<GUISmartTextLine*>(gm->AddObject("L", std::make_unique<GUISmartTextLine>(g())));
+        line->SetDimensions(0, 0, 10, 16);
+        std::unique_ptr<RootEntity> made = MakeDialogueCharacter(g(), "Ada");
+        auto* ada = static_cast<NonPlayingCharacter*>(made.get());
+        entities.RegisterPointer("NPC", "Ada", made.release());
+        entities.SetActiveEntity(ada);
+        line->WatchProperty("NPC", "", c.property);
+        ada->AnimTimer = 12;
+        gm->HandleInput(GUIEvent::Tick);
+        ASSERT_TRUE(line->GetText().has_value()) << c.property;
+        ASSERT_EQ(*line->GetText(), c.shown);
+
+        ASSERT_TRUE(entities.RemoveEntity("NPC", "Ada"));
+        gm->HandleInput(GUIEvent::Tick);
+        ASSERT_TRUE(line->GetText().has_value()) << c.property;
+        EXPECT_EQ(*line->GetText(), c.shown) << c.property;
         gm->GetTopLevelList().Clear();
         delete line;
     }
