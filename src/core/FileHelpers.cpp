@@ -253,24 +253,47 @@ ReplacementFile::~ReplacementFile() {
     if (!committed_ && identity_ && !fresh_.empty()) RemoveIfSameFile(fresh_, *identity_);
 }
 
-// Gives the unnamed file a fresh name: through its /proc link, which any
-// process may link, or where /proc is missing by its descriptor, which
-// needs a privilege. linkat never replaces nor follows what stands at the
-// new name.
-bool ReplacementFile::LinkUnnamed() {
+// Gives the unnamed file a name: through its /proc link, which any process
+// may link, or where /proc is missing by its descriptor, which needs a
+// privilege. linkat never replaces nor follows what stands at the name.
+bool ReplacementFile::LinkUnnamedAs(const std::string& name) {
     const int fd = fileno(stream_.get());
     const std::string procLink = "/proc/self/fd/" + std::to_string(fd);
+    int linked = linkat(AT_FDCWD, procLink.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    if (linked != 0 && errno == ENOENT) linked = linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+    if (linked != 0) {
+        error_ = errno;
+        return false;
+    }
+    unnamed_ = false;
+    return true;
+}
+
+// Links the unnamed file straight at the target, so that it never stands
+// under any other name. A file or a link at the target is taken away first:
+// for the moment between the two there is no file at the target, never a
+// second name that a process killed then would leave behind. Anything else
+// there (a folder) is left to the rename, which refuses it. False, with
+// nothing changed but that, when the target could not be had this way.
+bool ReplacementFile::LinkUnnamedAtTarget() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (LinkUnnamedAs(target_)) return true;
+        struct stat info {};
+        if (error_ != EEXIST || lstat(target_.c_str(), &info) != 0) return false;
+        if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return false;
+        if (unlink(target_.c_str()) != 0 && errno != ENOENT) return false;
+    }
+    return false;
+}
+
+bool ReplacementFile::LinkUnnamed() {
     for (int attempt = 0; attempt < kFreshNameAttempts; ++attempt) {
         const std::string name = FreshNameFor(target_, attempt);
-        int linked = linkat(AT_FDCWD, procLink.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
-        if (linked != 0 && errno == ENOENT) linked = linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
-        if (linked == 0) {
+        if (LinkUnnamedAs(name)) {
             fresh_ = name;
-            unnamed_ = false;
             return true;
         }
-        error_ = errno;
-        if (errno != EEXIST) return false;
+        if (error_ != EEXIST) return false;
     }
     return false;
 }
@@ -280,6 +303,9 @@ bool ReplacementFile::Commit() {
     errno = 0;
     if (std::fflush(stream_.get()) != 0 || std::ferror(stream_.get()) != 0) {
         error_ = errno != 0 ? errno : EIO;
+    } else if (unnamed_ && LinkUnnamedAtTarget()) {
+        committed_ = true;
+        return true;
     } else if (!unnamed_ || LinkUnnamed()) {
         if (std::rename(fresh_.c_str(), target_.c_str()) == 0) {
             committed_ = true;

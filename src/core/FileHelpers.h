@@ -4,14 +4,15 @@
 // without waiting. Whatever stands at such a path may be a symbolic link, a
 // named pipe, a hard link to another file or a folder; none of them is ever
 // written through or waited on:
-// - a file is written as a fresh file in the folder of its path and renamed
-//   over the path once complete. The rename replaces the name only: what a
-//   link named, or another name of a hard-linked file, keeps its bytes. A
-//   folder at the path is never replaced.
+// - a file is written as a fresh file in the folder of its path and put in
+//   the path's place once complete. Only the name is replaced: what a link
+//   named, or another name of a hard-linked file, keeps its bytes. A folder
+//   at the path is never replaced.
 // - the fresh file has no name while it is written (O_TMPFILE), so a
-//   process killed while it writes leaves nothing behind; it is linked to a
-//   fresh name (which opens nothing that exists and follows no link) only
-//   to be renamed. Where the folder's file system makes no unnamed files it
+//   process killed while it writes leaves nothing behind; once complete it
+//   is linked at the path itself (a file or link standing there is taken
+//   away first), so it never has a name of its own that a kill could leave.
+//   Where the folder's file system makes no unnamed files it
 //   is a named fresh file created with O_CREAT | O_EXCL; its name holds the
 //   writing process's number, and the fresh files of processes that no
 //   longer run are removed when the same file is written next.
@@ -89,7 +90,7 @@ enum class FreshFile {
     Named,
 };
 
-// A file written whole beside `target` and put in its place by a rename.
+// A file written whole beside `target` and put in its place once complete.
 class ReplacementFile {
 public:
     // Creates the fresh file, open for writing and reading; Stream() is null
@@ -107,10 +108,13 @@ public:
     // True while the fresh file has no name (until Commit links it).
     bool IsUnnamed() const noexcept { return unnamed_; }
 
-    // Flushes the fresh file and renames it over the target. False when a
-    // write failed or the rename did (a folder at the target, a read-only
-    // folder): the fresh file is then removed and the target left as it was;
-    // ErrorNumber() gives the cause (EISDIR for a folder).
+    // Flushes the fresh file and puts it at the target: an unnamed one is
+    // linked there, a named one (or an unnamed one where something else
+    // stands) renamed over it. False when a write failed or the file could
+    // not be put in place (a folder at the target, a read-only folder): the
+    // fresh file is then removed and the target left as it was, but for a
+    // file an unnamed one had already taken away; ErrorNumber() gives the
+    // cause (EISDIR for a folder).
     bool Commit();
     int ErrorNumber() const noexcept { return error_; }
     // The stream of the committed file, still open: it reads the file that
@@ -121,6 +125,8 @@ private:
     bool MakeUnnamed();
     void MakeNamed();
     bool Adopt(int fd);
+    bool LinkUnnamedAs(const std::string& name);
+    bool LinkUnnamedAtTarget();
     bool LinkUnnamed();
 
     std::string target_;
