@@ -171,6 +171,16 @@ void EnterFirstMode(EngineGlobals& g) {
     if (g.skipTitle && g.mapManager != nullptr) g.mapManager->LoadMapFile();
 }
 
+// After a flush the keyboard state is the keyboard as it is now: a key let go
+// while its release waited in the queue is up again, a key still held stays
+// down. Without a keyboard nothing is held.
+void TakeKeyboardAsItIs(EngineGlobals& g, LoopRecord& loop) {
+    g.inputFlushed = false;
+    ReleaseAllKeys(loop.keyboardState);
+    CoreDoor::ReadKeyboardState(g, loop);
+    CoreDoor::UpdateKeys(g, loop);
+}
+
 }  // namespace
 
 std::span<const StartupStep> StartupSteps() { return kInitSteps; }
@@ -224,6 +234,7 @@ int InitializeEngine() {
 void DispatchEvent(EngineGlobals& g, LoopRecord& loop) {
     if (g.eventHandler == nullptr) g.eventHandler = DefaultEventHandler;
     g.eventHandler(g.currentEvent, &loop);
+    if (g.inputFlushed) TakeKeyboardAsItIs(g, loop);
 
     if (g.currentEvent.type == ALLEGRO_EVENT_TIMER) {
         loop.tickTime = MonotonicMilliseconds();

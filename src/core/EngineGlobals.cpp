@@ -37,6 +37,11 @@ void EngineGlobals::ReleaseOwned() {
     }
 }
 
+void EngineGlobals::FlushEvents() {
+    if (eventQueue) al_flush_event_queue(eventQueue.get());
+    inputFlushed = true;
+}
+
 void EngineGlobals::Reset() {
     ReleaseOwned();
     // Moving a fresh record in destroys the Allegro objects through their

@@ -132,6 +132,9 @@ struct EngineData {
     ScriptVariableList* globalVariables = nullptr;
 
     bool paused = false;
+    // The event queue was flushed since the loop last took the keyboard:
+    // key releases among the dropped events never reached its state.
+    bool inputFlushed = false;
     bool transitionRequested = false;
     Transition* transition = nullptr;
 
@@ -236,6 +239,10 @@ struct EngineGlobals : EngineData {
 
     // Destroys every owned object, last adopted first.
     void ReleaseOwned();
+
+    // Drops every event waiting in the queue; the main loop then takes the
+    // keyboard as it is, since the dropped releases would leave keys held.
+    void FlushEvents();
 
     // Back to the state of a fresh process: owned objects destroyed, Allegro
     // objects destroyed, every field at its default. Used by shut-down and tests.

@@ -223,7 +223,7 @@ void Transition::Update() {
             TransitionLeaveMode(g);
             TransitionEnterMode(g);
             // Input that arrived while the modes switched belongs to neither.
-            if (g.eventQueue) al_flush_event_queue(g.eventQueue.get());
+            g.FlushEvents();
             if (g.displayManager != nullptr) g.displayManager->BeginFade(0, step_);
             state_ = kDone;
             Finish();

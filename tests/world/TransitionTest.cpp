@@ -6,6 +6,8 @@
 
 #include "app/Engine.h"
 #include "app/ModeHandlers.h"
+#include "core/CoreDoor.h"
+#include "core/KeyboardManager.h"
 #include "gui/GUIDoor.h"
 #include "gui/GUIManager.h"
 #include "gui/widgets/GUIWindow.h"
@@ -258,6 +260,48 @@ TEST_F(TransitionTest, TheModeSwitchesOnTheEighteenthTickAndTheScreenFadesBackIn
 
     al_unregister_event_source(g().eventQueue.get(), &source);
     al_destroy_user_event_source(&source);
+}
+
+TEST_F(TransitionTest, AKeyLetGoWhileTheModesSwitchIsUpAfterwards) {
+    HeadlessDisplay();
+    CoreDoor::CreateKeyboardManager(g());
+    g().eventQueue.reset(al_create_event_queue());
+    ALLEGRO_EVENT_SOURCE keyboard;
+    al_init_user_event_source(&keyboard);
+    al_register_event_source(g().eventQueue.get(), &keyboard);
+
+    ALLEGRO_EVENT press{};
+    press.keyboard.type = ALLEGRO_EVENT_KEY_DOWN;
+    press.keyboard.keycode = ALLEGRO_KEY_RIGHT;
+    Pass(press);
+    ASSERT_TRUE(g().keyboardManager->FindKeyByCode(ALLEGRO_KEY_RIGHT)->held);
+
+    g().transitionRequest.currentMode = kModeWorld;
+    {
+        OutputCapture quiet;
+        SetupTransitionToTitle(g());
+    }
+    Pass(testsupport::MakeTimerEvent());
+    ASSERT_NE(g().transition, nullptr);
+    while (g().transition != nullptr && g().transition->GetState() != Transition::kSwitching) {
+        Pass(testsupport::MakeTimerEvent());
+    }
+    // The release waits in the queue when the modes switch, and the switch
+    // drops it with every other waiting event.
+    ALLEGRO_EVENT release = press;
+    release.keyboard.type = ALLEGRO_EVENT_KEY_UP;
+    ASSERT_TRUE(al_emit_user_event(&keyboard, &release, nullptr));
+    Pass(testsupport::MakeTimerEvent());
+    ASSERT_EQ(g().transition, nullptr);
+    ASSERT_TRUE(al_is_event_queue_empty(g().eventQueue.get()));
+
+    EXPECT_FALSE(IsKeyDown(loop.keyboardState, ALLEGRO_KEY_RIGHT));
+    EXPECT_FALSE(g().keyboardManager->FindKeyByCode(ALLEGRO_KEY_RIGHT)->held);
+    Pass(testsupport::MakeTimerEvent());
+    EXPECT_FALSE(g().keyboardManager->FindKeyByCode(ALLEGRO_KEY_RIGHT)->held);
+
+    al_unregister_event_source(g().eventQueue.get(), &keyboard);
+    al_destroy_user_event_source(&keyboard);
 }
 
 TEST_F(TransitionTest, TheFadeOutDrawsTheCaptureDarkeningToBlack) {

@@ -29,7 +29,7 @@ void LevelChunkFile::Tick(EngineGlobals& g) {
         // The first tick after a transition: input that queued up during it
         // is dropped and the view jumps onto the player.
         g.paused = false;
-        if (g.eventQueue) al_flush_event_queue(g.eventQueue.get());
+        g.FlushEvents();
         Camera* camera = g.cameraManager != nullptr ? g.cameraManager->GetCameraByIndex(0) : nullptr;
         if (camera == nullptr) return;
         camera->Update();
