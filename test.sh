@@ -18,7 +18,7 @@ run_suite() {
   cmake -S . -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
   echo "== ctest in $dir =="
-  xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
+  xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
 }
 
 run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo

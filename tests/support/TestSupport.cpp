@@ -313,8 +313,10 @@ PrivateXServer::PrivateXServer() {
         ::dup2(quiet, 1);
         ::dup2(quiet, 2);
         const std::string fd = std::to_string(fds[1]);
+        // "-noreset": the server resets when its last client leaves, and a
+        // game started during the reset finds no display.
         ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                 static_cast<char*>(nullptr));
+                 "-noreset", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);
