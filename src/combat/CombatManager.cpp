@@ -20,7 +20,6 @@
 #include "resources/SoundManager.h"
 #include "world/Transition.h"
 
-
 #include <algorithm>
 #include <cstdio>
 #include <string>

@@ -120,10 +120,6 @@ void RemoveLeftoverFreshFiles(const std::string& target) {
 // system that knows no O_TMPFILE).
 bool RefusesUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
-}  // namespace
-
-namespace {
-
 bool IsNullDevice(const struct stat& info) {
     struct stat null {};
     return S_ISCHR(info.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&

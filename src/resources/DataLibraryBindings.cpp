@@ -12,7 +12,6 @@
 #include "resources/DataLibrary.h"
 #include "resources/ExternalImageManager.h"
 
-
 #include <cstdio>
 #include <memory>
 #include <string>

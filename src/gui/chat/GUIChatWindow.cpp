@@ -6,7 +6,6 @@
 #include "net/NetworkManager.h"
 #include "resources/BitmapWrapper.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
